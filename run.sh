@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the player on its built-in
+# demonstration quiz under Wine. Without a DISPLAY it runs on a private Xvfb,
+# saves a screenshot to build/screenshot.png and closes the player.
+set -euo pipefail
+cd "$(dirname "$0")"
+./cmake/install-deps.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target mirvo-player >/dev/null
+
+source cmake/wine-env.sh
+mirvo_ensure_prefix
+player=build/win32/mirvo-player.exe
+
+if [[ -n ${DISPLAY:-} ]]; then
+  exec wine "$player"
+fi
+
+mirvo_start_xvfb
+pid=
+cleanup() { mirvo_stop_pid "$pid"; mirvo_stop_xvfb; }
+trap cleanup EXIT
+wine "$player" >/dev/null 2>&1 &
+pid=$!
+win=$(xdotool search --sync --onlyvisible --name '^Nom du mirvo$' | head -n1)
+sleep 1  # let the panels paint
+/usr/bin/import -window root build/screenshot.png
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+echo "The player ran on a private display; screenshot: $PWD/build/screenshot.png"
