@@ -7,13 +7,15 @@ set -euo pipefail
 packages=(
   g++ cmake make
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64
   xvfb xdotool imagemagick x11-utils
   googletest libgtest-dev libbenchmark-dev
   libtomlplusplus-dev libcli11-dev
-  icoutils python3-pefile
+  icoutils python3-pefile python3-toml
   ncompress
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev python3
 )
 

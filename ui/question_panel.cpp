@@ -178,7 +178,7 @@ class PanelBuilder {
                       ControlFont::Answer);
     if (box == nullptr) return;
     editClassProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(box, GWL_WNDPROC, reinterpret_cast<LONG>(reinterpret_cast<void*>(&answerBoxProc))));
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answerBoxProc)));
   }
 
   void judge(int boxNumber) {
