@@ -28,10 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+enum class PlayerArch { X86, X64 };
+
 struct BuildOptions {
   std::string source;
   std::string output;
   std::string player;
+  PlayerArch arch = PlayerArch::X86;
 };
 
 struct InspectOptions {
@@ -78,13 +81,28 @@ fs::path ownExecutable() {
 #endif
 }
 
+// Where the player of each architecture is looked for: installed beside
+// mirvo under its own name, or in the build tree's folder for that
+// architecture, where the player keeps the one name.
+struct PlayerPlace {
+  const char* besideMirvo;
+  const char* buildFolder;
+};
+constexpr const char* kBuiltPlayerName = "mirvo-player.exe";
+
+PlayerPlace playerPlace(PlayerArch arch) {
+  return arch == PlayerArch::X64 ? PlayerPlace{"mirvo-player64.exe", "win64"}
+                                 : PlayerPlace{"mirvo-player.exe", "win32"};
+}
+
 // Next to mirvo, or where the build puts the cross-built player when mirvo
 // is build/host/mirvo.
-fs::path defaultPlayer() {
+fs::path defaultPlayer(PlayerArch arch) {
   const fs::path self = ownExecutable();
   if (self.empty()) return {};
   const fs::path dir = self.parent_path();
-  for (const fs::path& p : {dir / "mirvo-player.exe", dir / ".." / "win32" / "mirvo-player.exe"}) {
+  const PlayerPlace place = playerPlace(arch);
+  for (const fs::path& p : {dir / place.besideMirvo, dir / ".." / place.buildFolder / kBuiltPlayerName}) {
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) return p.lexically_normal();
   }
@@ -109,9 +127,12 @@ void runCheck(const std::string& file) {
 void runBuild(const BuildOptions& o) {
   std::vector<Resource> resources;
   const QuizSource source = loadSourceOrFail("build", o.source, resources);
-  fs::path player = o.player.empty() ? defaultPlayer() : pathOf(o.player);
+  // An explicit player wins over --arch: the file says what it is.
+  fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
   if (player.empty()) {
-    failVerb("build", "no mirvo-player.exe next to mirvo or in ../win32; name the player with --player PLAYER.exe");
+    const PlayerPlace place = playerPlace(o.arch);
+    failVerb("build", std::string("no ") + place.besideMirvo + " next to mirvo and no ../" + place.buildFolder + "/" +
+                          kBuiltPlayerName + "; name the player with --player PLAYER.exe");
   }
   std::vector<std::uint8_t> playerBytes, built;
   if (!readBytes(player, playerBytes)) failVerb("build", shown(player) + ": cannot read the player");
@@ -178,7 +199,12 @@ void addAuthoringVerbs(CLI::App& app) {
   b->add_option("QUIZ.toml", build->source, "the quiz source")->required();
   b->add_option("-o,--output", build->output, "the quiz executable to write")->required();
   b->add_option("--player", build->player,
-                "the player executable to copy (default: mirvo-player.exe next to mirvo, or ../win32/)");
+                "the player executable to copy (default: by --arch, mirvo-player.exe or mirvo-player64.exe next "
+                "to mirvo, else ../win32/ or ../win64/mirvo-player.exe)");
+  b->add_option_function<std::string>(
+       "--arch", [build](const std::string& arch) { build->arch = arch == "x64" ? PlayerArch::X64 : PlayerArch::X86; },
+       "the default player's architecture: x86 (32-bit, the default) or x64 (64-bit); --player wins")
+      ->check(CLI::IsMember({"x86", "x64"}));
   b->callback([build] { runBuild(*build); });
 
   auto inspect = std::make_shared<InspectOptions>();

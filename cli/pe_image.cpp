@@ -10,7 +10,6 @@ namespace mirvo::cli {
 
 namespace {
 
-constexpr std::uint16_t kPe32Magic = 0x10B;
 // The Windows loader refuses more; it also bounds the section table we read.
 constexpr std::uint16_t kMaxSections = 96;
 constexpr std::uint32_t kMaxDirectories = 16;
@@ -161,25 +160,30 @@ PeStatus readPeImage(std::span<const std::uint8_t> file, PeImage& image) {
   image.optionalHeaderOffset = fh + 20;
   const std::uint32_t oh = image.optionalHeaderOffset;
   if (!fits(file.size(), oh, 2)) return PeStatus::Truncated;
-  if (bytes::u16(file, oh) != kPe32Magic) return PeStatus::NotPe32;
-  if (optionalSize < 96) return PeStatus::BadHeaders;
+  const std::uint16_t magic = bytes::u16(file, oh);
+  if (magic != kPe32Layout.magic && magic != kPe32PlusLayout.magic) return PeStatus::UnknownMagic;
+  image.pe32Plus = magic == kPe32PlusLayout.magic;
+  const OptionalHeaderLayout& layout = image.layout();
+  if (optionalSize < layout.directoriesField) return PeStatus::BadHeaders;
   if (!fits(file.size(), oh, optionalSize)) return PeStatus::Truncated;
 
-  image.sizeOfInitializedData = bytes::u32(file, oh + 8);
-  image.sectionAlignment = bytes::u32(file, oh + 32);
-  image.fileAlignment = bytes::u32(file, oh + 36);
-  image.sizeOfImage = bytes::u32(file, oh + 56);
-  image.sizeOfHeaders = bytes::u32(file, oh + 60);
-  image.checkSum = bytes::u32(file, oh + 64);
-  std::uint32_t directoryCount = bytes::u32(file, oh + 92);
+  image.sizeOfInitializedData = bytes::u32(file, oh + kSizeOfInitializedDataField);
+  image.sectionAlignment = bytes::u32(file, oh + kSectionAlignmentField);
+  image.fileAlignment = bytes::u32(file, oh + kFileAlignmentField);
+  image.sizeOfImage = bytes::u32(file, oh + kSizeOfImageField);
+  image.sizeOfHeaders = bytes::u32(file, oh + kSizeOfHeadersField);
+  image.checkSum = bytes::u32(file, oh + kCheckSumField);
+  std::uint32_t directoryCount = bytes::u32(file, image.directoryCountOffset());
   auto isPowerOfTwo = [](std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; };
   if (!isPowerOfTwo(image.fileAlignment) || !isPowerOfTwo(image.sectionAlignment) ||
       image.fileAlignment > image.sectionAlignment || directoryCount > kMaxDirectories ||
-      96u + directoryCount * 8u > optionalSize || sectionCount == 0 || sectionCount > kMaxSections) {
+      layout.directoriesField + directoryCount * kDataDirectorySize > optionalSize || sectionCount == 0 ||
+      sectionCount > kMaxSections) {
     return PeStatus::BadHeaders;
   }
   for (std::uint32_t i = 0; i < directoryCount; ++i) {
-    image.directories.push_back({bytes::u32(file, oh + 96 + 8 * i), bytes::u32(file, oh + 100 + 8 * i)});
+    const std::uint32_t at = image.directoryOffset(i);
+    image.directories.push_back({bytes::u32(file, at), bytes::u32(file, at + 4)});
   }
 
   image.sectionTableOffset = oh + optionalSize;
@@ -259,7 +263,7 @@ std::string_view describe(PeStatus status) {
     case PeStatus::Truncated: return "the file ends inside its headers (truncated?)";
     case PeStatus::NotExecutable: return "not a Windows executable (no MZ header)";
     case PeStatus::NoPeSignature: return "not a PE executable (no PE signature)";
-    case PeStatus::NotPe32: return "not a 32-bit PE32 executable (the player is a 32-bit program)";
+    case PeStatus::UnknownMagic: return "not a PE32 or PE32+ executable (unknown optional header magic)";
     case PeStatus::BadHeaders: return "the PE headers are damaged (alignments, sizes or section count)";
     case PeStatus::SectionOutsideFile: return "a section runs past the end of the file (truncated?)";
     case PeStatus::ResourceOutside: return "the resource tree points outside its section";

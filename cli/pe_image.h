@@ -1,7 +1,8 @@
 #pragma once
-// A bounded reader of 32-bit Windows executables: headers, section table and
-// resource tree. Every offset and size in the file is checked against the
-// file before it is followed; nothing the file says is trusted. Portable.
+// A bounded reader of Windows executables, PE32 (32-bit) and PE32+ (64-bit):
+// headers, section table and resource tree. Every offset and size in the file
+// is checked against the file before it is followed; nothing the file says is
+// trusted. Portable.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,26 @@ namespace mirvo::cli {
 inline constexpr std::size_t kResourceDirectoryIndex = 2;
 inline constexpr std::size_t kCertificateTableIndex = 4;
 inline constexpr std::uint32_t kSectionHeaderSize = 40;
+inline constexpr std::uint32_t kDataDirectorySize = 8;
+
+// Optional header fields at the same place in PE32 and PE32+.
+inline constexpr std::uint32_t kSizeOfInitializedDataField = 8;
+inline constexpr std::uint32_t kSectionAlignmentField = 32;
+inline constexpr std::uint32_t kFileAlignmentField = 36;
+inline constexpr std::uint32_t kSizeOfImageField = 56;
+inline constexpr std::uint32_t kSizeOfHeadersField = 60;
+inline constexpr std::uint32_t kCheckSumField = 64;
+
+// Where the two formats part: PE32+ widens ImageBase and the stack and heap
+// sizes to 8 bytes and has no BaseOfData, which moves everything from the
+// directory count on.
+struct OptionalHeaderLayout {
+  std::uint16_t magic = 0;
+  std::uint32_t directoryCountField = 0;
+  std::uint32_t directoriesField = 0;
+};
+inline constexpr OptionalHeaderLayout kPe32Layout{0x10B, 92, 96};
+inline constexpr OptionalHeaderLayout kPe32PlusLayout{0x20B, 108, 112};
 
 struct PeDataDirectory {
   std::uint32_t rva = 0;
@@ -36,6 +57,7 @@ struct PeImage {
   std::uint32_t fileHeaderOffset = 0;      // the 20-byte COFF header, after "PE\0\0"
   std::uint32_t optionalHeaderOffset = 0;
   std::uint16_t machine = 0;
+  bool pe32Plus = false;                   // the 64-bit optional header
   std::uint32_t symbolTableOffset = 0;     // COFF symbols of unstripped builds live after the sections
   std::uint32_t sectionAlignment = 0;
   std::uint32_t fileAlignment = 0;
@@ -48,9 +70,11 @@ struct PeImage {
   std::vector<PeSection> sections;
   std::uint32_t endOfSections = 0;         // where data appended after the last section starts
 
-  std::uint32_t checkSumOffset() const { return optionalHeaderOffset + 64; }
+  const OptionalHeaderLayout& layout() const { return pe32Plus ? kPe32PlusLayout : kPe32Layout; }
+  std::uint32_t checkSumOffset() const { return optionalHeaderOffset + kCheckSumField; }
+  std::uint32_t directoryCountOffset() const { return optionalHeaderOffset + layout().directoryCountField; }
   std::uint32_t directoryOffset(std::size_t index) const {
-    return optionalHeaderOffset + 96 + static_cast<std::uint32_t>(index) * 8;
+    return optionalHeaderOffset + layout().directoriesField + static_cast<std::uint32_t>(index) * kDataDirectorySize;
   }
   PeDataDirectory directory(std::size_t index) const {
     return index < directories.size() ? directories[index] : PeDataDirectory{};
@@ -62,7 +86,7 @@ enum class PeStatus {
   Truncated,          // the file ends inside its headers
   NotExecutable,      // no "MZ" header
   NoPeSignature,      // no "PE\0\0" where the MZ header points
-  NotPe32,            // a PE32+ (64-bit) or other optional header
+  UnknownMagic,       // an optional header neither PE32 nor PE32+ (a ROM image, say)
   BadHeaders,         // zero or odd alignments, too many sections, sizes that contradict
   SectionOutsideFile, // a section's raw data runs past the end of the file
   ResourceOutside,    // a resource directory, name or data entry outside its section

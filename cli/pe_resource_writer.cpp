@@ -268,9 +268,11 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
     bytes::put32(o, image.fileHeaderOffset + 8, image.symbolTableOffset - image.endOfSections + newEndOfSections);
   }
 
+  // Of these fields only the directory slot moves between PE32 and PE32+.
   const std::uint32_t oh = image.optionalHeaderOffset;
-  bytes::put32(o, oh + 8, image.sizeOfInitializedData - oldRawSize + static_cast<std::uint32_t>(rawSize));
-  bytes::put32(o, oh + 56, static_cast<std::uint32_t>(newImageEnd));
+  bytes::put32(o, oh + kSizeOfInitializedDataField,
+               image.sizeOfInitializedData - oldRawSize + static_cast<std::uint32_t>(rawSize));
+  bytes::put32(o, oh + kSizeOfImageField, static_cast<std::uint32_t>(newImageEnd));
   bytes::put32(o, image.directoryOffset(kResourceDirectoryIndex), static_cast<std::uint32_t>(rva));
   bytes::put32(o, image.directoryOffset(kResourceDirectoryIndex) + 4, static_cast<std::uint32_t>(tree.size()));
   bytes::put32(o, image.checkSumOffset(), peCheckSum(out, image.checkSumOffset()));

@@ -1,9 +1,9 @@
 #pragma once
-// Writes resources into a copy of a PE32 executable without a resource
-// compiler: the old tree and the new resources are merged into one tree that
-// goes into a section after the last one, and the resource directory is
-// pointed at it. Nothing else moves, so code, relocations (ASLR) and the
-// sections after the old resources keep working. Portable.
+// Writes resources into a copy of a PE32 or PE32+ executable without a
+// resource compiler: the old tree and the new resources are merged into one
+// tree that goes into a section after the last one, and the resource
+// directory is pointed at it. Nothing else moves, so code, relocations (ASLR)
+// and the sections after the old resources keep working. Portable.
 
 #include <cstdint>
 #include <span>

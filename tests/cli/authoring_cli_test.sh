@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# mirvo build / inspect / check against outside readers: wrestool lists
-# exactly the resources written, pefile finds the file well formed with a
-# valid CheckSum, Wine still starts it, inspect(build(source)) == source, and
-# bad sources fail with file:line: messages.
+# mirvo build / inspect / check against outside readers, on a 32-bit and a
+# 64-bit player: wrestool lists exactly the resources written, pefile finds
+# the file well formed with a valid CheckSum, Wine still starts it,
+# inspect(build(source)) == source, --arch picks the player, and bad sources
+# fail with file:line: messages.
 set -euo pipefail
 shopt -s nullglob
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
 OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/authoring
 DATA=$ROOT/tests/data/authoring
-PLAYER=$DATA/tiny.exe
 PY=/usr/bin/python3
+# Player fixture -> the COFF machine and optional header magic its builds keep.
+declare -A KIND=([tiny]="0x14c 0x10b" [tiny64]="0x8664 0x20b")
 rm -rf "$OUT" && mkdir -p "$OUT"
 cd "$OUT"
-cp "$DATA"/red.jpg "$DATA"/green.gif "$DATA"/beep.mp3 "$DATA"/blank.avi "$DATA"/fake.jpg .
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The COFF machine of an executable, as pefile reads it (0x14c, 0x8664).
+machine() { $PY -c 'import sys, pefile; print(hex(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.Machine))' "$1"; }
 
 # name|source: one quiz per layout, written the way inspect writes them.
 write_sources() {
@@ -92,28 +95,40 @@ T
   cp red.jpg media/q01.jpg; cp green.gif media/a01.gif; cp green.gif media/q02.gif
   cp beep.mp3 media/q01.mp3; cp red.jpg media/a01.jpg; cp blank.avi media/q01.avi
 }
-write_sources
 
 # The list of type/name pairs wrestool sees, sorted.
 listing() { wrestool -l "$1" | sed -E "s/^--type=('?[^ ']+'?) --name=([0-9]+) --language=([0-9]+).*/\1 \2 \3/" | sort; }
-player_listing=$(listing "$PLAYER")
 
-for name in text picture audio video; do
-  "$CLI" check $name.toml >/dev/null || fail "check $name"
-  "$CLI" build $name.toml -o $name.exe --player "$PLAYER" >/dev/null || fail "build $name"
+# Every build path on one player, in a folder named after it.
+build_on_player() {  # fixture
+  local fixture=$1 name expected key n f
+  local player=$DATA/$fixture.exe
+  mkdir "$OUT/$fixture" && cd "$OUT/$fixture"
+  cp "$DATA"/red.jpg "$DATA"/green.gif "$DATA"/beep.mp3 "$DATA"/blank.avi .
+  write_sources
+  local player_listing
+  player_listing=$(listing "$player")
 
-  # Exactly the player's resources plus the quiz's.
-  expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
-                while read -r key n; do
-                  if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
-                done < <(sed -nE 's/^(media|answer_picture) = "media\/[qa]([0-9]+).*/\1 \2/p' $name.toml); } | sort)
-  [[ $(listing $name.exe) == "$expected" ]] || { diff <(listing $name.exe) <(echo "$expected"); fail "wrestool list of $name"; }
+  for name in text picture audio video; do
+    "$CLI" check $name.toml >/dev/null || fail "check $name"
+    "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || fail "build $name on $fixture"
 
-  $PY - "$name.exe" <<'P' || fail "pefile on $name.exe"
+    # Exactly the player's resources plus the quiz's.
+    expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
+                  while read -r key n; do
+                    if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
+                  done < <(sed -nE 's/^(media|answer_picture) = "media\/[qa]([0-9]+).*/\1 \2/p' $name.toml); } | sort)
+    [[ $(listing $name.exe) == "$expected" ]] ||
+      { diff <(listing $name.exe) <(echo "$expected"); fail "wrestool list of $fixture/$name"; }
+
+    # shellcheck disable=SC2086  # machine and magic, two words
+    $PY - "$name.exe" ${KIND[$fixture]} <<'P' || fail "pefile on $fixture/$name.exe"
 import sys, pefile
 pe = pefile.PE(sys.argv[1])
 structural = [w for w in pe.get_warnings() if "makes up" not in w]  # tiny.exe is mostly zeros
 assert not structural, structural
+assert pe.FILE_HEADER.Machine == int(sys.argv[2], 16), hex(pe.FILE_HEADER.Machine)
+assert pe.OPTIONAL_HEADER.Magic == int(sys.argv[3], 16), hex(pe.OPTIONAL_HEADER.Magic)
 assert pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum(), "CheckSum"
 assert pe.verify_checksum()
 last = pe.sections[-1]
@@ -122,34 +137,85 @@ assert pe.OPTIONAL_HEADER.DATA_DIRECTORY[2].VirtualAddress == last.VirtualAddres
 assert any(s.Name.rstrip(b"\0") == b".reloc" for s in pe.sections)
 P
 
-  # inspect gives the source back (media under inspect's names), and
-  # building that source gives the same executable.
-  rm -rf back_$name
-  "$CLI" inspect $name.exe -o back_$name >/dev/null || fail "inspect $name"
-  $PY - $name.toml back_$name/$name.toml <<'P' || fail "inspect(build($name)) differs from $name.toml"
+    # inspect gives the source back (media under inspect's names), and
+    # building that source gives the same executable.
+    rm -rf back_$name
+    "$CLI" inspect $name.exe -o back_$name >/dev/null || fail "inspect $fixture/$name"
+    $PY - $name.toml back_$name/$name.toml <<'P' || fail "inspect(build($name)) differs from $name.toml on $fixture"
 import sys, toml
 a, b = (toml.load(p) for p in sys.argv[1:])
 assert a == b, (a, b)
 P
-  for f in back_$name/media/*; do cmp -s "$f" "media/$(basename "$f")" || fail "media $f"; done
-  "$CLI" build back_$name/$name.toml -o again_$name.exe --player "$PLAYER" >/dev/null || fail "rebuild $name"
-  cmp -s $name.exe again_$name.exe || fail "rebuilt $name.exe differs"
-  [[ $("$CLI" inspect $name.exe) == "$(cat back_$name/$name.toml)" ]] || fail "inspect to stdout of $name"
-done
+    for f in back_$name/media/*; do cmp -s "$f" "media/$(basename "$f")" || fail "media $fixture/$f"; done
+    "$CLI" build back_$name/$name.toml -o again_$name.exe --player "$player" >/dev/null || fail "rebuild $fixture/$name"
+    cmp -s $name.exe again_$name.exe || fail "rebuilt $fixture/$name.exe differs"
+    [[ $("$CLI" inspect $name.exe) == "$(cat back_$name/$name.toml)" ]] || fail "inspect to stdout of $fixture/$name"
+  done
 
-# A built quiz serves as the player of the next build: the old quiz goes.
-"$CLI" build video.toml -o rebuilt.exe --player picture.exe >/dev/null || fail "build over a quiz"
-cmp -s rebuilt.exe video.exe || [[ $(listing rebuilt.exe) == "$(listing video.exe)" ]] || fail "rebuild over a quiz"
+  # A built quiz serves as the player of the next build: the old quiz goes.
+  "$CLI" build video.toml -o rebuilt.exe --player picture.exe >/dev/null || fail "build over a quiz on $fixture"
+  cmp -s rebuilt.exe video.exe || [[ $(listing rebuilt.exe) == "$(listing video.exe)" ]] ||
+    fail "rebuild over a quiz on $fixture"
 
-# The built copy still loads and runs (tiny.exe returns 0 when its relocated pointer works).
+  # The bare player inspects as the demonstration quiz, with a note.
+  "$CLI" inspect "$player" >demo.toml 2>demo.err || fail "inspect of the bare $fixture"
+  grep -q '^title = "Nom du mirvo"$' demo.toml || fail "demonstration title of $fixture"
+  grep -q 'demonstration quiz' demo.err || fail "demonstration note of $fixture"
+  cd "$OUT"
+}
+for fixture in "${!KIND[@]}"; do build_on_player "$fixture"; done
+PLAYER=$DATA/tiny.exe
+cp "$DATA"/fake.jpg tiny/text.toml .
+
+# The built copy still loads and runs (tiny.exe returns 0 when its relocated
+# pointer works), on the player that the Wine prefix can run.
 if [[ ${MIRVO_SKIP_WINE:-} != 1 ]]; then
-  "$ROOT/cmake/wine-run.sh" ./picture.exe || fail "picture.exe does not run under Wine"
+  wine_arch=$(source "$ROOT/cmake/wine-env.sh"; mirvo_wine_env >&2 && echo "$MIRVO_WINE_ARCH") ||
+    fail "no Wine environment"
+  case $wine_arch in
+    win32) runnable=tiny ;;
+    win64) runnable=tiny64 ;;
+    *) fail "unknown MIRVO_WINE_ARCH '$wine_arch'" ;;
+  esac
+  "$ROOT/cmake/wine-run.sh" "./$runnable/picture.exe" || fail "$runnable/picture.exe does not run under Wine"
 fi
 
-# The bare player inspects as the demonstration quiz, with a note.
-"$CLI" inspect "$PLAYER" >demo.toml 2>demo.err || fail "inspect of the bare player"
-grep -q '^title = "Nom du mirvo"$' demo.toml || fail "demonstration title"
-grep -q 'demonstration quiz' demo.err || fail "demonstration note"
+# Without --player, --arch picks the player beside mirvo, else the one the
+# build tree holds beside mirvo's folder (mirvo in build/host/, the players in
+# build/win32/ and build/win64/); an explicit --player wins. Rows: whether
+# players lie beside mirvo | arguments | the player used | its machine.
+tree=$(pwd -P)/tree  # as mirvo sees its own path, links resolved
+arch_rows=(
+  "|--arch x64|win64/mirvo-player.exe|0x8664"
+  "||win32/mirvo-player.exe|0x14c"
+  "|--arch x86|win32/mirvo-player.exe|0x14c"
+  "|--arch x64 --player $DATA/tiny.exe|$DATA/tiny.exe|0x14c"
+  "beside|--arch x64|host/mirvo-player64.exe|0x8664"
+  "beside||host/mirvo-player.exe|0x14c"
+)
+for row in "${arch_rows[@]}"; do
+  IFS='|' read -r beside args from arch_machine <<<"$row"
+  rm -rf "$tree" && mkdir -p "$tree/host" "$tree/win32" "$tree/win64"
+  cp "$CLI" "$tree/host/mirvo"
+  cp "$DATA/tiny.exe" "$tree/win32/mirvo-player.exe"
+  cp "$DATA/tiny64.exe" "$tree/win64/mirvo-player.exe"
+  if [[ -n $beside ]]; then
+    cp "$DATA/tiny.exe" "$tree/host/mirvo-player.exe"
+    cp "$DATA/tiny64.exe" "$tree/host/mirvo-player64.exe"
+  fi
+  [[ $from == /* ]] || from=$tree/$from
+  what="build $args${beside:+ with players beside mirvo}"
+  # shellcheck disable=SC2086  # args: a list of words
+  "$tree/host/mirvo" build text.toml -o arch.exe $args >arch.out 2>&1 || fail "$what: $(cat arch.out)"
+  grep -qF "player $from)" arch.out || fail "$what: $(cat arch.out), not from $from"
+  [[ $(machine arch.exe) == "$arch_machine" ]] || fail "$what: machine $(machine arch.exe), not $arch_machine"
+done
+rm "$tree/host/mirvo-player64.exe" "$tree/win64/mirvo-player.exe"
+if "$tree/host/mirvo" build text.toml -o x.exe --arch x64 2>err.txt; then fail "built without a 64-bit player"; fi
+grep -qF 'no mirvo-player64.exe next to mirvo and no ../win64/mirvo-player.exe' err.txt ||
+  fail "no 64-bit player: $(cat err.txt)"
+if "$CLI" build text.toml -o x.exe --arch arm64 --player "$PLAYER" 2>err.txt; then fail "built for arm64"; fi
+grep -qF -- '--arch: arm64 not in {x86,x64}' err.txt || fail "unknown arch: $(cat err.txt)"
 
 # Errors: one message naming file:line:, exit code 1, no output file.
 expect_error() {  # source-text expected-message-start

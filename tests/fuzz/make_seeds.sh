@@ -4,7 +4,7 @@
 # Beside them, files named by a hash are what long runs found that reaches
 # new code (merged with `fuzz_<target> -merge=1 SEEDS FOUND`): kept so that
 # the smoke run and the corpus replay start where those runs ended.
-# Needs a host C++ compiler (for a throwaway packer) and the tiny PE fixture
+# Needs a host C++ compiler (for a throwaway packer) and the tiny PE fixtures
 # of the writer's tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,10 +58,12 @@ rm "$corpus/lzw_unpack/run.txt"
 put lzw_unpack/literal_a '\x20\xc0\x00'
 put lzw_unpack/code_above_free '\x20\xcb\x00'
 
-# Executables: the writer tests' tiny PE32, and its headers alone.
-cp "$root/tests/data/authoring/tiny.exe" "$corpus/pe_image/tiny.exe"
-cp "$root/tests/data/authoring/tiny.exe" "$corpus/pe_resource_writer/tiny.exe"
-head -c 512 "$root/tests/data/authoring/tiny.exe" >"$corpus/pe_image/tiny_headers"
+# Executables: the writer tests' tiny PE32 and PE32+, and their headers alone.
+for tiny in tiny tiny64; do
+  cp "$root/tests/data/authoring/$tiny.exe" "$corpus/pe_image/$tiny.exe"
+  cp "$root/tests/data/authoring/$tiny.exe" "$corpus/pe_resource_writer/$tiny.exe"
+  head -c 512 "$root/tests/data/authoring/$tiny.exe" >"$corpus/pe_image/${tiny}_headers"
+done
 
 # Quiz sources.
 cat >"$corpus/quiz_source/text.toml" <<'TOML'

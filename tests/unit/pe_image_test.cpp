@@ -1,6 +1,7 @@
-// The bounded PE reader on a small mingw-built executable (tests/data/authoring/
-// tiny.exe: dialog, string table, version block, a custom "NOTE" resource,
-// relocations after the resources) and on damaged copies of it.
+// The bounded PE reader on two small mingw-built executables (tests/data/
+// authoring/tiny.exe, PE32, and tiny64.exe, PE32+, from one source: dialog,
+// string table, version block, a custom "NOTE" resource, relocations after
+// the resources) and on damaged copies of them.
 #include "cli/pe_image.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,26 @@ std::vector<std::uint8_t> readFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TinyExe : public ::testing::Test {
+// What the linker wrote, known without the reader: the optional header
+// offsets are the format's, not looked up through PeImage.
+struct Fixture {
+  const char* name;
+  const char* file;
+  std::uint16_t machine;
+  bool pe32Plus;
+  std::uint32_t directoryCountField;  // NumberOfRvaAndSizes in the optional header
+  std::uint32_t directoriesField;     // the first data directory
+};
+const Fixture kFixtures[] = {
+    {"Pe32", "tiny.exe", 0x14C, false, 92, 96},
+    {"Pe32Plus", "tiny64.exe", 0x8664, true, 108, 112},
+};
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.file; }
+
+class TinyExe : public ::testing::TestWithParam<Fixture> {
  protected:
   void SetUp() override {
-    file = readFixture("tiny.exe");
+    file = readFixture(GetParam().file);
     ASSERT_GT(file.size(), 1024u);
     ASSERT_EQ(readPeImage(file, image), PeStatus::Ok);
     auto at = fileOffsetOf(image, image.directory(kResourceDirectoryIndex).rva, 16);
@@ -39,8 +57,16 @@ class TinyExe : public ::testing::Test {
   std::uint32_t rsrc = 0;  // file offset of the resource root directory
 };
 
-TEST_F(TinyExe, ReadsHeadersAndSections) {
-  EXPECT_EQ(image.machine, 0x14C);
+INSTANTIATE_TEST_SUITE_P(BothFormats, TinyExe, ::testing::ValuesIn(kFixtures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TinyExe, ReadsHeadersAndSections) {
+  EXPECT_EQ(image.machine, GetParam().machine);
+  EXPECT_EQ(image.pe32Plus, GetParam().pe32Plus);
+  EXPECT_EQ(image.directoryCountOffset(), image.optionalHeaderOffset + GetParam().directoryCountField);
+  EXPECT_EQ(image.directoryOffset(kResourceDirectoryIndex),
+            image.optionalHeaderOffset + GetParam().directoriesField + kDataDirectorySize * kResourceDirectoryIndex);
+  EXPECT_EQ(image.directories.size(), bytes::u32(file, image.optionalHeaderOffset + GetParam().directoryCountField));
   EXPECT_EQ(image.fileAlignment, 0x200u);
   EXPECT_EQ(image.sectionAlignment, 0x1000u);
   ASSERT_GE(image.sections.size(), 2u);
@@ -50,11 +76,11 @@ TEST_F(TinyExe, ReadsHeadersAndSections) {
   EXPECT_NE(image.checkSum, 0u);
 }
 
-TEST_F(TinyExe, ChecksumAgreesWithTheLinker) {
+TEST_P(TinyExe, ChecksumAgreesWithTheLinker) {
   EXPECT_EQ(peCheckSum(file, image.checkSumOffset()), image.checkSum);
 }
 
-TEST_F(TinyExe, ReadsEveryResourceInDirectoryOrder) {
+TEST_P(TinyExe, ReadsEveryResourceInDirectoryOrder) {
   std::vector<Resource> resources;
   ASSERT_EQ(readResources(file, image, resources), PeStatus::Ok);
   struct Row {
@@ -80,7 +106,7 @@ TEST_F(TinyExe, ReadsEveryResourceInDirectoryOrder) {
 
 // Each row damages one field of a good file; the reader must say what is
 // wrong and never read past the file.
-TEST_F(TinyExe, DamagedFilesGiveTheirError) {
+TEST_P(TinyExe, DamagedFilesGiveTheirError) {
   const std::uint32_t peAt = bytes::u32(file, 0x3C);
   const std::uint32_t oh = image.optionalHeaderOffset;
   const std::uint32_t resDir = image.directoryOffset(kResourceDirectoryIndex);
@@ -96,8 +122,22 @@ TEST_F(TinyExe, DamagedFilesGiveTheirError) {
       {"cut inside the DOS header", [](auto& f) { f.resize(0x30); }, PeStatus::Truncated},
       {"PE offset past the end", [](auto& f) { bytes::put32(f, 0x3C, 0xFFFFFFF0u); }, PeStatus::Truncated},
       {"no PE signature", [&](auto& f) { f[peAt] = 'Q'; }, PeStatus::NoPeSignature},
-      {"PE32+ magic", [&](auto& f) { bytes::put16(f, oh, 0x20B); }, PeStatus::NotPe32},
+      {"unknown optional header magic", [&](auto& f) { bytes::put16(f, oh, 0x107); }, PeStatus::UnknownMagic},
       {"zero file alignment", [&](auto& f) { bytes::put32(f, oh + 36, 0); }, PeStatus::BadHeaders},
+      {"optional header too short for the directory count",
+       [&](auto& f) {
+         bytes::put16(f, image.fileHeaderOffset + 16, static_cast<std::uint16_t>(GetParam().directoriesField - 4));
+       },
+       PeStatus::BadHeaders},
+      {"sixteen directories, room for fifteen",
+       [&](auto& f) {
+         bytes::put32(f, oh + GetParam().directoryCountField, 16);
+         bytes::put16(f, image.fileHeaderOffset + 16,
+                      static_cast<std::uint16_t>(GetParam().directoriesField + 15 * kDataDirectorySize));
+       },
+       PeStatus::BadHeaders},
+      {"seventeen directories", [&](auto& f) { bytes::put32(f, oh + GetParam().directoryCountField, 17); },
+       PeStatus::BadHeaders},
       {"no sections", [&](auto& f) { bytes::put16(f, image.fileHeaderOffset + 2, 0); }, PeStatus::BadHeaders},
       {"section table past the headers",
        [&](auto& f) { bytes::put16(f, image.fileHeaderOffset + 2, 90); }, PeStatus::BadHeaders},
@@ -136,7 +176,7 @@ TEST_F(TinyExe, DamagedFilesGiveTheirError) {
   }
 }
 
-TEST_F(TinyExe, AnyDataEntryOutsideItsSectionIsRefused) {
+TEST_P(TinyExe, AnyDataEntryOutsideItsSectionIsRefused) {
   // Every 16-byte leaf holds an RVA and a size; push each past the section.
   std::vector<Resource> resources;
   ASSERT_EQ(readResources(file, image, resources), PeStatus::Ok);
@@ -187,7 +227,7 @@ TEST(FileOffsetOf, HandsOutOnlyBytesInsideRawData) {
 
 // Every prefix of the file and a spread of corrupted bytes: the reader
 // returns a status each time (the sanitizer build catches any stray read).
-TEST_F(TinyExe, NeverReadsOutsideTruncatedOrScrambledFiles) {
+TEST_P(TinyExe, NeverReadsOutsideTruncatedOrScrambledFiles) {
   for (std::size_t n = 0; n < file.size(); ++n) {
     std::vector<std::uint8_t> cut(file.begin(), file.begin() + n);
     PeImage img;

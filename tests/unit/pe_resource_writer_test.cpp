@@ -1,5 +1,6 @@
-// The resource writer on the mingw-built fixture tiny.exe, whose .reloc
-// follows .rsrc, with ASLR on and a nonzero CheckSum, like the player.
+// The resource writer on the mingw-built fixtures tiny.exe (PE32) and
+// tiny64.exe (PE32+), whose .reloc follows .rsrc, with ASLR on and a nonzero
+// CheckSum, like the 32-bit and 64-bit players.
 #include "cli/pe_resource_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,21 @@ std::vector<std::uint8_t> bytesOf(std::size_t n, std::uint8_t seed) {
   return v;
 }
 
-class Writer : public ::testing::Test {
+// The optional header offsets that differ between the formats, as the
+// format defines them rather than as PeImage computes them.
+struct Fixture {
+  const char* name;
+  const char* file;
+  std::uint32_t directoryCountField;  // NumberOfRvaAndSizes
+  std::uint32_t directoriesField;     // the first data directory
+};
+const Fixture kFixtures[] = {{"Pe32", "tiny.exe", 92, 96}, {"Pe32Plus", "tiny64.exe", 108, 112}};
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.file; }
+
+class Writer : public ::testing::TestWithParam<Fixture> {
  protected:
   void SetUp() override {
-    player = readFixture("tiny.exe");
+    player = readFixture(GetParam().file);
     ASSERT_EQ(readPeImage(player, before), PeStatus::Ok);
     ASSERT_EQ(readResources(player, before, playerResources), PeStatus::Ok);
   }
@@ -56,7 +69,10 @@ class Writer : public ::testing::Test {
   std::vector<Resource> resources;
 };
 
-TEST_F(Writer, AddsResourcesAndKeepsThePlayers) {
+INSTANTIATE_TEST_SUITE_P(BothFormats, Writer, ::testing::ValuesIn(kFixtures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(Writer, AddsResourcesAndKeepsThePlayers) {
   ResourceChanges changes;
   changes.add = {res("PATCH", 104, bytesOf(300, 1)), res("PATCH", 105, bytesOf(5, 2)),
                  res("IMG", 401, bytesOf(4097, 3)), res("IMG", 10401, bytesOf(1, 4))};
@@ -74,7 +90,7 @@ TEST_F(Writer, AddsResourcesAndKeepsThePlayers) {
   EXPECT_EQ(resources.size(), playerResources.size() + changes.add.size());
 }
 
-TEST_F(Writer, AppendsASectionAndFixesTheHeaders) {
+TEST_P(Writer, AppendsASectionAndFixesTheHeaders) {
   std::vector<std::uint8_t> withOverlay = player;
   const std::vector<std::uint8_t> overlay = bytesOf(777, 9);
   withOverlay.insert(withOverlay.end(), overlay.begin(), overlay.end());
@@ -99,6 +115,9 @@ TEST_F(Writer, AppendsASectionAndFixesTheHeaders) {
   EXPECT_GE(added.virtualAddress, before.sizeOfImage);
   EXPECT_EQ(added.rawOffset, before.endOfSections);
   EXPECT_EQ(after.directory(kResourceDirectoryIndex).rva, added.virtualAddress);
+  const std::uint32_t resourceSlot =
+      after.optionalHeaderOffset + GetParam().directoriesField + kDataDirectorySize * kResourceDirectoryIndex;
+  EXPECT_EQ(bytes::u32(out, resourceSlot), added.virtualAddress);
   EXPECT_EQ(after.sizeOfImage, bytes::alignUp(added.virtualAddress + added.virtualSize, after.sectionAlignment));
   EXPECT_EQ(after.sizeOfInitializedData, before.sizeOfInitializedData + added.rawSize);
   EXPECT_EQ(after.checkSum, peCheckSum(out, after.checkSumOffset()));
@@ -108,7 +127,7 @@ TEST_F(Writer, AppendsASectionAndFixesTheHeaders) {
   EXPECT_EQ(after.endOfSections, out.size() - overlay.size());
 }
 
-TEST_F(Writer, RebuildingRewritesItsOwnSectionAndDropsOldContent) {
+TEST_P(Writer, RebuildingRewritesItsOwnSectionAndDropsOldContent) {
   ResourceChanges first;
   first.add = {res("PATCH", 104, bytesOf(5000, 1)), res("IMG", 401, bytesOf(9, 2)), res("IMG", 402, bytesOf(9, 3))};
   write(player, first);
@@ -127,7 +146,7 @@ TEST_F(Writer, RebuildingRewritesItsOwnSectionAndDropsOldContent) {
   EXPECT_EQ(after.checkSum, peCheckSum(out, after.checkSumOffset()));
 }
 
-TEST_F(Writer, ReplacesAResourceOfTheSameTypeAndName) {
+TEST_P(Writer, ReplacesAResourceOfTheSameTypeAndName) {
   ResourceChanges changes;
   changes.add = {res("NOTE", 7, {'n', 'e', 'w'})};
   write(player, changes);
@@ -141,7 +160,7 @@ TEST_F(Writer, ReplacesAResourceOfTheSameTypeAndName) {
 // Section tables no linker writes, but a player file handed to `mirvo build`
 // may hold: the new tree must still land where the reader finds it, or the
 // write must fail.
-TEST_F(Writer, PlacesTheTreeAfterEverySectionWhateverTheTableSays) {
+TEST_P(Writer, PlacesTheTreeAfterEverySectionWhateverTheTableSays) {
   const std::uint32_t table = before.sectionTableOffset;
   auto header = [&](std::size_t i) { return table + kSectionHeaderSize * static_cast<std::uint32_t>(i); };
   ResourceChanges changes;
@@ -175,7 +194,7 @@ TEST_F(Writer, PlacesTheTreeAfterEverySectionWhateverTheTableSays) {
   EXPECT_EQ(after.sections.size(), rsrc + 2);
 }
 
-TEST_F(Writer, RefusesWhatItCannotWriteSafely) {
+TEST_P(Writer, RefusesWhatItCannotWriteSafely) {
   const std::uint32_t oh = before.optionalHeaderOffset;
   const std::uint32_t tableEnd =
       before.sectionTableOffset + kSectionHeaderSize * static_cast<std::uint32_t>(before.sections.size());
@@ -187,7 +206,8 @@ TEST_F(Writer, RefusesWhatItCannotWriteSafely) {
   };
   const Row rows[] = {
       {"not an executable", [](auto& f) { f.assign(100, 'x'); }, PeEditStatus::Unreadable, PeStatus::NotExecutable},
-      {"PE32+", [&](auto& f) { bytes::put16(f, oh, 0x20B); }, PeEditStatus::Unreadable, PeStatus::NotPe32},
+      {"unknown optional header magic", [&](auto& f) { bytes::put16(f, oh, 0x107); }, PeEditStatus::Unreadable,
+       PeStatus::UnknownMagic},
       {"truncated", [](auto& f) { f.resize(f.size() / 2); }, PeEditStatus::Unreadable, PeStatus::SectionOutsideFile},
       {"signed",
        [&](auto& f) {
@@ -200,7 +220,7 @@ TEST_F(Writer, RefusesWhatItCannotWriteSafely) {
        PeStatus::Ok},
       {"headers end at the section table", [&](auto& f) { bytes::put32(f, oh + 60, tableEnd); },
        PeEditStatus::NoHeaderRoom, PeStatus::Ok},
-      {"two data directories only", [&](auto& f) { bytes::put32(f, oh + 92, 2); },
+      {"two data directories only", [&](auto& f) { bytes::put32(f, oh + GetParam().directoryCountField, 2); },
        PeEditStatus::NoResourceDirectory, PeStatus::Ok},
   };
   ResourceChanges changes;
