@@ -2,25 +2,31 @@
 # Installs what is missing, builds, and starts the player on its built-in
 # demonstration quiz under Wine. Without a DISPLAY it runs on a private Xvfb,
 # saves a screenshot to build/screenshot.png and closes the player.
+# The 32-bit player where this machine runs 32-bit code, else the 64-bit one.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./cmake/install-deps.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target mirvo-player >/dev/null
 
 source cmake/wine-env.sh
+mirvo_wine_arch
+if [[ $MIRVO_WINE_ARCH == win64 ]] && ! mirvo_runs_32bit_code; then
+  echo "This machine cannot run 32-bit code: starting the 64-bit player (build/win64/mirvo-player.exe) under Wine's 64-bit loader."
+fi
+cmake --preset "$MIRVO_WINE_ARCH" >/dev/null
+cmake --build --preset "$MIRVO_WINE_ARCH" --target mirvo-player >/dev/null
 mirvo_ensure_prefix
-player=build/win32/mirvo-player.exe
+player=$MIRVO_PLAYER
 
 if [[ -n ${DISPLAY:-} ]]; then
-  exec wine "$player"
+  mirvo_wine "$player"
+  exit
 fi
 
 mirvo_start_xvfb
 pid=
 cleanup() { mirvo_stop_pid "$pid"; mirvo_stop_xvfb; }
 trap cleanup EXIT
-wine "$player" >/dev/null 2>&1 &
+mirvo_wine "$player" >/dev/null 2>&1 &
 pid=$!
 win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nom du mirvo$' | head -n1) || { echo 'the player window did not appear' >&2; exit 1; }
 sleep 1  # let the panels paint

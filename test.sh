@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both presets and runs every test layer:
+# Installs what is missing, builds the presets and runs every test layer:
 # unit tests (native, and cross-built under Wine), Wine tests of the Win32
 # layer, and end-to-end tests of the real player. Non-zero on any failure.
+# The Wine layers run the 32-bit build where this machine executes 32-bit
+# code and the 64-bit build where it cannot; MIRVO_WINE_ARCH=win32|win64
+# forces one.
 set -uo pipefail
 cd "$(dirname "$0")"
 ./cmake/install-deps.sh || exit 1
@@ -9,13 +12,25 @@ cd "$(dirname "$0")"
 step() { echo "== $*"; }
 status=0
 
+# One choice of Wine architecture for the whole run, inherited by every test.
+source cmake/wine-env.sh
+mirvo_wine_arch || exit 1
+step "$(mirvo_wine_arch_line)"
+wine_preset=$MIRVO_WINE_ARCH
+if [[ $wine_preset == win32 ]]; then other_preset=win64; else other_preset=win32; fi
+
 step "configure and build: host"
 cmake --preset host >/dev/null && cmake --build --preset host || exit 1
-step "configure and build: win32"
-cmake --preset win32 >/dev/null && cmake --build --preset win32 || exit 1
+step "configure and build: $wine_preset (with its Wine tests)"
+cmake --preset "$wine_preset" >/dev/null && cmake --build --preset "$wine_preset" || exit 1
+# The other architecture's player and mirvo.exe are built too: both players
+# ship, and the 64-bit one plays a game in every run.
+step "configure and build: $other_preset (player and mirvo.exe)"
+cmake --preset "$other_preset" >/dev/null &&
+  cmake --build --preset "$other_preset" --target mirvo-player mirvo || exit 1
 
-step "tests: win32 (under Wine)"
-ctest --preset win32 || status=1
+step "tests: $wine_preset (under Wine)"
+ctest --preset "$wine_preset" || status=1
 step "tests: host (unit and end to end)"
 ctest --preset host || status=1
 

@@ -4,8 +4,9 @@
 #
 #   bench/startup_bench.sh [RUNS]      (default 5 runs of each, after one warm-up)
 #
-# Needs build/host/mirvo and build/win32/mirvo-player.exe (or MIRVO_CLI and
-# MIRVO_PLAYER). Prints every run and the median of each quiz.
+# Needs build/host/mirvo and the player of the run's Wine architecture,
+# build/win32/ or build/win64/mirvo-player.exe (or MIRVO_CLI and MIRVO_PLAYER).
+# Prints the architecture, every run and the median of each quiz.
 set -euo pipefail
 RUNS=${1:-5}
 MIRVO_ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -13,6 +14,7 @@ export MIRVO_E2E_OUT=${MIRVO_E2E_OUT:-$MIRVO_ROOT/build/bench}
 source "$MIRVO_ROOT/tests/e2e/lib.sh"
 source "$MIRVO_ROOT/tests/e2e/quiz_window.sh"
 e2e_setup startup
+mirvo_wine_arch_line
 
 # 96 JPEG pictures of 260 x 260 and larger, with enough detail to cost a
 # real decode.

@@ -14,8 +14,7 @@ codes = ["BRAVO"]
 text = "France"
 answer = "Paris"
 T
-"$MIRVO_CLI" build "$E2E_DIR/quiz.toml" -o "$E2E_DIR/capitales.exe" --player "$MIRVO_PLAYER" ||
-  e2e_fail "mirvo build failed"
+e2e_build_quiz quiz.toml capitales.exe
 e2e_start capitales.exe
 win=$(e2e_wait_window "Capitales d'Europe – géo")
 e2e_screenshot "$E2E_DIR/capitales.png"

@@ -7,7 +7,11 @@ set -euo pipefail
 MIRVO_ROOT=${MIRVO_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 source "$MIRVO_ROOT/cmake/wine-env.sh"
 MIRVO_CLI=${MIRVO_CLI:-$MIRVO_ROOT/build/host/mirvo}
-MIRVO_PLAYER=${MIRVO_PLAYER:-$MIRVO_ROOT/build/win32/mirvo-player.exe}
+# The player, the loader and the prefix all follow the run's Wine
+# architecture; a player named by the caller is used as it is.
+E2E_PLAYER_GIVEN=${MIRVO_PLAYER:+1}
+mirvo_wine_env
+if [[ $MIRVO_WINE_ARCH == win64 ]]; then E2E_BUILD_ARCH=x64; else E2E_BUILD_ARCH=x86; fi
 MIRVO_E2E_OUT=${MIRVO_E2E_OUT:-$MIRVO_ROOT/build/host/e2e}
 E2E_PIDS=()
 
@@ -22,7 +26,7 @@ e2e_teardown() {
 
 # e2e_setup NAME: a fresh work folder $E2E_DIR, the prefix and a display.
 e2e_setup() {
-  [[ -f $MIRVO_PLAYER ]] || e2e_fail "no player at $MIRVO_PLAYER (build the win32 preset first)"
+  [[ -f $MIRVO_PLAYER ]] || e2e_fail "no player at $MIRVO_PLAYER (build the $MIRVO_WINE_ARCH preset first)"
   E2E_DIR=$MIRVO_E2E_OUT/$1
   rm -rf "$E2E_DIR"
   mkdir -p "$E2E_DIR"
@@ -31,10 +35,20 @@ e2e_setup() {
   mirvo_start_xvfb
 }
 
+# e2e_build_quiz SOURCE EXE: builds EXE from SOURCE (relative to $E2E_DIR)
+# with `mirvo build --arch`, which finds the player of that architecture
+# next to the build's mirvo, as an author's would.
+e2e_build_quiz() {
+  [[ -x $MIRVO_CLI ]] || e2e_fail "no authoring tool at $MIRVO_CLI (build the host preset first)"
+  local player=(--arch "$E2E_BUILD_ARCH")
+  [[ -n $E2E_PLAYER_GIVEN ]] && player=(--player "$MIRVO_PLAYER")
+  (cd "$E2E_DIR" && "$MIRVO_CLI" build "$1" -o "$2" "${player[@]}") || e2e_fail "mirvo build $1 failed"
+}
+
 # e2e_start EXE: starts EXE under Wine with $E2E_DIR as current directory;
 # sets E2E_PID.
 e2e_start() {
-  (cd "$E2E_DIR" && exec wine "$1") >>"$E2E_DIR/wine.log" 2>&1 &
+  (cd "$E2E_DIR" && exec "$MIRVO_WINE_LOADER" "$1") >>"$E2E_DIR/wine.log" 2>&1 &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")
 }

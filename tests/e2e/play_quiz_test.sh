@@ -4,7 +4,6 @@
 # that restores the sheet, judges and scores it.
 source "$(dirname "$0")/lib.sh"
 e2e_setup play_quiz
-[[ -x $MIRVO_CLI ]] || e2e_fail "no mirvo at $MIRVO_CLI"
 
 cat >"$E2E_DIR/quiz.toml" <<'TOML'
 title = "Capitales"
@@ -29,8 +28,7 @@ answer = "Rome"
 text = "Espagne"
 answer = "Madrid"
 TOML
-"$MIRVO_CLI" build "$E2E_DIR/quiz.toml" -o "$E2E_DIR/quiz.exe" --player "$MIRVO_PLAYER" \
-  || e2e_fail "mirvo build failed"
+e2e_build_quiz quiz.toml quiz.exe
 sheet=$E2E_DIR/quiz.txt
 
 # Screen position of the top-left pixel of the first question label's light

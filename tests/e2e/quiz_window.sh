@@ -1,13 +1,6 @@
-# Shared by the quiz window scripts: build a quiz executable from a TOML
-# source with `mirvo build`, start it, wait for its main window by title,
+# Shared by the quiz window scripts: start a quiz executable built with
+# e2e_build_quiz, wait for its main window by title,
 # keep a screenshot, close it. Source after lib.sh.
-
-# e2e_build_quiz SOURCE EXE: builds $E2E_DIR/EXE from $E2E_DIR/SOURCE.
-e2e_build_quiz() {
-  [[ -x $MIRVO_CLI ]] || e2e_fail "no authoring tool at $MIRVO_CLI (build the host preset first)"
-  (cd "$E2E_DIR" && "$MIRVO_CLI" build "$1" -o "$2" --player "$MIRVO_PLAYER") \
-    || e2e_fail "mirvo build $1 failed"
-}
 
 # e2e_show_quiz EXE TITLE SHOT: starts EXE, waits for the window named TITLE
 # (UTF-8), saves the screen as $E2E_DIR/SHOT and closes the player.
