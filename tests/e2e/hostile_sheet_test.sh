@@ -8,6 +8,12 @@ cd "$E2E_DIR"
 hostile_text_quiz sheet.exe Sheets 3
 
 LC_ALL=C awk 'BEGIN { srand(11); for (i = 0; i < 4000; i++) printf "%c", int(rand() * 256) }' >binary.sheet
+# Wine 8's 64-bit Edit control faults painting byte 0x98 ("˜" in
+# Windows-1252), in any program: a bare Edit window showing it is enough.
+# The 64-bit run uses the next byte there; the 32-bit run keeps them all.
+if [[ $MIRVO_WINE_ARCH == win64 ]]; then
+  LC_ALL=C tr '\230' '\231' <binary.sheet >binary.sheet.tmp && mv binary.sheet.tmp binary.sheet
+fi
 head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' a >long_line.sheet
 { printf 'answer 1\r\nanswer 2\r\n'; for ((i = 0; i < 100000; i++)); do printf 'line %d\r\n' "$i"; done; } >many_lines.sheet
 printf 'answer 1\0tail\r\n\0\0\0\r\nans\0wer 3\r\n' >nul_bytes.sheet
