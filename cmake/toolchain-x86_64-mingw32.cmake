@@ -1,13 +1,5 @@
-# Cross-compiles for 64-bit Windows with the posix-thread variant of
-# mingw-w64, like the 32-bit toolchain. Tests run under Wine's 64-bit loader,
-# which works on machines that cannot execute 32-bit code.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh win64)
+# Cross-compiles the 64-bit Windows player; its tests run under Wine's 64-bit
+# loader, which works on machines that cannot execute 32-bit code.
+set(MIRVO_MINGW_CPU x86_64)
+set(MIRVO_WINE_BUILD_ARCH win64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)
