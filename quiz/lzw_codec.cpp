@@ -259,14 +259,16 @@ constexpr std::size_t kSlack = 16;
 // The work buffer starts with the 256 one-byte strings, so a literal is
 // copied like any other entry; the output follows them.
 constexpr std::size_t kOutputStart = 256;
+// The output is refused before it would pass this, so the buffer never grows.
+constexpr std::size_t kOutputEnd = kOutputStart + kMaxUnpackedSize;
 
 struct UnpackState {
   std::uint32_t offset[kCodeLimit];
   std::uint32_t length[kCodeLimit];
 };
 
-// Uninitialised and grown by realloc: zero-filling a vector for every call
-// costs more than decoding incompressible input.
+// Uninitialised: zero-filling a vector for every call costs more than
+// decoding incompressible input.
 class WorkBuffer {
  public:
   WorkBuffer() = default;
@@ -298,7 +300,7 @@ std::int32_t unpackInto(std::span<const std::uint8_t> input, WorkBuffer& work, s
   consumed = 0;
   std::unique_ptr<UnpackState> state(new (std::nothrow) UnpackState);
   if (!state) return kOutOfMemory;
-  if (!work.reserve(kOutputStart + input.size() * 4 + 4096 + kSlack)) {
+  if (!work.reserve(kOutputEnd + kSlack)) {
     reportAllocationFailure();
     return kOutOfMemory;
   }
@@ -353,12 +355,11 @@ std::int32_t unpackInto(std::span<const std::uint8_t> input, WorkBuffer& work, s
     }
     const std::size_t wOffset = written - wLength;
     const std::size_t kLength = code == nextCode ? wLength + 1 : length[code];
-    if (written + kLength + kSlack > work.size()) {
-      if (!work.reserve(work.size() * 2 + kLength + kSlack)) {
-        reportAllocationFailure();
-        return kOutOfMemory;
-      }
-      buf = work.data();
+    if (written + kLength > kOutputEnd) {
+      // The code itself is sound, so the string before it counts.
+      produced = written - kOutputStart;
+      result = kOutputTooLarge;
+      break;
     }
     std::uint8_t* dest = buf + written;
     if (code == nextCode) {
@@ -504,6 +505,7 @@ std::string_view resultMessage(std::int32_t result) {
     case kCodeUnwritable: return "-6 (a code cannot be written: width above 32 bits)";
     case kBadStream: return "-7 (bad stream: truncated, a code above the next free code, or a full dictionary)";
     case kInputTooLarge: return "-8 (input too large: more than 65535 bytes to pack or 98418 bytes to unpack)";
+    case kOutputTooLarge: return "-9 (output too large: the stream unpacks to more than 65535 bytes)";
     default: return "unknown result code";
   }
 }

@@ -15,9 +15,15 @@ inline constexpr std::int32_t kNoInput = -5;
 inline constexpr std::int32_t kCodeUnwritable = -6;
 inline constexpr std::int32_t kBadStream = -7;
 inline constexpr std::int32_t kInputTooLarge = -8;  // beyond kMaxInputSize / kMaxPackedSize
+inline constexpr std::int32_t kOutputTooLarge = -9;  // would unpack beyond kMaxUnpackedSize
 
 // pack takes at most this many bytes (the format's readers count with 16 bits).
 inline constexpr std::size_t kMaxInputSize = 65535;
+// unpack gives at most what pack takes. Each code may name a string one byte
+// longer than the one before, so a stream of some 98 KB could otherwise
+// unpack to gigabytes; nothing pack writes, and no quiz description, needs
+// more than this.
+inline constexpr std::size_t kMaxUnpackedSize = kMaxInputSize;
 // unpack takes at most the longest stream pack can write for kMaxInputSize
 // bytes: at most one 12-bit code per input byte, plus per dictionary
 // generation (at most 19) three widen codes and a reset, plus the end code.

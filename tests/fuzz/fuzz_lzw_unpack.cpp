@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> unpacked;
   const std::int32_t result = lzw::unpack(input, unpacked);
   FUZZ_CHECK(result == lzw::kOk || result == lzw::kNoInput || result == lzw::kBadStream ||
-             result == lzw::kInputTooLarge);
+             result == lzw::kInputTooLarge || result == lzw::kOutputTooLarge);
+  FUZZ_CHECK(unpacked.size() <= lzw::kMaxUnpackedSize);
 
   // The player's interface: a handed-over buffer with two spare bytes after
   // the produced ones, which the caller may write (its zero terminator).

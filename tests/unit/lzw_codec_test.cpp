@@ -177,10 +177,9 @@ TEST(LzwCodec, IncompressibleMaximumInputOutgrowsTheClassicBufferAndRoundTrips) 
   std::free(back);
 }
 
-TEST(LzwUnpack, StreamOfAnotherCorrectWriterUnpacksTheSame) {
-  // Nothing but 9-bit literals, with a reset each time the reader's next
-  // free code would pass 4095.
-  const Bytes in = randomBytes(50000, 11);
+// Another correct writer: nothing but 9-bit literals, with a reset each time
+// the reader's next free code would pass 4095.
+Bytes literalStream(const Bytes& in) {
   CodeWriter w;
   std::uint32_t next = 259;
   w.put(in[0], 9);
@@ -193,9 +192,80 @@ TEST(LzwUnpack, StreamOfAnotherCorrectWriterUnpacksTheSame) {
     ++next;
   }
   w.put(256, 9);
+  return w.bytes();
+}
+
+// A valid stream in which every code is the next free one, so each string is
+// one byte longer than the one before (across resets too): `codes` of them
+// after the first literal.
+Bytes growingStream(std::size_t codes) {
+  CodeWriter w;
+  w.put('a', 9);
+  std::uint32_t next = 259;
+  int width = 9;
+  for (std::size_t i = 0; i < codes; ++i) {
+    if (next == 4096) {
+      w.put(258, width);
+      next = 259;
+      width = 9;
+    }
+    while (next >= (1u << width)) w.put(257, width++);
+    w.put(next++, width);
+  }
+  w.put(256, width);
+  return w.bytes();
+}
+
+TEST(LzwUnpack, StreamOfAnotherCorrectWriterUnpacksTheSame) {
+  const Bytes in = randomBytes(50000, 11);
   Bytes back;
-  ASSERT_EQ(unpack(w.bytes(), back), kOk);
+  ASSERT_EQ(unpack(literalStream(in), back), kOk);
   EXPECT_EQ(back, in);
+}
+
+TEST(LzwUnpack, OutputStopsAtTheLargestInputPackTakes) {
+  const Bytes longest = randomBytes(kMaxUnpackedSize + 1, 5);
+  // 1 + 2 + ... + 361 = 65341 bytes; the 362nd string would pass 65535.
+  const Bytes growing = growingStream(360);
+  Bytes grown(1, 'a');
+  for (std::size_t n = 2; n <= 361; ++n) grown.insert(grown.end(), n, 'a');
+  ASSERT_EQ(grown.size(), 65341u);
+
+  // A whole stream's worth would unpack to gigabytes.
+  const Bytes bomb = growingStream(68000);
+  ASSERT_LE(bomb.size(), kMaxPackedSize);
+
+  const struct {
+    const char* name;
+    Bytes stream;
+    std::int32_t result;
+    Bytes produced;
+  } rows[] = {
+      {"65535 bytes", literalStream(Bytes(longest.begin(), longest.end() - 1)), kOk,
+       Bytes(longest.begin(), longest.end() - 1)},
+      {"65536 bytes", literalStream(longest), kOutputTooLarge, Bytes(longest.begin(), longest.end() - 1)},
+      {"strings growing to 65341 bytes", growing, kOk, grown},
+      {"strings growing past 65535 bytes", growingStream(361), kOutputTooLarge, grown},
+      {"strings growing for all the input unpack takes", bomb, kOutputTooLarge, grown},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes out;
+    EXPECT_EQ(unpack(row.stream, out), row.result);
+    EXPECT_EQ(out, row.produced);
+
+    std::uint8_t* buf = nullptr;
+    std::int32_t len = 0;
+    EXPECT_EQ(unpack(row.stream.data(), static_cast<std::int32_t>(row.stream.size()), &buf, &len), row.result);
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(len, static_cast<std::int32_t>(row.produced.size()) + 2);
+    EXPECT_EQ(Bytes(buf, buf + row.produced.size()), row.produced);
+    std::free(buf);
+  }
+  // Stopped at the code that would pass the limit, not at the end of the input.
+  Bytes out;
+  ASSERT_EQ(unpack(bomb, out), kOutputTooLarge);
+  EXPECT_LT(inputConsumed(), 1000);
 }
 
 TEST(LzwUnpack, ResultsOfGoodAndBadStreamsKeepWhatWasProduced) {
