@@ -3,14 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "cli/file_io.h"
 #include "cli/pe_image.h"
 #include "cli/pe_resource_writer.h"
 #include "cli/quiz_resources.h"
@@ -47,26 +48,11 @@ struct InspectOptions {
   throw CLI::RuntimeError(1);
 }
 
-// Command-line texts are UTF-8 on every system (main converts on Windows).
-fs::path pathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path pathOf(const std::string& utf8) { return pathFromUtf8(utf8); }
 
 std::string shown(const fs::path& p) {
   const std::u8string s = p.generic_u8string();
   return std::string(s.begin(), s.end());
-}
-
-bool readBytes(const fs::path& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
 }
 
 fs::path ownExecutable() {
@@ -109,6 +95,22 @@ fs::path defaultPlayer(PlayerArch arch) {
   return {};
 }
 
+// Writing over the source, the player or a picture would lose it for good,
+// however the output is spelled: the files themselves are compared.
+void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs::path& player,
+                         const QuizSource& source) {
+  auto refuse = [&](const std::string& what) {
+    failVerb("build", "-o " + o.output + " is " + what + "; build never writes over its inputs");
+  };
+  if (sameFile(output, pathOf(o.source))) refuse("the quiz source " + o.source);
+  if (sameFile(output, player)) refuse("the player " + shown(player));
+  for (const MediaFile& m : source.media) {
+    if (sameFile(output, m.path)) {
+      refuse("the media file " + shown(m.path) + " of question " + std::to_string(m.question));
+    }
+  }
+}
+
 QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, std::vector<Resource>& resources) {
   QuizSource source;
   std::string error;
@@ -135,7 +137,10 @@ void runBuild(const BuildOptions& o) {
                           kBuiltPlayerName + "; name the player with --player PLAYER.exe");
   }
   std::vector<std::uint8_t> playerBytes, built;
-  if (!readBytes(player, playerBytes)) failVerb("build", shown(player) + ": cannot read the player");
+  std::string why;
+  if (!readFile(player, playerBytes, why)) failVerb("build", shown(player) + ": cannot read the player: " + why);
+  const fs::path output = pathOf(o.output);
+  refuseInputAsOutput(output, o, player, source);
   ResourceChanges changes;
   // A quiz executable can serve as the player: its old quiz goes entirely.
   changes.dropTypes = {ResourceId::of(MIRVO_PATCH_TYPE), ResourceId::of(MIRVO_MEDIA_TYPE)};
@@ -143,18 +148,47 @@ void runBuild(const BuildOptions& o) {
   if (PeEditResult r = writeResources(playerBytes, changes, built); !r.ok()) {
     failVerb("build", shown(player) + ": " + describe(r));
   }
-  if (!writeBytes(pathOf(o.output), built)) failVerb("build", o.output + ": cannot write the quiz executable");
-  std::error_code ec;
-  fs::permissions(pathOf(o.output), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                  fs::perm_options::add, ec);
+  if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
+    failVerb("build", o.output + ": cannot write the quiz executable: " + why);
+  }
   std::cout << "wrote " << o.output << " (" << source.content.questions.size() << " questions, "
             << source.media.size() << " media files, player " << shown(player) << ")\n";
+}
+
+// inspect writes only files that were not there: a quiz source or picture
+// kept in that folder is the user's work. Any one already there stops it
+// before it writes a thing, and a failure part way takes back what it wrote.
+void writeNewFiles(const fs::path& dir, std::span<const std::pair<fs::path, std::span<const std::uint8_t>>> outputs) {
+  for (const auto& [path, bytes] : outputs) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+      failVerb("inspect", shown(path) + " already exists; inspect writes only new files, so it wrote none");
+    }
+  }
+  std::error_code ec;
+  const bool hadDir = fs::exists(dir, ec);
+  const bool hadMedia = fs::exists(dir / "media", ec);
+  fs::create_directories(dir / "media", ec);
+  if (ec) failVerb("inspect", shown(dir) + ": cannot create the folder: " + systemReason(ec));
+  std::vector<fs::path> written;
+  for (const auto& [path, bytes] : outputs) {
+    std::string why;
+    if (writeFileAtomically(path, bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
+      written.push_back(path);
+      continue;
+    }
+    for (const fs::path& p : written) fs::remove(p, ec);
+    if (!hadMedia) fs::remove(dir / "media", ec);
+    if (!hadDir) fs::remove(dir, ec);
+    failVerb("inspect", shown(path) + ": cannot write: " + why);
+  }
 }
 
 void runInspect(const InspectOptions& o) {
   std::vector<std::uint8_t> file;
   const fs::path exe = pathOf(o.executable);
-  if (!readBytes(exe, file)) failVerb("inspect", o.executable + ": cannot read the file");
+  std::string why;
+  if (!readFile(exe, file, why)) failVerb("inspect", o.executable + ": cannot read the file: " + why);
   PeImage image;
   std::vector<Resource> all;
   PeStatus s = readPeImage(file, image);
@@ -177,17 +211,12 @@ void runInspect(const InspectOptions& o) {
     return;
   }
   const fs::path dir = pathOf(o.outputDir);
-  std::error_code ec;
-  fs::create_directories(dir / "media", ec);
-  if (ec) failVerb("inspect", o.outputDir + ": cannot create the folder: " + ec.message());
   fs::path toml = dir / exe.stem();
   toml += ".toml";
-  if (!writeBytes(toml, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()))) {
-    failVerb("inspect", shown(toml) + ": cannot write the quiz source");
-  }
-  for (const MediaFile& m : media) {
-    if (!writeBytes(dir / m.path, m.bytes)) failVerb("inspect", shown(dir / m.path) + ": cannot write");
-  }
+  std::vector<std::pair<fs::path, std::span<const std::uint8_t>>> outputs{
+      {toml, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size())}};
+  for (const MediaFile& m : media) outputs.emplace_back(dir / m.path, m.bytes);
+  writeNewFiles(dir, outputs);
   std::cout << "wrote " << shown(toml) << " and " << media.size() << " media files\n";
 }
 

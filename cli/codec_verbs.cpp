@@ -2,13 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/file_io.h"
 #include "cli/verbs.h"
 #include "quiz/lzw_codec.h"
 
@@ -28,21 +28,21 @@ using Codec = std::int32_t (*)(std::span<const std::uint8_t>, std::vector<std::u
 }
 
 void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
-  std::ifstream in(options.input, std::ios::binary);
-  if (!in) fail(verb, "cannot open " + options.input);
-  const std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(verb, "cannot read " + options.input);
+  const std::filesystem::path in = pathFromUtf8(options.input), out = pathFromUtf8(options.output);
+  std::vector<std::uint8_t> input;
+  if (std::string why; !readFile(in, input, why)) fail(verb, "cannot open " + options.input + ": " + why);
+
+  // The input would be gone, and packing is not always what was meant.
+  if (sameFile(in, out)) fail(verb, options.output + " is the input itself; write to another file");
 
   std::vector<std::uint8_t> output;
   const std::int32_t result = codec(input, output);
   // Nothing is written on failure: a half-unpacked file is of no use.
   if (result != lzw::kOk) fail(verb, std::string(lzw::resultMessage(result)) + " for " + options.input);
 
-  std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
-  if (!out) fail(verb, "cannot create " + options.output);
-  out.write(reinterpret_cast<const char*>(output.data()), static_cast<std::streamsize>(output.size()));
-  out.close();
-  if (!out) fail(verb, "cannot write " + options.output);
+  if (std::string why; !writeFileAtomically(out, output, WriteOptions{}, why)) {
+    fail(verb, "cannot write " + options.output + ": " + why);
+  }
 }
 
 void addCodecVerb(CLI::App& app, const char* verb, const char* description, Codec codec) {

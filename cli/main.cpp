@@ -1,6 +1,9 @@
 // The `mirvo` authoring command line: each verb group registers itself.
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #endif
 
 namespace {
+
+constexpr int kFailed = 1;  // as every verb's own failures
 
 int run(int argc, char** argv) {
   CLI::App app{"mirvo: packs, judges, builds and inspects self-contained quizzes", "mirvo"};
@@ -23,6 +28,14 @@ int run(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "mirvo: out of memory\n";
+    return kFailed;
+  } catch (const std::exception& e) {
+    // The verbs report their own failures; this is the last guard against
+    // one they did not foresee ending in an abort and a core dump.
+    std::cerr << "mirvo: " << e.what() << '\n';
+    return kFailed;
   }
   return 0;
 }

@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <span>
 
+#include "cli/file_io.h"
 #include "cli/text_encoding.h"
 
 namespace mirvo::cli {
@@ -256,9 +255,9 @@ class SourceReader {
     f.question = number;
     f.role = role;
     f.path = baseDir_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
-    std::ifstream in(f.path, std::ios::binary);
-    if (!in) return fail(node, "cannot read the media file \"" + name + "\"");
-    f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::string why; !readFile(f.path, f.bytes, why)) {
+      return fail(node, "cannot read the media file \"" + name + "\": " + why);
+    }
     if (f.bytes.empty()) return fail(node, "the media file \"" + name + "\" is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
     const std::string ext = lower(f.path.extension().string());
@@ -498,13 +497,15 @@ bool parseQuizSource(std::string_view text, const std::string& fileName, const s
 }
 
 bool loadQuizSource(const std::filesystem::path& file, QuizSource& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string name = file.string();
-  if (!in) {
-    error = name + ": cannot read the quiz source";
+  // As UTF-8 on every system: string() may not convert a Windows name.
+  const std::u8string utf8 = file.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  std::vector<std::uint8_t> bytes;
+  if (std::string why; !readFile(file, bytes, why)) {
+    error = name + ": cannot read the quiz source: " + why;
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return parseQuizSource(text, name, file.parent_path(), out, error);
 }
 
