@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# mirvo build killed at random moments of a large quiz: afterwards the output
+# is absent, the older quiz whole, or the new one whole, never anything in
+# between, and what a kill leaves behind is a temporary by its own name, not
+# something that could pass for the quiz.
+set -euo pipefail
+shopt -s nullglob dotglob
+ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
+OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/build-kill
+PLAYER=$ROOT/tests/data/authoring/tiny.exe
+QUESTIONS=96
+KILLS=12           # one at a random moment within each twelfth of a build
+EXTRA_KILLS=12     # in the later half, while no kill has yet caught a write
+rm -rf "$OUT" && mkdir -p "$OUT/media"
+trap 'rm -rf "$OUT"' EXIT
+cd "$OUT"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Noise does not compress: each picture a few hundred KB, some 30 MB in all.
+convert -size 800x600 xc: +noise Random -quality 85 media/noise.jpg
+for i in $(seq -w 1 $QUESTIONS); do cp media/noise.jpg "media/q$i.jpg"; done
+rm media/noise.jpg
+quiz() {  # title
+  echo "title = \"$1\""
+  echo 'layout = "picture"'
+  for i in $(seq -w 1 $QUESTIONS); do printf '\n[[question]]\nanswer = "a%s"\nmedia = "media/q%s.jpg"\n' "$i" "$i"; done
+}
+quiz "Older" >old.toml
+quiz "Newer" >quiz.toml
+inputs=$(sha256sum old.toml quiz.toml media/*)
+"$CLI" build old.toml -o old.exe --player "$PLAYER" >/dev/null
+start=$(date +%s%N)
+"$CLI" build quiz.toml -o new.exe --player "$PLAYER" >/dev/null
+took_ns=$(($(date +%s%N) - start))
+cmp -s old.exe new.exe && fail "the two quizzes build the same bytes"
+
+caught=0  # kills that found a temporary being written
+kill_at() {  # fraction-of-a-build numerator denominator, old output first or not
+  local num=$1 den=$2 with_old=$3 delay got left
+  rm -f out.exe
+  [[ $with_old == 1 ]] && cp old.exe out.exe
+  delay=$(awk -v ns="$took_ns" -v n="$num" -v d="$den" 'BEGIN { printf "%.3f", ns * n / d / 1e9 }')
+  "$CLI" build quiz.toml -o out.exe --player "$PLAYER" >/dev/null &
+  local pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [[ ! -e out.exe ]]; then got=absent
+  elif cmp -s out.exe old.exe; then got=old
+  elif cmp -s out.exe new.exe; then got=new
+  else fail "killed after ${delay}s: out.exe is neither the older quiz nor the new one"
+  fi
+  [[ $got != absent || $with_old == 0 ]] || fail "killed after ${delay}s: the older out.exe is gone"
+  [[ $got != old || $with_old == 1 ]] || fail "killed after ${delay}s: out.exe is an older quiz from nowhere"
+  for left in *; do
+    case $left in
+      media | old.toml | quiz.toml | old.exe | new.exe | out.exe) ;;
+      .out.exe.????????.mirvo-tmp) caught=$((caught + 1)) && rm "$left" ;;
+      *) fail "killed after ${delay}s: $left left behind" ;;
+    esac
+  done
+}
+
+for ((i = 0; i < KILLS; i++)); do
+  kill_at "$((i * 1000 + RANDOM % 1000))" "$((KILLS * 1000))" $((i % 2))
+done
+# A machine busier than when the build was timed can shift every kill
+# before the writing starts; the later half is tried until one catches it.
+for ((i = 0; i < EXTRA_KILLS && caught == 0; i++)); do
+  kill_at "$((1000 + RANDOM % 1000))" 2000 $((i % 2))
+done
+((caught > 0)) || fail "no kill out of $((KILLS + EXTRA_KILLS)) came while the output was being written"
+[[ $(sha256sum old.toml quiz.toml media/*) == "$inputs" ]] || fail "an input changed"
+
+# After all that, a build runs to its end as ever.
+"$CLI" build quiz.toml -o out.exe --player "$PLAYER" >/dev/null
+cmp -s out.exe new.exe || fail "the build after the kills differs"
+echo "build kill: ok ($caught of the kills came while writing; a build takes $((took_ns / 1000000)) ms)"
