@@ -219,175 +219,178 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
 
 // -------------------------------------------------------------- unpacking
 
-// Each code is cut out of one 8-byte big-endian window starting at the byte
-// that holds its first bit: at most 7 + 32 bits are needed, so one load
-// covers any width, and only the last 7 bytes of the input take the slow path.
-class BitReader {
- public:
-  explicit BitReader(std::span<const std::uint8_t> in) : in_(in.data()), size_(in.size()) {}
-
-  // False when the input ends inside the code.
-  bool read(int width, std::uint32_t& code) {
-    const std::size_t end = bitPos_ + static_cast<std::size_t>(width);
-    if (end > size_ * 8) return false;
-    const std::size_t at = bitPos_ >> 3;
-    const std::uint8_t* p = in_ + at;
-    std::uint64_t window = 0;
-    if (at + 8 <= size_) {
-      window = std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
-               std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
-               std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
-    } else {
-      for (std::size_t i = 0; at + i < size_; ++i) window |= std::uint64_t{p[i]} << (56 - 8 * i);
-    }
-    code = static_cast<std::uint32_t>((window << (bitPos_ & 7)) >> (64 - width));
-    bitPos_ = end;
-    return true;
-  }
-
-  // Bytes whose bits have been taken (a byte counts once any of its bits is).
-  std::size_t consumed() const { return (bitPos_ + 7) / 8; }
-
- private:
-  const std::uint8_t* in_;
-  std::size_t size_;
-  std::size_t bitPos_ = 0;
+// Each entry is a window into the output produced so far: the string of a
+// code is always the string before it plus one byte of the next, so no
+// string is ever stored twice. Literals need no entry.
+struct Entry {
+  std::uint32_t offset;
+  std::uint32_t length;
 };
 
 // Room for the widest unaligned copy beyond the last written byte.
 constexpr std::size_t kSlack = 16;
-// The work buffer starts with the 256 one-byte strings, so a literal is
-// copied like any other entry; the output follows them.
-constexpr std::size_t kOutputStart = 256;
-// The output is refused before it would pass this, so the buffer never grows.
-constexpr std::size_t kOutputEnd = kOutputStart + kMaxUnpackedSize;
 
+// One allocation, left uninitialised (zero-filling would cost more than
+// decoding incompressible input); the output is refused before it would
+// pass kMaxUnpackedSize, so the buffer never grows.
 struct UnpackState {
-  std::uint32_t offset[kCodeLimit];
-  std::uint32_t length[kCodeLimit];
+  std::uint8_t output[kMaxUnpackedSize + kSlack];
+  Entry entries[kCodeLimit];
 };
 
-// Uninitialised: zero-filling a vector for every call costs more than
-// decoding incompressible input.
-class WorkBuffer {
- public:
-  WorkBuffer() = default;
-  WorkBuffer(const WorkBuffer&) = delete;
-  WorkBuffer& operator=(const WorkBuffer&) = delete;
-  ~WorkBuffer() { std::free(data_); }
+inline std::uint64_t loadBigEndian(const std::uint8_t* p) {
+  return std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
+         std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
+         std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
+}
 
-  bool reserve(std::size_t size) {
-    if (size <= size_) return true;
-    auto* grown = static_cast<std::uint8_t*>(std::realloc(data_, size));
-    if (grown == nullptr) return false;
-    data_ = grown;
-    size_ = size;
-    return true;
+// Copies a string that ends at or before dest. Most are short: two fixed
+// 8-byte moves beat a call, and whatever they carry past `length` is
+// overwritten by the next string or lies in the slack.
+void copyString(std::uint8_t* dest, const std::uint8_t* src, std::size_t length) {
+  if (length <= 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(dest, &a, 8);
+    std::memcpy(&b, src + 8, 8);
+    std::memcpy(dest + 8, &b, 8);
+  } else {
+    std::memcpy(dest, src, length);
   }
-  std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
+}
 
- private:
-  std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
-// `produced` excludes the current string, which is written as soon as it is
-// known but only counts once the stream says so.
-std::int32_t unpackInto(std::span<const std::uint8_t> input, WorkBuffer& work, std::size_t& produced,
+// `produced` excludes the current string W, which is written as soon as it
+// is known but only counts once the next code is found sound.
+std::int32_t unpackInto(std::span<const std::uint8_t> input, UnpackState& state, std::size_t& produced,
                         std::size_t& consumed) {
-  produced = 0;
-  consumed = 0;
-  std::unique_ptr<UnpackState> state(new (std::nothrow) UnpackState);
-  if (!state) return kOutOfMemory;
-  if (!work.reserve(kOutputEnd + kSlack)) {
-    reportAllocationFailure();
-    return kOutOfMemory;
-  }
-  std::uint32_t* const offset = state->offset;
-  std::uint32_t* const length = state->length;
-  std::uint8_t* buf = work.data();
-  for (std::uint32_t c = 0; c < kEndCode; ++c) {
-    buf[c] = static_cast<std::uint8_t>(c);
-    offset[c] = c;
-    length[c] = 1;
-  }
+  const std::uint8_t* const in = input.data();
+  const std::size_t size = input.size();
+  // Both at fixed offsets from one pointer: registers are scarce in the loop.
+  std::uint8_t* const out = state.output;
+  Entry (&entries)[kCodeLimit] = state.entries;
 
-  BitReader reader(input);
-  int width = kFirstWidth;
-  std::uint32_t nextCode = kFirstFreeCode;
+  // Each code is cut out of one 8-byte big-endian window starting at the
+  // byte that holds its first bit: at most 7 + 32 bits are needed, so while
+  // the window lies inside the input no code can run past its end.
+  const std::size_t fastEnd = size >= 8 ? (size - 7) * 8 : 0;  // in bits
+  std::size_t bitPos = 0;
+  std::size_t width = kFirstWidth;
+  auto cut = [&](std::uint64_t window) {
+    const auto code = static_cast<std::uint32_t>((window << (bitPos & 7)) >> (64 - width));
+    bitPos += width;
+    return code;
+  };
+  // Anywhere, also in the last 7 bytes; false when the input ends inside the code.
+  auto readCarefully = [&](std::uint32_t& code) {
+    if (bitPos + width > size * 8) return false;
+    std::uint64_t window = 0;
+    for (std::size_t at = bitPos >> 3, i = 0; i < 8 && at + i < size; ++i) {
+      window |= std::uint64_t{in[at + i]} << (56 - 8 * i);
+    }
+    code = cut(window);
+    return true;
+  };
+
   std::uint32_t code = 0;
-  if (!reader.read(width, code)) {
-    consumed = input.size();
+  if (!readCarefully(code)) {
+    produced = 0;
+    consumed = size;
     return kNoInput;
   }
-  buf[kOutputStart] = static_cast<std::uint8_t>(code);
-  std::size_t written = kOutputStart + 1;
-  std::size_t wLength = 1;  // W is buf[written - wLength .. written)
+  // Whatever its value, the first code is taken as a literal.
+  out[0] = static_cast<std::uint8_t>(code);
+  std::size_t written = 1;
+  std::size_t wLength = 1;  // W is out[written - wLength .. written)
+  std::uint32_t nextCode = kFirstFreeCode;
+
+  // The next `safe` codes can neither run past the fast window, nor find the
+  // dictionary full, nor (if literals) pass the output limit: the three
+  // tests are made once per run of codes instead of once per code. A wider
+  // code ends the run; a string shortens it to the room left.
+  std::size_t safe = 0;
+  auto runLength = [&]() -> std::size_t {
+    if (bitPos >= fastEnd || nextCode >= kCodeLimit || written >= kMaxUnpackedSize) return 0;
+    const std::size_t inWindow = (fastEnd - bitPos + width - 1) / width;
+    return std::min({inWindow, std::size_t{kCodeLimit - nextCode}, kMaxUnpackedSize - written});
+  };
 
   std::int32_t result = kOk;
-  bool truncated = false;
+  bool wCounts = false;  // W belongs to the output on the way out
   for (;;) {
-    if (!reader.read(width, code)) {
-      truncated = true;
-      result = kBadStream;
-      break;
+    if (safe == 0) [[unlikely]] safe = runLength();
+    if (safe != 0) [[likely]] {
+      --safe;
+      code = cut(loadBigEndian(in + (bitPos >> 3)));
+    } else {
+      if (!readCarefully(code)) {
+        produced = written - wLength;
+        consumed = size;
+        return kBadStream;
+      }
+      if (code - kEndCode >= kFirstFreeCode - kEndCode) {
+        if (nextCode >= kCodeLimit) {
+          result = kBadStream;
+          break;
+        }
+        if (code < kEndCode && written >= kMaxUnpackedSize) {
+          result = kOutputTooLarge;
+          wCounts = true;
+          break;
+        }
+      }
     }
-    if (code - kEndCode < 3) [[unlikely]] {
+    const auto wOffset = static_cast<std::uint32_t>(written - wLength);
+    if (code < kEndCode) {
+      entries[nextCode++] = {wOffset, static_cast<std::uint32_t>(wLength + 1)};
+      out[written++] = static_cast<std::uint8_t>(code);
+      wLength = 1;
+      continue;
+    }
+    if (code < kFirstFreeCode) [[unlikely]] {
       if (code == kEndCode) {
-        produced = written - kOutputStart;
+        wCounts = true;
         break;
       }
       if (code == kResetCode) {
         nextCode = kFirstFreeCode;
         width = kFirstWidth;
-        continue;
-      }
-      if (++width > kMaxWidth) {
+      } else if (++width > kMaxWidth) {
         result = kBadStream;
         break;
       }
+      safe = 0;
       continue;
     }
-    if (code > nextCode || nextCode >= kCodeLimit) {
+    if (code > nextCode) [[unlikely]] {
       result = kBadStream;
       break;
     }
-    const std::size_t wOffset = written - wLength;
-    const std::size_t kLength = code == nextCode ? wLength + 1 : length[code];
-    if (written + kLength > kOutputEnd) {
-      // The code itself is sound, so the string before it counts.
-      produced = written - kOutputStart;
-      result = kOutputTooLarge;
-      break;
-    }
-    std::uint8_t* dest = buf + written;
-    if (code == nextCode) {
-      std::memcpy(dest, buf + wOffset, wLength);
-      dest[wLength] = buf[wOffset];
-    } else {
-      // Source ends at or before dest; when it is short, two fixed 8-byte
-      // moves beat a call, and whatever they carry past kLength is
-      // overwritten by the next string.
-      const std::uint8_t* src = buf + offset[code];
-      if (kLength <= 16) {
-        std::uint64_t a, b;
-        std::memcpy(&a, src, 8);
-        std::memcpy(dest, &a, 8);
-        std::memcpy(&b, src + 8, 8);
-        std::memcpy(dest + 8, &b, 8);
-      } else {
-        std::memcpy(dest, src, kLength);
+    // Stored first, so the code being defined reads its own entry.
+    entries[nextCode] = {wOffset, static_cast<std::uint32_t>(wLength + 1)};
+    const Entry entry = entries[code];
+    const std::size_t length = entry.length;
+    if (written + length + safe > kMaxUnpackedSize) [[unlikely]] {
+      if (written + length > kMaxUnpackedSize) {
+        result = kOutputTooLarge;
+        wCounts = true;
+        break;
       }
+      safe = kMaxUnpackedSize - written - length;
     }
-    offset[nextCode] = static_cast<std::uint32_t>(wOffset);
-    length[nextCode] = static_cast<std::uint32_t>(wLength + 1);
+    std::uint8_t* const dest = out + written;
+    if (code != nextCode) [[likely]] {
+      copyString(dest, out + entry.offset, length);
+    } else {
+      // W and its own first byte, which the copy of W has not written yet.
+      copyString(dest, out + wOffset, wLength);
+      dest[wLength] = out[wOffset];
+    }
     ++nextCode;
-    produced = written - kOutputStart;
-    written += kLength;
-    wLength = kLength;
+    written += length;
+    wLength = length;
   }
-  consumed = truncated ? input.size() : reader.consumed();
+  produced = wCounts ? written : written - wLength;
+  consumed = (bitPos + 7) / 8;
   return result;
 }
 
@@ -428,9 +431,13 @@ std::int32_t unpack(std::span<const std::uint8_t> input, std::vector<std::uint8_
   std::size_t produced = 0;
   std::size_t consumed = 0;
   const std::int32_t result = guarded([&] {
-    WorkBuffer work;
-    const std::int32_t r = unpackInto(input, work, produced, consumed);
-    if (r != kOutOfMemory) output.assign(work.data() + kOutputStart, work.data() + kOutputStart + produced);
+    std::unique_ptr<UnpackState> state(new (std::nothrow) UnpackState);
+    if (!state) {
+      reportAllocationFailure();
+      return kOutOfMemory;
+    }
+    const std::int32_t r = unpackInto(input, *state, produced, consumed);
+    output.assign(state->output, state->output + produced);
     return r;
   });
   if (result == kOutOfMemory) output.clear();
