@@ -66,11 +66,27 @@ bool yieldToInputAndPaint(HWND panel) {
          SetTimer(panel, kResumeTimerId, USER_TIMER_MINIMUM, &resumeDecoding) != 0;
 }
 
+// Whether the top of the box of `picture` lies inside the panel's client area.
+bool onFirstScreen(HWND panel, const DeferredPicture& picture) {
+  HWND box = GetDlgItem(panel, kPictureBoxBase + picture.question);
+  if (box == nullptr) return false;
+  RECT client{}, rect{};
+  GetClientRect(panel, &client);
+  GetWindowRect(box, &rect);
+  MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<POINT*>(&rect), 2);
+  return rect.top < client.bottom;
+}
+
 }  // namespace
 
 void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> pictures) {
   dropDeferredPictures(panel);
-  if (pictures == nullptr || pictures->empty()) return;
+  if (pictures == nullptr || pictures->empty()) {
+    // Nothing to wait for beyond the window's own first paint.
+    OutputDebugStringA(kFirstScreenPainted);
+    OutputDebugStringA(kEveryPictureDecoded);
+    return;
+  }
   if (!SetPropA(panel, kPendingProperty, pictures.get())) return;
   pictures.release();
   PostMessageA(panel, kDecodePictureMessage, 0, 0);
@@ -79,6 +95,17 @@ void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> picture
 void onDecodePicture(HWND panel) {
   DeferredPictures* pending = pendingOf(panel);
   if (pending == nullptr || yieldToInputAndPaint(panel)) return;
+  // Nothing waits to be painted, so every picture decoded so far is on the
+  // screen: the first screen is done once the next one lies below it.
+  if (!pending->firstScreenReported && (pending->empty() || !onFirstScreen(panel, pending->next()))) {
+    pending->firstScreenReported = true;
+    OutputDebugStringA(kFirstScreenPainted);
+  }
+  if (pending->empty()) {
+    OutputDebugStringA(kEveryPictureDecoded);
+    dropDeferredPictures(panel);
+    return;
+  }
   while (!pending->empty()) {
     const DeferredPicture picture = pending->take();
     HWND box = GetDlgItem(panel, kPictureBoxBase + picture.question);
@@ -88,11 +115,8 @@ void onDecodePicture(HWND panel) {
     decodeInto(panel, box, picture);
     break;
   }
-  if (pending->empty()) {
-    dropDeferredPictures(panel);
-  } else {
-    PostMessageA(panel, kDecodePictureMessage, 0, 0);
-  }
+  // Once more after the last picture, to see it painted before the list goes.
+  PostMessageA(panel, kDecodePictureMessage, 0, 0);
 }
 
 bool picturesPending(HWND panel) { return pendingOf(panel) != nullptr; }

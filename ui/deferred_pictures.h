@@ -34,7 +34,11 @@ class DeferredPictures {
     if (count_ < static_cast<int>(items_.size())) items_[count_++] = picture;
   }
   bool empty() const { return next_ >= count_; }
+  const DeferredPicture& next() const { return items_[next_]; }
   const DeferredPicture& take() { return items_[next_++]; }
+  // Whether the panel has said that the pictures of its first screen are
+  // painted (see onDecodePicture).
+  bool firstScreenReported = false;
 
  private:
   std::array<DeferredPicture, kMaxQuestions> items_{};
@@ -47,8 +51,14 @@ class DeferredPictures {
 void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> pictures);
 
 // kDecodePictureMessage: once no input or painting waits, decodes one
-// pending picture into its box and asks for the next one.
+// pending picture into its box and asks for the next one. On the way it
+// says, through OutputDebugStringA, when the pictures of the panel's first
+// screen are painted and when every picture is decoded (kFirstScreenPainted,
+// kEveryPictureDecoded): the start-up benchmark times what a player waits for
+// by them; nobody else listens.
 void onDecodePicture(HWND panel);
+inline constexpr char kFirstScreenPainted[] = "mirvo: first screen painted";
+inline constexpr char kEveryPictureDecoded[] = "mirvo: every picture decoded";
 
 // Whether pictures are still to be decoded into the panel.
 bool picturesPending(HWND panel);
