@@ -138,7 +138,7 @@ void runBuild(const BuildOptions& o) {
   }
   std::vector<std::uint8_t> playerBytes, built;
   std::string why;
-  if (!readFile(player, playerBytes, why)) failVerb("build", shown(player) + ": cannot read the player: " + why);
+  if (readFile(player, playerBytes, why) != ReadStatus::Ok) failVerb("build", shown(player) + ": cannot read the player: " + why);
   const fs::path output = pathOf(o.output);
   refuseInputAsOutput(output, o, player, source);
   ResourceChanges changes;
@@ -188,7 +188,7 @@ void runInspect(const InspectOptions& o) {
   std::vector<std::uint8_t> file;
   const fs::path exe = pathOf(o.executable);
   std::string why;
-  if (!readFile(exe, file, why)) failVerb("inspect", o.executable + ": cannot read the file: " + why);
+  if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", o.executable + ": cannot read the file: " + why);
   PeImage image;
   std::vector<Resource> all;
   PeStatus s = readPeImage(file, image);

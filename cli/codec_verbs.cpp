@@ -1,6 +1,7 @@
 // `mirvo pack IN OUT` and `mirvo unpack IN OUT`: the quiz codec on files.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -30,7 +31,15 @@ using Codec = std::int32_t (*)(std::span<const std::uint8_t>, std::vector<std::u
 void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
   const std::filesystem::path in = pathFromUtf8(options.input), out = pathFromUtf8(options.output);
   std::vector<std::uint8_t> input;
-  if (std::string why; !readFile(in, input, why)) fail(verb, "cannot open " + options.input + ": " + why);
+  // Neither codec takes more; reading on would only fill the memory with
+  // /dev/zero or a disk image given by mistake.
+  constexpr std::uintmax_t kReadLimit = std::max(lzw::kMaxInputSize, lzw::kMaxPackedSize);
+  std::string why;
+  if (const ReadStatus read = readFile(in, input, why, kReadLimit); read == ReadStatus::TooLarge) {
+    fail(verb, std::string(lzw::resultMessage(lzw::kInputTooLarge)) + " for " + options.input);
+  } else if (read != ReadStatus::Ok) {
+    fail(verb, "cannot open " + options.input + ": " + why);
+  }
 
   // The input would be gone, and packing is not always what was meant.
   if (sameFile(in, out)) fail(verb, options.output + " is the input itself; write to another file");
@@ -40,7 +49,7 @@ void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
   // Nothing is written on failure: a half-unpacked file is of no use.
   if (result != lzw::kOk) fail(verb, std::string(lzw::resultMessage(result)) + " for " + options.input);
 
-  if (std::string why; !writeFileAtomically(out, output, WriteOptions{}, why)) {
+  if (!writeFileAtomically(out, output, WriteOptions{}, why)) {
     fail(verb, "cannot write " + options.output + ": " + why);
   }
 }

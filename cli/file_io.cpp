@@ -54,24 +54,27 @@ std::string lastError() {
 std::string errnoText(int e) { return systemReason(std::error_code(e, std::generic_category())); }
 #endif
 
-std::string tooLarge() {
-  return "larger than " + std::to_string(kMaxReadBytes / kBytesPerMiB) + " MiB, more than mirvo reads";
+std::string tooLarge(std::uintmax_t limit) {
+  const std::string size = limit % kBytesPerMiB == 0 ? std::to_string(limit / kBytesPerMiB) + " MiB"
+                                                     : std::to_string(limit) + " bytes";
+  return "larger than " + size + ", more than mirvo reads here";
 }
 
 // Reads into `out` from a source that says how much it gave, 0 at the end,
 // and a negative count on error.
 template <typename ReadSome>
-bool readAll(ReadSome readSome, std::uintmax_t sizeHint, std::vector<std::uint8_t>& out, std::string& why) {
+ReadStatus readAll(ReadSome readSome, std::uintmax_t sizeHint, std::uintmax_t limit, std::vector<std::uint8_t>& out,
+             std::string& why) {
   out.clear();
-  out.reserve(static_cast<std::size_t>(std::min(sizeHint, kMaxReadBytes)));
+  out.reserve(static_cast<std::size_t>(std::min(sizeHint, limit)));
   std::vector<std::uint8_t> chunk(kChunkBytes);
   for (;;) {
     const long long n = readSome(chunk.data(), chunk.size());
-    if (n < 0) return false;  // readSome has said why
-    if (n == 0) return true;
-    if (out.size() + static_cast<std::uintmax_t>(n) > kMaxReadBytes) {
-      why = tooLarge();
-      return false;
+    if (n < 0) return ReadStatus::Failed;  // readSome has said why
+    if (n == 0) return ReadStatus::Ok;
+    if (out.size() + static_cast<std::uintmax_t>(n) > limit) {
+      why = tooLarge(limit);
+      return ReadStatus::TooLarge;
     }
     out.insert(out.end(), chunk.begin(), chunk.begin() + n);
   }
@@ -135,31 +138,32 @@ fs::path pathFromUtf8(std::string_view utf8) { return fs::path(std::u8string(utf
 
 #ifdef _WIN32
 
-bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& why) {
+ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& why, std::uintmax_t limit) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (ec) {
     why = systemReason(ec);
-    return false;
+    return ReadStatus::Failed;
   }
   if (fs::is_directory(st)) {
     why = "it is a folder, not a file";
-    return false;
+    return ReadStatus::Failed;
   }
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     why = lastError();
-    return false;
+    return ReadStatus::Failed;
   }
   LARGE_INTEGER size{};
   const std::uintmax_t hint = GetFileSizeEx(h, &size) ? static_cast<std::uintmax_t>(size.QuadPart) : 0;
-  bool ok = false;
-  if (hint > kMaxReadBytes) {
-    why = tooLarge();
+  ReadStatus status = ReadStatus::Failed;
+  if (hint > limit) {
+    why = tooLarge(limit);
+    status = ReadStatus::TooLarge;
   } else {
     try {
-      ok = readAll(
+      status = readAll(
           [&](std::uint8_t* to, std::size_t n) -> long long {
             DWORD got = 0;
             if (!ReadFile(h, to, static_cast<DWORD>(n), &got, nullptr)) {
@@ -168,14 +172,14 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string&
             }
             return got;
           },
-          hint, out, why);
+          hint, limit, out, why);
     } catch (const std::bad_alloc&) {
       why = "not enough memory to read it";
     }
   }
   CloseHandle(h);
-  if (!ok) out.clear();
-  return ok;
+  if (status != ReadStatus::Ok) out.clear();
+  return status;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
@@ -238,25 +242,26 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 
 #else
 
-bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& why) {
+ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string& why, std::uintmax_t limit) {
   out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     why = errnoText(errno);
-    return false;
+    return ReadStatus::Failed;
   }
   struct stat st {};
-  bool ok = false;
+  ReadStatus status = ReadStatus::Failed;
   if (::fstat(fd, &st) != 0) {
     why = errnoText(errno);
   } else if (S_ISDIR(st.st_mode)) {
     why = "it is a folder, not a file";
-  } else if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes) {
-    why = tooLarge();
+  } else if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    why = tooLarge(limit);
+    status = ReadStatus::TooLarge;
   } else {
     const std::uintmax_t hint = S_ISREG(st.st_mode) ? static_cast<std::uintmax_t>(st.st_size) : 0;
     try {
-      ok = readAll(
+      status = readAll(
           [&](std::uint8_t* to, std::size_t n) -> long long {
             for (;;) {
               const ssize_t got = ::read(fd, to, n);
@@ -266,14 +271,14 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::string&
               return -1;
             }
           },
-          hint, out, why);
+          hint, limit, out, why);
     } catch (const std::bad_alloc&) {
       why = "not enough memory to read it";
     }
   }
   ::close(fd);
-  if (!ok) out.clear();
-  return ok;
+  if (status != ReadStatus::Ok) out.clear();
+  return status;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {

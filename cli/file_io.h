@@ -19,9 +19,12 @@ namespace mirvo::cli {
 // the memory before anything could be said about them.
 inline constexpr std::uintmax_t kMaxReadBytes = std::uintmax_t{1} << 30;
 
+enum class ReadStatus { Ok, TooLarge, Failed };
+
 // On failure, `why` says what the system said, in lower case, ready to
-// follow "cannot read X: ".
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& why);
+// follow "cannot read X: ". A file longer than `limit` is refused.
+ReadStatus readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& why,
+              std::uintmax_t limit = kMaxReadBytes);
 
 enum class Existing { Replace, Refuse };
 

@@ -255,7 +255,7 @@ class SourceReader {
     f.question = number;
     f.role = role;
     f.path = baseDir_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
-    if (std::string why; !readFile(f.path, f.bytes, why)) {
+    if (std::string why; readFile(f.path, f.bytes, why) != ReadStatus::Ok) {
       return fail(node, "cannot read the media file \"" + name + "\": " + why);
     }
     if (f.bytes.empty()) return fail(node, "the media file \"" + name + "\" is empty");
@@ -501,7 +501,7 @@ bool loadQuizSource(const std::filesystem::path& file, QuizSource& out, std::str
   const std::u8string utf8 = file.u8string();
   const std::string name(utf8.begin(), utf8.end());
   std::vector<std::uint8_t> bytes;
-  if (std::string why; !readFile(file, bytes, why)) {
+  if (std::string why; readFile(file, bytes, why) != ReadStatus::Ok) {
     error = name + ": cannot read the quiz source: " + why;
     return false;
   }

@@ -73,6 +73,7 @@ rows=(
   "inspect into a read-only folder|inspect old.exe -o read-only|1|mirvo inspect: read-only: cannot create the folder: permission denied|-"
   "pack a folder|pack folder out.lzw|1|mirvo pack: cannot open folder: it is a folder, not a file|-"
   "unpack a folder|unpack folder out.txt|1|mirvo unpack: cannot open folder: it is a folder, not a file|-"
+  "pack an endless input|pack /dev/zero out.lzw|1|mirvo pack: -8 (input too large|-"
   "pack onto its input|pack plain.txt plain.txt|1|mirvo pack: plain.txt is the input itself; write to another file|-"
   "unpack onto its input|unpack packed.lzw folder/../packed.lzw|1|mirvo unpack: folder/../packed.lzw is the input itself|-"
   "pack into a missing folder|pack plain.txt nowhere/p.lzw|1|mirvo pack: cannot write nowhere/p.lzw: the folder nowhere does not exist|-"
