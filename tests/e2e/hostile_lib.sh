@@ -119,6 +119,7 @@ hostile_make_inputs() {
   hostile_bytes answers3.desc '\x00\x01\x01\x03Answers3|Moi|E|C1|C2|a|b|c|q|\x00\x01\x02\x03'
   # 'A' as a 9-bit code, then 300 while the next free code is 259.
   hostile_bytes above_free.lzw '\x20\xcb\x00'
+  /usr/bin/python3 "$MIRVO_ROOT/tests/data/growing_stream.py" growing.lzw || e2e_fail "cannot write growing.lzw"
   hostile_bytes codes_no_crlf 'AB'
   # Packed streams cut in half: the codec meets the end inside a code.
   "$MIRVO_HOSTILE_HELPER" --pack good.desc good.desc.lzw && "$MIRVO_HOSTILE_HELPER" --pack good.codes good.codes.lzw \

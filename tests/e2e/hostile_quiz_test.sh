@@ -17,6 +17,7 @@ hostile_table \
   "packed_description_cut|PATCH/104=half.desc.lzw PATCH/105+=good.codes|yes|nom du mirvo" \
   "garbled_description|PATCH/104=garbage PATCH/105+=good.codes|yes|nom du mirvo" \
   "code_above_next_free|PATCH/104=above_free.lzw PATCH/105+=good.codes|yes|nom du mirvo" \
+  "description_unpacks_to_gigabytes|PATCH/104=growing.lzw PATCH/105+=good.codes|yes|nom du mirvo" \
   "description_ends_early|PATCH/104+=cut.desc PATCH/105+=good.codes|yes|nom du mirvo" \
   "no_separators|PATCH/104+=no_separators.desc PATCH/105+=good.codes|yes|nom du mirvo" \
   "field_of_300_bytes|PATCH/104+=field300.desc PATCH/105+=good.codes|yes|nom du mirvo" \
