@@ -61,7 +61,11 @@ const Resource* findQuizResource(std::span<const Resource> all, const char* type
   return findResource(all, ResourceId::of(type), ResourceId::of(static_cast<std::uint16_t>(id)));
 }
 
-bool unpacked(const Resource& r, std::vector<std::uint8_t>& out) { return lzw::unpack(r.data, out) == lzw::kOk; }
+// Empty when the resource unpacks, else why not ("-7 (bad stream…)").
+std::string unpackError(const Resource& r, std::vector<std::uint8_t>& out) {
+  const std::int32_t result = lzw::unpack(r.data, out);
+  return result == lzw::kOk ? std::string() : std::string(lzw::resultMessage(result));
+}
 
 }  // namespace
 
@@ -94,8 +98,8 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
     return true;
   }
   std::vector<std::uint8_t> plain;
-  if (!unpacked(*description, plain)) {
-    error = "\"PATCH\" 104 does not unpack";
+  if (std::string why = unpackError(*description, plain); !why.empty()) {
+    error = "\"PATCH\" 104 does not unpack: " + why;
     return false;
   }
   if (ReadStatus rs = readDescription(plain, quiz); rs != ReadStatus::Ok) {
@@ -105,8 +109,8 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
   const Resource* codes = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_CODES_ID);
   if (!codes || codes->data.empty()) {
     out.notes.push_back("no reward codes (\"PATCH\" 105)");
-  } else if (!unpacked(*codes, plain)) {
-    error = "\"PATCH\" 105 does not unpack";
+  } else if (std::string why = unpackError(*codes, plain); !why.empty()) {
+    error = "\"PATCH\" 105 does not unpack: " + why;
     return false;
   } else if (ReadStatus rs = readRewardCodes(plain, quiz); rs != ReadStatus::Ok) {
     error = "the reward codes are damaged: " + std::string(describe(rs));

@@ -26,3 +26,9 @@ hostile_table \
   "type_byte_9|PATCH/104+=type9.desc PATCH/105+=one.codes|yes|nom du mirvo" \
   "answers_byte_0|PATCH/104+=answers0.desc PATCH/105+=one.codes|yes|nom du mirvo" \
   "answers_byte_3|PATCH/104+=answers3.desc PATCH/105+=one.codes|yes|nom du mirvo"
+
+# The authoring tool refuses the same stream, and says why.
+if "$MIRVO_CLI" inspect h_description_unpacks_to_gigabytes.exe >/dev/null 2>inspect.err; then
+  e2e_fail "mirvo inspect read a description that unpacks to gigabytes"
+fi
+grep -qF '"PATCH" 104 does not unpack: -9 (output too large' inspect.err || e2e_fail "mirvo inspect said: $(cat inspect.err)"
