@@ -2,8 +2,12 @@
 //   lzw_bench [benchmark flags]        run the benchmarks
 //   lzw_bench --write-inputs DIR       write the inputs (text.bin, random.bin)
 //                                      so other tools can be timed on them
+//   lzw_bench --pack|--unpack FILE...  one call per file, the results to
+//                                      stdout: a process to measure the same
+//                                      way as `compress -c FILE...`
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -94,6 +98,39 @@ bool writeInputs(const std::string& dir) {
   return true;
 }
 
+// One call per file, each result to stdout, as `compress -c FILE...` does:
+// the same process can then run once or many times over, and the difference
+// is the work without the start-up.
+int filter(const char* verb, int count, char** files) {
+  const bool packing = std::strcmp(verb, "--pack") == 0;
+  for (int i = 0; i < count; ++i) {
+    std::FILE* f = std::fopen(files[i], "rb");
+    if (f == nullptr) {
+      std::fprintf(stderr, "lzw_bench: cannot open %s\n", files[i]);
+      return 1;
+    }
+    // Read in one block: a byte-wise reader would cost more per byte than
+    // the codec and be counted with it.
+    std::fseek(f, 0, SEEK_END);
+    Bytes in(static_cast<std::size_t>(std::max(std::ftell(f), 0L)));
+    std::rewind(f);
+    const bool read = std::fread(in.data(), 1, in.size(), f) == in.size();
+    std::fclose(f);
+    if (!read) {
+      std::fprintf(stderr, "lzw_bench: cannot read %s\n", files[i]);
+      return 1;
+    }
+    Bytes out;
+    const std::int32_t result = packing ? mirvo::lzw::pack(in, out) : mirvo::lzw::unpack(in, out);
+    if (result != mirvo::lzw::kOk) {
+      std::fprintf(stderr, "lzw_bench: %s for %s\n", std::string(mirvo::lzw::resultMessage(result)).c_str(), files[i]);
+      return 1;
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +138,9 @@ int main(int argc, char** argv) {
     if (writeInputs(argv[2])) return 0;
     std::fprintf(stderr, "lzw_bench: cannot write the inputs to %s\n", argv[2]);
     return 1;
+  }
+  if (argc >= 3 && (std::strcmp(argv[1], "--pack") == 0 || std::strcmp(argv[1], "--unpack") == 0)) {
+    return filter(argv[1], argc - 2, argv + 2);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
