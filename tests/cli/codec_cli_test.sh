@@ -3,6 +3,7 @@
 # and one-line failures with exit 1.
 set -euo pipefail
 
+ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?MIRVO_CLI must name the mirvo binary}
 OUT=${MIRVO_TEST_OUT:?MIRVO_TEST_OUT must name a scratch folder}/codec
 rm -rf "$OUT"
@@ -52,27 +53,8 @@ done
 printf '' >"$OUT/empty"
 head -c 65536 /dev/zero >"$OUT/too-large"
 printf '\x30\x98\x8c' >"$OUT/cut"
-# A valid stream of some 98 KB in which every code is the next free one, each
-# string one byte longer than the last: gigabytes if nothing stopped it.
-python3 - "$OUT/growing" <<'PY'
-import sys
-bits, nxt, width = [], 259, 9
-def put(code, w): bits.append(format(code, f"0{w}b"))
-put(ord("a"), 9)
-for _ in range(68000):
-    if nxt == 4096:
-        put(258, width)
-        nxt, width = 259, 9
-    while nxt >= 1 << width:
-        put(257, width)
-        width += 1
-    put(nxt, width)
-    nxt += 1
-put(256, width)
-s = "".join(bits)
-s += "0" * (-len(s) % 8)
-open(sys.argv[1], "wb").write(int(s, 2).to_bytes(len(s) // 8, "big"))
-PY
+# A valid stream that would unpack to gigabytes.
+/usr/bin/python3 "$ROOT/tests/data/growing_stream.py" "$OUT/growing"
 while IFS='|' read -r verb input pattern; do
   rm -f "$OUT/never"
   set +e
