@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "evaluation/verdict_words.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 namespace {

@@ -8,7 +8,7 @@
 #include "media/media_host.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
-#include "ui/message_box.h"
+#include "quiz/message_box.h"
 
 namespace mirvo {
 

@@ -6,10 +6,10 @@
 #include <wmp.h>
 
 #include "media/media_host.h"
+#include "media/video_area.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
-#include "ui/control_ids.h"
-#include "ui/panel_layout.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 
@@ -23,9 +23,6 @@ constexpr CLSID kMediaPlayerClass = {0x6BF52A52, 0x394A, 0x11D3, {0xB1, 0x53, 0x
 constexpr IID kMediaPlayerInterface = {0x6BF52A4F, 0x394A, 0x11D3, {0xB1, 0x53, 0x00, 0xC0, 0x4F, 0x79, 0xFA, 0xA6}};
 constexpr DWORD kPlayerClassContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
-// A video is shown over the area a video cell leaves above its buttons: the
-// button column and the answer boxes wide.
-constexpr int kVideoAreaWidth = 20 + 240;
 
 // Text arguments of the player are BSTRs: a plain wide buffer would lack the
 // length prefix that the callee (or a marshaller) may read.

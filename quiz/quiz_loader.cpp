@@ -12,7 +12,7 @@
 #include "quiz/quiz_content.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
-#include "ui/message_box.h"
+#include "quiz/message_box.h"
 
 namespace mirvo {
 

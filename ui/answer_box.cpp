@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "evaluation/judgement.h"
+#include "ui/judgement.h"
 #include "evaluation/verdict_words.h"
 #include "quiz/quiz_model.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/question_panel.h"
 
 namespace mirvo {

@@ -4,7 +4,7 @@
 
 #include "quiz/quiz_model.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/sheet_lines.h"
 #include "ui/sheet_name.h"
 

@@ -2,7 +2,7 @@
 
 #include "media/picture_loader.h"
 #include "resources/resource_ids.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 

@@ -9,7 +9,7 @@
 #include "ui/answer_box.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/header_panel.h"
 #include "ui/question_panel.h"
 

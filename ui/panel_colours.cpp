@@ -4,7 +4,7 @@
 
 #include "evaluation/verdict_words.h"
 #include "quiz/quiz_model.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 

@@ -3,6 +3,7 @@
 // the text and grid layouts and of the scroll bars, as value functions.
 // Portable: no Windows header; the Win32 layer creates what these describe.
 
+#include "media/video_area.h"
 #include "quiz/quiz_content.h"
 
 namespace mirvo {
@@ -35,7 +36,6 @@ TextRow textRow(int rowTop);
 inline constexpr int kGridContentWidth = 890;
 inline constexpr int kCellPitch = 290;
 inline constexpr int kPictureGap = 10;  // between a row's pictures and its answers
-inline constexpr int kVideoAreaHeight = 210;
 
 constexpr bool firstInRow(int question) { return question % kCellsPerRow == 1; }
 constexpr bool lastInRow(int question) { return question % kCellsPerRow == 0; }

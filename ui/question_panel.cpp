@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "evaluation/judgement.h"
+#include "ui/judgement.h"
 #include "media/media_host.h"
 #include "media/picture_fit.h"
 #include "media/picture_loader.h"
@@ -15,7 +15,7 @@
 #include "ui/answer_box.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/deferred_pictures.h"
 #include "ui/panel_layout.h"
 #include "ui/panel_colours.h"

@@ -1,16 +1,16 @@
-#include "evaluation/judgement.h"
+#include "ui/judgement.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include "evaluation/answer_matcher.h"
-#include "evaluation/expected_answer.h"
+#include "ui/expected_answer.h"
 #include "evaluation/verdict_words.h"
 #include "media/picture_fit.h"
 #include "media/picture_loader.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 

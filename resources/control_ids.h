@@ -1,7 +1,8 @@
 #pragma once
 // Control identifiers of the player's panels. Judging, scoring, the answer
 // sheet, the media buttons and the key handling all find controls through
-// these numbers, so they live in one place.
+// these numbers, so they live in one place, below every layer that uses them
+// (the portable matcher numbers answer slots by them too).
 
 namespace mirvo {
 
@@ -17,6 +18,9 @@ inline constexpr int kStopButtonBase = 7000;      // + i
 inline constexpr int kExplanationLabelBase = 8000;  // + i
 inline constexpr int kPlayerHostId = 9900;
 inline constexpr int kPictureBoxBase = 9900;      // + i
+// The two share 9900 only in appearance: picture boxes count from question 1,
+// so none ever takes the media player host's identifier.
+static_assert(kPictureBoxBase + 1 > kPlayerHostId);
 
 // Header panel.
 inline constexpr int kLinkLabelId = 24;

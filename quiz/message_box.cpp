@@ -1,4 +1,4 @@
-#include "ui/message_box.h"
+#include "quiz/message_box.h"
 
 #include <windows.h>
 
