@@ -1,4 +1,4 @@
-#include "evaluation/expected_answer.h"
+#include "ui/expected_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "quiz/quiz_model.h"
 #include "recorded_messages.h"
 #include "resources/resource_ids.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/panel_layout.h"
 
 namespace mirvo {

@@ -8,7 +8,7 @@
 
 #include "media/media_host.h"
 #include "quiz/quiz_model.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 
 namespace mirvo {
 namespace {

@@ -16,7 +16,7 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/question_panel.h"
 
 namespace mirvo::testing {

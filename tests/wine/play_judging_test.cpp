@@ -2,7 +2,7 @@
 // code, F1 spreading, and the colour each verdict paints its label with.
 #include <string_view>
 
-#include "evaluation/judgement.h"
+#include "ui/judgement.h"
 #include "evaluation/verdict_words.h"
 #include "picture_pump.h"
 #include "play_fixture.h"

@@ -15,7 +15,7 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "ui/control_ids.h"
+#include "resources/control_ids.h"
 #include "ui/header_panel.h"
 #include "ui/main_window.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/message_box.h"
+#include "quiz/message_box.h"
 
 namespace mirvo::testing {
 
