@@ -1,0 +1,135 @@
+#include "evaluation/play_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "evaluation/answer_matcher.h"
+#include "evaluation/verdict_words.h"
+#include "resources/control_ids.h"
+
+namespace mirvo {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool revealsExplanation(RevealMode m) { return m == RevealMode::ExplanationText || m == RevealMode::TextAndPicture; }
+bool revealsPicture(RevealMode m) { return m == RevealMode::AnswerPicture || m == RevealMode::TextAndPicture; }
+
+}  // namespace
+
+PlayQuiz PlayQuiz::from(const QuizContent& content) {
+  PlayQuiz q;
+  q.answersPerQuestion = content.answersPerQuestion;
+  q.questionCount = static_cast<int>(content.questions.size());
+  q.revealMode = content.revealMode;
+  for (const QuestionContent& c : content.questions) q.questions.push_back({c.answer1, c.answer2, c.explanation});
+  q.rewardCodes = content.rewardCodes;
+  return q;
+}
+
+PlayModel::PlayModel(PlayQuiz quiz) : quiz_(std::move(quiz)), perQuestion_(quiz_.answersPerQuestion == 2 ? 2 : 1) {
+  const std::size_t boxes = static_cast<std::size_t>(std::max(quiz_.questionCount, 0)) * perQuestion_;
+  typed_.resize(boxes);
+  verdicts_.assign(boxes, verdict::kNothingTyped);
+}
+
+void PlayModel::setTyped(int box, std::string_view text) {
+  if (box < 1 || box > boxCount()) return;
+  typed_[box - 1] = text.substr(0, kMaxTextLength);
+}
+
+std::string_view PlayModel::typed(int box) const {
+  return box >= 1 && box <= boxCount() ? std::string_view(typed_[box - 1]) : std::string_view();
+}
+
+std::string_view PlayModel::verdict(int box) const {
+  return box >= 1 && box <= boxCount() ? verdicts_[box - 1] : verdict::kNothingTyped;
+}
+
+const PlayQuestion* PlayModel::questionAt(int position) const {
+  if (quiz_.questions.empty()) return nullptr;
+  const std::size_t last = quiz_.questions.size() - 1;
+  return &quiz_.questions[std::min(static_cast<std::size_t>(std::max(position, 0)), last)];
+}
+
+// Unlike the matcher, nothing is trimmed here: a blank around an otherwise
+// right answer still scores but reveals nothing.
+bool PlayModel::answeredExactly(int position) const {
+  const PlayQuestion* q = questionAt(position);
+  for (int j = 1; j <= perQuestion_; ++j) {
+    const std::string_view expected = q == nullptr ? std::string_view() : j == 1 ? q->answer1 : q->answer2;
+    if (!equalIgnoringAsciiCase(typed(position * perQuestion_ + j), expected)) return false;
+  }
+  return true;
+}
+
+Judgement PlayModel::judge(int box) {
+  Judgement out;
+  if (box < 1 || box > boxCount()) {
+    out.verdict = verdict::kNothingTyped;
+    return out;
+  }
+  const AnswerSlot slot = answerSlotFor(perQuestion_, kAnswerBoxBase + box);
+  out.questionPosition = slot.questionPosition;
+  const PlayQuestion* q = questionAt(slot.questionPosition);
+  const std::string_view expected = q == nullptr ? std::string_view() : slot.answerNumber == 2 ? q->answer2 : q->answer1;
+  out.verdict = matchAnswer(expected, typed(box));
+  verdicts_[box - 1] = out.verdict;
+  if (out.verdict != verdict::kRight) {
+    out.clearExplanation = true;
+  } else if (q != nullptr && quiz_.revealMode != RevealMode::None && answeredExactly(slot.questionPosition)) {
+    out.showExplanation = revealsExplanation(quiz_.revealMode);
+    out.showAnswerPicture = revealsPicture(quiz_.revealMode);
+  }
+  return out;
+}
+
+bool PlayModel::questionRight(int position) const {
+  if (position < 0 || position >= quiz_.questionCount) return false;
+  for (int j = 1; j <= perQuestion_; ++j) {
+    if (verdict(position * perQuestion_ + j) != verdict::kRight) return false;
+  }
+  return true;
+}
+
+int PlayModel::score() const {
+  int score = 0;
+  for (int position = 0; position < quiz_.questionCount; ++position) score += questionRight(position) ? 1 : 0;
+  return score;
+}
+
+std::string PlayModel::scoreText() const {
+  char text[32];
+  std::snprintf(text, sizeof text, " %d / %d", score(), quiz_.questionCount);
+  return text;
+}
+
+std::string_view PlayModel::rewardCode() const {
+  const int s = score();
+  // The player keeps one code slot per possible question: a score past them
+  // shows no code, a slot without a code an empty one.
+  if (s < 1 || s > kMaxQuestions) return kNoRewardCode;
+  const std::size_t slot = static_cast<std::size_t>(s - 1);
+  return slot < quiz_.rewardCodes.size() ? std::string_view(quiz_.rewardCodes[slot]) : std::string_view();
+}
+
+std::string PlayModel::sheetText() const {
+  std::string text;
+  for (const std::string& line : typed_) {
+    text += line;
+    text += kLineEnd;
+  }
+  return text;
+}
+
+}  // namespace mirvo

@@ -1,0 +1,95 @@
+#pragma once
+// The rules of a game, apart from any window: what every answer box holds,
+// its verdict, which questions are right, the score and its reward code,
+// what a right answer reveals, and the answer sheet's lines. The player
+// renders this model; anything else that plays a quiz can run it as it is.
+// Portable: no Windows header.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quiz/quiz_content.h"
+
+namespace mirvo {
+
+// What judging needs of a quiz. The question count may pass the records:
+// a position past the last record is judged against the last one, and a
+// quiz without records against empty answers.
+struct PlayQuestion {
+  std::string answer1;
+  std::string answer2;
+  std::string explanation;
+};
+
+struct PlayQuiz {
+  int answersPerQuestion = 1;  // anything but 2 counts as 1
+  int questionCount = 0;
+  RevealMode revealMode = RevealMode::None;
+  std::vector<PlayQuestion> questions;
+  // Slot i is the code for a score of i + 1; a missing slot is an empty code.
+  std::vector<std::string> rewardCodes;
+
+  static PlayQuiz from(const QuizContent& content);
+};
+
+// Shown in the code box while nothing is right.
+inline constexpr std::string_view kNoRewardCode = "      ";
+
+// What one judgement changes besides the box's verdict.
+struct Judgement {
+  std::string_view verdict;  // one of verdict::kAll
+  int questionPosition = 0;  // counted from 0
+  // A right answer to the whole question, typed exactly (case of a-z aside,
+  // no blank around it), shows what the reveal mode reveals; any other
+  // verdict empties the explanation; a right answer that is not exact
+  // leaves it as it is.
+  bool showExplanation = false;
+  bool showAnswerPicture = false;
+  bool clearExplanation = false;
+};
+
+class PlayModel {
+ public:
+  explicit PlayModel(PlayQuiz quiz);
+
+  const PlayQuiz& quiz() const { return quiz_; }
+  int answersPerQuestion() const { return perQuestion_; }
+  // Boxes are counted from 1, question by question, answer by answer.
+  int boxCount() const { return static_cast<int>(typed_.size()); }
+
+  // What box `box` holds now (cut at kMaxTextLength bytes, as a box is read).
+  // Out-of-range boxes are ignored.
+  void setTyped(int box, std::string_view text);
+  std::string_view typed(int box) const;
+
+  // Judges box `box` on what it holds: its verdict, and for the question
+  // what to reveal or hide.
+  Judgement judge(int box);
+  // "?" until the box is judged.
+  std::string_view verdict(int box) const;
+
+  // Every box of the question at `position` judged "BRAVO".
+  bool questionRight(int position) const;
+  int score() const;
+  // " 3 / 10": the score and the question count, as the header shows them.
+  std::string scoreText() const;
+  // The score-th code; kNoRewardCode for a score of 0 or past the code slots.
+  std::string_view rewardCode() const;
+
+  // The answer sheet: one line per box, each ended by CR LF.
+  std::string sheetText() const;
+
+ private:
+  const PlayQuestion* questionAt(int position) const;
+  bool answeredExactly(int position) const;
+
+  PlayQuiz quiz_;
+  int perQuestion_ = 1;
+  std::vector<std::string> typed_;
+  std::vector<std::string_view> verdicts_;
+};
+
+}  // namespace mirvo
