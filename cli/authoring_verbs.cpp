@@ -36,6 +36,7 @@ struct BuildOptions {
   std::string output;
   std::string player;
   PlayerArch arch = PlayerArch::X86;
+  bool strict = false;
 };
 
 struct InspectOptions {
@@ -111,24 +112,54 @@ void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs
   }
 }
 
-QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, std::vector<Resource>& resources) {
-  QuizSource source;
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Every problem of the source in one run, in line order, then how many: an
+// author fixes them all before trying again. Warnings refuse only with
+// --strict.
+QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+                            std::vector<Resource>& resources) {
+  const fs::path path = pathOf(file);
+  std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!loadQuizSource(pathOf(file), source, error)) failVerb(verb, error);
+  if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, file + ": cannot read the quiz source: " + error);
+  QuizSource source;
+  SourceReport report;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool ok = parseQuizSource(text, path.parent_path(), source, report);
+  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
+  const std::size_t errors = report.errors(), warnings = report.warnings();
+  const bool refused = !ok || (strict && warnings > 0);
+  if (!report.problems.empty()) {
+    std::string count;
+    if (errors > 0) count = counted(errors, "error", "errors");
+    if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
+    if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
+    if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
+    std::cerr << "mirvo " << verb << ": " << count << '\n';
+  }
+  if (refused) throw CLI::RuntimeError(1);
   if (!quizResources(source, resources, error)) failVerb(verb, file + ": " + error);
   return source;
 }
 
-void runCheck(const std::string& file) {
+struct CheckOptions {
+  std::string source;
+  bool strict = false;
+};
+
+void runCheck(const CheckOptions& o) {
   std::vector<Resource> resources;
-  const QuizSource source = loadSourceOrFail("check", file, resources);
-  std::cout << file << ": ok, " << source.content.questions.size() << " questions, " << source.media.size()
-            << " media files\n";
+  const QuizSource source = loadSourceOrFail("check", o.source, o.strict, resources);
+  std::cout << o.source << ": ok, " << counted(source.content.questions.size(), "question", "questions") << ", "
+            << counted(source.media.size(), "media file", "media files") << "\n";
 }
 
 void runBuild(const BuildOptions& o) {
   std::vector<Resource> resources;
-  const QuizSource source = loadSourceOrFail("build", o.source, resources);
+  const QuizSource source = loadSourceOrFail("build", o.source, o.strict, resources);
   // An explicit player wins over --arch: the file says what it is.
   fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
   if (player.empty()) {
@@ -151,8 +182,8 @@ void runBuild(const BuildOptions& o) {
   if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
     failVerb("build", o.output + ": cannot write the quiz executable: " + why);
   }
-  std::cout << "wrote " << o.output << " (" << source.content.questions.size() << " questions, "
-            << source.media.size() << " media files, player " << shown(player) << ")\n";
+  std::cout << "wrote " << o.output << " (" << counted(source.content.questions.size(), "question", "questions") << ", "
+            << counted(source.media.size(), "media file", "media files") << ", player " << shown(player) << ")\n";
 }
 
 // inspect writes only files that were not there: a quiz source or picture
@@ -234,6 +265,7 @@ void addAuthoringVerbs(CLI::App& app) {
        "--arch", [build](const std::string& arch) { build->arch = arch == "x64" ? PlayerArch::X64 : PlayerArch::X86; },
        "the default player's architecture: x86 (32-bit, the default) or x64 (64-bit); --player wins")
       ->check(CLI::IsMember({"x86", "x64"}));
+  b->add_flag("--strict", build->strict, "refuse a source with warnings as well as one with errors");
   b->callback([build] { runBuild(*build); });
 
   auto inspect = std::make_shared<InspectOptions>();
@@ -242,9 +274,10 @@ void addAuthoringVerbs(CLI::App& app) {
   i->add_option("-o,--output", inspect->outputDir, "write the source and its media files into this folder");
   i->callback([inspect] { runInspect(*inspect); });
 
-  auto check = std::make_shared<std::string>();
+  auto check = std::make_shared<CheckOptions>();
   CLI::App* c = app.add_subcommand("check", "Check a quiz source and its media files without building");
-  c->add_option("QUIZ.toml", *check, "the quiz source")->required();
+  c->add_option("QUIZ.toml", check->source, "the quiz source")->required();
+  c->add_flag("--strict", check->strict, "refuse a source with warnings as well as one with errors");
   c->callback([check] { runCheck(*check); });
 }
 

@@ -16,6 +16,7 @@
 
 #include "cli/file_io.h"
 #include "cli/text_encoding.h"
+#include "media/picture_header.h"
 
 namespace mirvo::cli {
 
@@ -46,78 +47,168 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The length of the valid UTF-8 sequence at the start of `s` and its code
+// point, or 0.
+std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
+  const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  const unsigned lead = b(0);
+  const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
+  if (n == 0) return 0;
+  cp = lead & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
+  return shortest && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? n : 0;
+}
+
+// Media a player takes without complaint, by the author's measure: beyond
+// these a picture still shows, but slowly or cut down to the screen.
+constexpr int kLargestPictureSide = 4000;
+constexpr std::size_t kLargestPictureBytes = 5 * 1024 * 1024;
+
+// The first bytes of the clips the player plays: an ID3 tag or an MPEG audio
+// frame (11 sync bits), and a RIFF file of form "AVI ".
+constexpr std::uint8_t kMpegSyncByte = 0xFF;
+constexpr std::uint8_t kMpegSyncMask = 0xE0;
+constexpr std::size_t kRiffFormOffset = 8;
+
+bool looksLikeMp3(std::span<const std::uint8_t> b) {
+  const bool id3 = b.size() >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3';
+  const bool frame = b.size() >= 2 && b[0] == kMpegSyncByte && (b[1] & kMpegSyncMask) == kMpegSyncMask;
+  return id3 || frame;
+}
+
+bool looksLikeAvi(std::span<const std::uint8_t> b) {
+  const auto at = [&](std::size_t offset, std::string_view tag) {
+    return b.size() >= offset + tag.size() && std::equal(tag.begin(), tag.end(), b.begin() + offset);
+  };
+  return at(0, "RIFF") && at(kRiffFormOffset, "AVI ");
+}
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string plural(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 class SourceReader {
  public:
-  SourceReader(const std::string& fileName, const std::filesystem::path& baseDir, std::string& error)
-      : file_(fileName), baseDir_(baseDir), error_(error) {}
+  // `complete` is false for the part of a source before a syntax error: what
+  // is missing there may well come after it.
+  SourceReader(const std::filesystem::path& baseDir, bool complete, SourceReport& report)
+      : baseDir_(baseDir), complete_(complete), report_(report) {}
 
-  bool read(const toml::table& root, QuizSource& out) {
+  void read(const toml::table& root, QuizSource& out) {
     QuizContent& q = out.content;
     for (auto&& [key, node] : root) {
       if (std::find(kQuizKeys.begin(), kQuizKeys.end(), key.str()) == kQuizKeys.end()) {
-        return fail(key, "unknown key \"" + std::string(key.str()) +
-                             "\" (title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                             "[[question]])");
+        error(key, "unknown key \"" + std::string(key.str()) +
+                       "\" (title, creator, explanation, layout, answers, reveal, background, columns, codes, "
+                       "[[question]])");
       }
     }
-    if (!root.contains("title")) return fail(1, "the quiz has no title");
-    if (!text(root, "title", q.title) || !text(root, "creator", q.creator) ||
-        !text(root, "explanation", q.quizExplanation)) {
-      return false;
-    }
+    if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
+    text(root, "title", q.title);
+    text(root, "creator", q.creator);
+    text(root, "explanation", q.quizExplanation);
     std::int32_t value = 0;
-    if (!word(root, "layout", kLayouts, "text, picture, audio or video", value)) return false;
+    layoutKnown_ = word(root, "layout", kLayouts, "text, picture, audio or video", value);
     q.type = static_cast<QuizType>(value);
-    if (!word(root, "reveal", kReveals, "none, picture, explanation or both", value)) return false;
+    revealKnown_ = word(root, "reveal", kReveals, "none, picture, explanation or both", value);
     q.revealMode = static_cast<RevealMode>(value);
-    if (!answers(root, q.answersPerQuestion) || !background(root, q) || !columns(root, q)) return false;
-    if (!questions(root, out)) return false;
-    return codes(root, q);
+    answersKnown_ = answers(root, q.answersPerQuestion);
+    background(root, q);
+    columns(root, q);
+    questions(root, out);
+    codes(root, q);
   }
 
  private:
   static std::uint32_t lineOf(const toml::node& n) { return n.source().begin.line; }
   static std::uint32_t lineOf(const toml::key& k) { return k.source().begin.line; }
 
-  bool fail(std::uint32_t line, const std::string& what) {
-    error_ = file_ + ":" + std::to_string(line == 0 ? 1 : line) + ": " + what;
-    return false;
+  // Warnings and errors are capped apart, so that a warning on every
+  // question cannot crowd out the one error; parseQuizSource trims the rest.
+  void note(std::uint32_t line, bool warning, const std::string& what) {
+    const std::size_t kind = warning ? report_.warnings() : report_.errors();
+    if (kind >= kMaxSourceProblems) {
+      report_.cut = true;
+      return;
+    }
+    report_.problems.push_back({line == 0 ? 1 : line, warning, what});
   }
+  void error(std::uint32_t line, const std::string& what) { note(line, false, what); }
   template <class At>
     requires(!std::is_integral_v<At>)
-  bool fail(const At& at, const std::string& what) {
-    return fail(lineOf(at), what);
+  void error(const At& at, const std::string& what) {
+    note(lineOf(at), false, what);
+  }
+  template <class At>
+  void warning(const At& at, const std::string& what) {
+    note(lineOf(at), true, what);
   }
 
   // One text of the quiz, converted to Windows-1252 and checked against
   // what the description can carry.
   bool convert(const toml::node& node, const std::string& name, std::string& out, bool isCode) {
     const auto* s = node.as_string();
-    if (!s) return fail(node, name + " must be a text in quotes");
+    if (!s) {
+      error(node, name + " must be a text in quotes");
+      return false;
+    }
     EncodingError e;
     if (!utf8ToCp1252(s->get(), out, e)) {
-      if (e.codePoint == 0) return fail(node, name + " is not valid UTF-8");
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(e.codePoint));
-      return fail(node, name + ": the character " + buf + " has no Windows-1252 byte");
+      if (e.codePoint == 0) {
+        error(node, name + " is not valid UTF-8");
+        return false;
+      }
+      // The character itself, as the author typed it, and its number for
+      // the ones that do not show (a combining accent, a zero-width space).
+      const std::size_t length = utf8Sequence(std::string_view(s->get()).substr(e.offset), e.codePoint);
+      char number[16];
+      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
+      error(node, name + ": " + inQuotes(s->get().substr(e.offset, length)) + " (" + number +
+                      ") cannot be shown by the player (it shows Windows-1252 characters only)");
+      return false;
     }
+    bool ok = true;
     if (out.find('|') != std::string::npos) {
-      return fail(node, name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
+      ok = false;
+      error(node, name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
     }
-    if (out.find('\0') != std::string::npos) return fail(node, name + ": a zero character cannot be part of a text");
+    if (out.find('\0') != std::string::npos) {
+      ok = false;
+      error(node, name + ": a zero character cannot be part of a text");
+    }
     if (isCode && out.find_first_of("\r\n") != std::string::npos) {
-      return fail(node, name + ": a reward code cannot hold a line break");
+      ok = false;
+      error(node, name + ": a reward code cannot hold a line break");
     }
     if (out.size() > kMaxTextLength) {
-      return fail(node, name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
-                            std::to_string(kMaxTextLength) + " fit");
+      ok = false;
+      error(node, name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
+                      std::to_string(kMaxTextLength) + " fit");
     }
-    return true;
+    return ok;
   }
 
   bool text(const toml::table& t, std::string_view key, std::string& out) {
     const toml::node* n = t.get(key);
     return !n || convert(*n, std::string(key), out, false);
+  }
+
+  // The player trims blanks off the typed answer only: an expected answer
+  // with its own, or none at all, is never matched.
+  void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer) {
+    if (answer.empty()) {
+      warning(node, name + " is empty: nobody can ever be judged right");
+    } else if (answer.front() == ' ' || answer.back() == ' ') {
+      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) +
+                        " starts or ends with a blank: the player trims only the typed answer, so nobody can "
+                        "ever be judged right");
+    }
   }
 
   template <std::size_t N>
@@ -130,8 +221,9 @@ class SourceReader {
     auto it = s ? std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.word == s->get(); })
                 : words.end();
     if (it == words.end()) {
-      std::string given = s ? "\"" + s->get() + "\"" : "that value";
-      return fail(*n, "unknown " + std::string(key) + " " + given + " (" + choices + ")");
+      std::string given = s ? inQuotes(s->get()) : "that value";
+      error(*n, "unknown " + std::string(key) + " " + given + " (" + choices + ")");
+      return false;
     }
     out = it->value;
     return true;
@@ -140,15 +232,22 @@ class SourceReader {
   bool answers(const toml::table& t, std::int32_t& out) {
     const toml::node* n = t.get("answers");
     if (!n) return true;
+    if (const auto* s = n->as_string()) {
+      error(*n, "answers = " + inQuotes(s->get()) + " is a text: answers is a number, written without quotes (answers = 2)");
+      return false;
+    }
     const auto* i = n->as_integer();
-    if (!i || (i->get() != 1 && i->get() != 2)) return fail(*n, "answers must be 1 or 2");
+    if (!i || (i->get() != 1 && i->get() != 2)) {
+      error(*n, "answers must be 1 or 2");
+      return false;
+    }
     out = static_cast<std::int32_t>(i->get());
     return true;
   }
 
-  bool background(const toml::table& t, QuizContent& q) {
+  void background(const toml::table& t, QuizContent& q) {
     const toml::node* n = t.get("background");
-    if (!n) return true;
+    if (!n) return;
     const auto* s = n->as_string();
     auto hex = [](char c) -> int {
       if (c >= '0' && c <= '9') return c - '0';
@@ -158,123 +257,178 @@ class SourceReader {
     };
     const std::string v = s ? s->get() : std::string();
     bool ok = v.size() == 7 && v[0] == '#' && std::all_of(v.begin() + 1, v.end(), [&](char c) { return hex(c) >= 0; });
-    if (!ok) return fail(*n, "background must be \"#RRGGBB\" (red, green, blue in hexadecimal)");
+    if (!ok) {
+      error(*n, "background must be \"#RRGGBB\" (red, green, blue in hexadecimal)");
+      return;
+    }
     auto byteAt = [&](int i) { return static_cast<std::uint8_t>(hex(v[i]) * 16 + hex(v[i + 1])); };
     q.backgroundRed = byteAt(1);
     q.backgroundGreen = byteAt(3);
     q.backgroundBlue = byteAt(5);
-    return true;
   }
 
-  bool columns(const toml::table& t, QuizContent& q) {
+  void columns(const toml::table& t, QuizContent& q) {
     const toml::node* n = t.get("columns");
-    if (!n) return true;
+    if (!n) return;
     const auto* a = n->as_array();
-    if (!a) return fail(*n, "columns must be a list of texts: [\"answer 1\", \"answer 2\"]");
-    if (a->size() > 2) return fail(*n, "columns holds at most two labels (answer 1, answer 2)");
-    std::string* slots[] = {&q.columnLabel1, &q.columnLabel2};
-    for (std::size_t i = 0; i < a->size(); ++i) {
-      if (!convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i], false)) return false;
+    if (!a) return error(*n, "columns must be a list of texts: [\"answer 1\", \"answer 2\"]");
+    if (a->size() > 2) return error(*n, "columns holds at most two labels (answer 1, answer 2)");
+    if (answersKnown_ && q.answersPerQuestion == 1) {
+      warning(*n, "columns: the player shows column labels only with answers = 2");
     }
-    return true;
+    std::string* slots[] = {&q.columnLabel1, &q.columnLabel2};
+    for (std::size_t i = 0; i < a->size(); ++i) convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i], false);
   }
 
-  bool codes(const toml::table& t, QuizContent& q) {
+  void codes(const toml::table& t, QuizContent& q) {
     const toml::node* n = t.get("codes");
-    if (!n) return true;
+    if (!n) return;
     const auto* a = n->as_array();
-    if (!a) return fail(*n, "codes must be a list of texts");
-    if (a->size() > q.questions.size()) {
-      return fail(*n, std::to_string(a->size()) + " codes for " + std::to_string(q.questions.size()) +
-                          " questions: at most one code per question");
+    if (!a) return error(*n, "codes must be a list of texts");
+    if (a->size() > q.questions.size() && complete_ && questionsKnown_) {
+      error(*n, plural(a->size(), "code", "codes") + " for " + plural(q.questions.size(), "question", "questions") +
+                    ": at most one code per question");
     }
     q.rewardCodes.resize(a->size());
     for (std::size_t i = 0; i < a->size(); ++i) {
-      if (!convert(*a->get(i), "code " + std::to_string(i + 1), q.rewardCodes[i], true)) return false;
+      convert(*a->get(i), "code " + std::to_string(i + 1), q.rewardCodes[i], true);
     }
-    return true;
   }
 
-  bool questions(const toml::table& t, QuizSource& out) {
+  void questions(const toml::table& t, QuizSource& out) {
     const toml::node* n = t.get("question");
-    if (!n) return fail(1, "the quiz has no [[question]]");
+    if (!n) {
+      if (complete_) error(1, "the quiz has no [[question]]");
+      return;
+    }
+    if (n->is_table()) {
+      return error(*n, "[question] is a single table: write [[question]], with two brackets, before each question");
+    }
     const auto* a = n->as_array();
-    if (!a || !a->is_array_of_tables()) return fail(*n, "question must be a list of [[question]] tables");
-    if (a->empty()) return fail(*n, "the quiz has no [[question]]");
+    if (!a || !a->is_array_of_tables()) return error(*n, "question must be a list of [[question]] tables");
+    if (a->empty()) return error(*n, "the quiz has no [[question]]");
+    questionsKnown_ = true;
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::table& qt = *a->get(i)->as_table();
       if (i == static_cast<std::size_t>(kMaxQuestions)) {
-        return fail(qt, "more than " + std::to_string(kMaxQuestions) + " questions");
+        return error(qt, "more than " + std::to_string(kMaxQuestions) + " questions");
       }
-      if (!question(qt, static_cast<int>(i) + 1, out)) return false;
+      // The last question before a syntax error may go on after it.
+      question(qt, static_cast<int>(i) + 1, complete_ || i + 1 < a->size(), out);
     }
-    return true;
   }
 
-  bool question(const toml::table& t, int number, QuizSource& out) {
+  void question(const toml::table& t, int number, bool whole, QuizSource& out) {
     const QuizContent& q = out.content;
     const std::string which = "question " + std::to_string(number);
     for (auto&& [key, node] : t) {
       if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) == kQuestionKeys.end()) {
-        return fail(key, "unknown key \"" + std::string(key.str()) + "\" in " + which +
-                             " (text, answer, answer2, explanation, media, answer_picture)");
+        error(key, "unknown key \"" + std::string(key.str()) + "\" in " + which +
+                       " (text, answer, answer2, explanation, media, answer_picture)");
       }
     }
     QuestionContent qc;
-    if (!t.contains("answer")) return fail(t, which + " has no answer");
-    if (!text(t, "text", qc.questionText) || !text(t, "answer", qc.answer1)) return false;
+    if (text(t, "text", qc.questionText) && whole && layoutKnown_ && q.type == QuizType::Text &&
+        qc.questionText.empty()) {
+      warning(t, which + " has no text: in the text layout the player shows nothing to answer");
+    }
+    if (const toml::node* a = t.get("answer")) {
+      if (convert(*a, "answer", qc.answer1, false)) expectedAnswer(*a, "answer", qc.answer1);
+    } else if (whole) {
+      error(t, which + " has no answer");
+    }
     if (const toml::node* a2 = t.get("answer2")) {
-      if (q.answersPerQuestion != 2) return fail(*a2, "answer2 needs answers = 2");
-      if (!convert(*a2, "answer2", qc.answer2, false)) return false;
-    } else if (q.answersPerQuestion == 2) {
-      return fail(t, which + " has no answer2 (the quiz has answers = 2)");
+      if (answersKnown_ && q.answersPerQuestion != 2) {
+        error(*a2, "answer2 needs answers = 2");
+      } else if (convert(*a2, "answer2", qc.answer2, false)) {
+        expectedAnswer(*a2, "answer2", qc.answer2);
+      }
+    } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
+      error(t, which + " has no answer2 (the quiz has answers = 2)");
     }
     if (const toml::node* e = t.get("explanation")) {
-      if (q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
-        return fail(*e, "a question's explanation is only kept with reveal = \"explanation\" or \"both\"");
+      if (revealKnown_ && q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
+        error(*e, "a question's explanation is only kept with reveal = \"explanation\" or \"both\"");
+      } else {
+        convert(*e, "explanation", qc.explanation, false);
       }
-      if (!convert(*e, "explanation", qc.explanation, false)) return false;
     }
     if (const toml::node* m = t.get("media")) {
-      if (!isGridType(q.type)) return fail(*m, "media needs layout = \"picture\", \"audio\" or \"video\"");
-      if (!mediaFile(*m, number, MediaRole::Question, q.type, out)) return false;
+      if (!layoutKnown_) {
+        // Which kind of file it should be is not known.
+      } else if (!isGridType(q.type)) {
+        error(*m, "media needs layout = \"picture\", \"audio\" or \"video\"");
+      } else {
+        mediaFile(*m, number, MediaRole::Question, q.type, out);
+      }
+    } else if (whole && layoutKnown_ && isGridType(q.type)) {
+      const char* what = q.type == QuizType::Picture ? "has no picture (media = \"...\"): its place stays empty"
+                                                     : "has no clip (media = \"...\"): the player has nothing to play";
+      warning(t, which + " " + what);
     }
     if (const toml::node* p = t.get("answer_picture")) {
-      if (!mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out)) return false;
+      if (layoutKnown_) mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out);
     }
     out.content.questions.push_back(std::move(qc));
-    return true;
   }
 
-  bool mediaFile(const toml::node& node, int number, MediaRole role, QuizType type, QuizSource& out) {
+  void mediaFile(const toml::node& node, int number, MediaRole role, QuizType type, QuizSource& out) {
     const auto* s = node.as_string();
     const char* key = role == MediaRole::Question ? "media" : "answer_picture";
-    if (!s || s->get().empty()) return fail(node, std::string(key) + " must be a file name in quotes");
+    if (!s || s->get().empty()) return error(node, std::string(key) + " must be a file name in quotes");
     const std::string& name = s->get();
+    // "\" separates folders on Windows only, and in a "..." text it starts
+    // an escape: "img\new.jpg" holds a line break.
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control || name.find('\\') != std::string::npos) {
+      return error(node, std::string(key) + ": a Windows path with \\: write the folders with / (\"img/photo.jpg\"), "
+                                            "which works on every system");
+    }
     MediaFile f;
     f.question = number;
     f.role = role;
     f.path = baseDir_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
     if (std::string why; readFile(f.path, f.bytes, why) != ReadStatus::Ok) {
-      return fail(node, "cannot read the media file \"" + name + "\": " + why);
+      return error(node, "cannot read the media file " + inQuotes(name) + ": " + why);
     }
-    if (f.bytes.empty()) return fail(node, "the media file \"" + name + "\" is empty");
+    if (f.bytes.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
     const std::string ext = lower(f.path.extension().string());
-    if (picture && !isPicture(f.bytes)) return fail(node, "\"" + name + "\" is not a JPEG or GIF picture");
+    if (picture && !isPicture(f.bytes)) return error(node, inQuotes(name) + " is not a JPEG or GIF picture");
     if (!picture && type == QuizType::Audio && ext != ".mp3") {
-      return fail(node, "\"" + name + "\": an audio quiz plays .mp3 clips");
+      return error(node, inQuotes(name) + ": an audio quiz plays .mp3 clips");
     }
     if (!picture && type == QuizType::Video && ext != ".avi") {
-      return fail(node, "\"" + name + "\": a video quiz plays .avi clips");
+      return error(node, inQuotes(name) + ": a video quiz plays .avi clips");
+    }
+    if (picture) {
+      const std::optional<PictureSize> size = readPictureSize(f.bytes);
+      if (size && (size->width > kLargestPictureSide || size->height > kLargestPictureSide)) {
+        warning(node, inQuotes(name) + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                          " pixels: more than " + std::to_string(kLargestPictureSide) +
+                          " a side is slow to show; make it smaller");
+      }
+      if (f.bytes.size() > kLargestPictureBytes) {
+        warning(node, inQuotes(name) + " takes " + std::to_string(f.bytes.size()) + " bytes: more than " +
+                          std::to_string(kLargestPictureBytes / (1024 * 1024)) +
+                          " MB makes the quiz slow to start; save it smaller");
+      }
+    } else if (type == QuizType::Audio && !looksLikeMp3(f.bytes)) {
+      warning(node, inQuotes(name) + " does not start like an MP3 file (an ID3 tag or an MPEG frame): the player "
+                                   "may not play it");
+    } else if (type == QuizType::Video && !looksLikeAvi(f.bytes)) {
+      warning(node, inQuotes(name) + " does not start like an AVI file (RIFF ... AVI): the player may not play it");
     }
     out.media.push_back(std::move(f));
-    return true;
   }
 
-  const std::string& file_;
   std::filesystem::path baseDir_;
-  std::string& error_;
+  bool complete_;
+  SourceReport& report_;
+  bool layoutKnown_ = true;
+  bool revealKnown_ = true;
+  bool answersKnown_ = true;
+  bool questionsKnown_ = false;
 };
 
 std::string tomlStringUtf8(std::string_view utf8) {
@@ -302,26 +456,30 @@ std::string tomlStringUtf8(std::string_view utf8) {
 
 std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
 
-// The length of the valid UTF-8 sequence at the start of `s` and its code
-// point, or 0.
-std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-  const unsigned lead = b(0);
-  const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
-  if (n == 0) return 0;
-  cp = lead & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(k) & 0x3F);
-  }
-  const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-  return shortest && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? n : 0;
-}
-
 struct TomlHazard {
   std::uint32_t line = 0;  // 0: none
-  const char* what = "";
+  std::string what;
 };
+
+// Whether the line around `at` gives a media file, where a "\" is a
+// Windows folder separator rather than a mistyped escape.
+bool onMediaLine(std::string_view text, std::size_t at) {
+  const std::size_t start = text.rfind('\n', at);
+  std::string_view line = text.substr(start == std::string_view::npos ? 0 : start + 1);
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  return line.starts_with("media") || line.starts_with("answer_picture");
+}
+
+// What a "\" before `next` in a "..." text means to an author who did not
+// mean an escape.
+std::string badEscape(std::string_view text, std::size_t at, char next) {
+  if (onMediaLine(text, at)) {
+    return "a Windows path with \\: write the folders with / (\"img/photo.jpg\"), which works on every system";
+  }
+  const bool printable = next > ' ' && next < 0x7F;
+  return (printable ? "\"\\" + std::string(1, next) + "\"" : std::string("a \"\\\"")) +
+         " is not an escape: write \\\\ for a backslash in a \"...\" text, or use '...' quotes";
+}
 
 // toml++ 3.3.0 asks whether a character is whitespace in places where TOML
 // only allows ASCII, and for most of U+00A1 to U+0499 (the accented letters
@@ -336,7 +494,9 @@ struct TomlHazard {
 // A quote opens a string only where a key or value starts (line start, after
 // = [ { or ,); a quote or bracket anywhere else is refused. Quoted dotted
 // keys go with it: a quiz source has no use for them.
-// Unterminated strings end at their line here and are left to toml++.
+// A text left open at its line end (or a """ text at the file's end), and an
+// escape TOML does not have, are the author's typing mistakes: said here in
+// their words.
 TomlHazard prepareForToml(std::string_view text, std::string& safe) {
   enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
   In in = In::Code;
@@ -345,6 +505,7 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
   char last = '\n';        // the last character that counts outside strings and comments
   bool keyHere = true;     // a key may start: at a line start, in an inline table after { or ,
   std::string nesting;     // arrays and inline tables open in the current value
+  std::uint32_t opened = 0;  // where the current """ or ''' text began
   std::size_t i = 0;
   safe.clear();
   safe.reserve(text.size());
@@ -367,6 +528,10 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
       return {line, "a control character (TOML allows none but tab)"};
     }
     if (c == '\n') {
+      if (in == In::Basic || in == In::Literal) {
+        return {line, in == In::Basic ? "a text in \"...\" is not closed on its line (the closing \" is missing)"
+                                      : "a text in '...' is not closed on its line (the closing ' is missing)"};
+      }
       ++line;
       if (in != In::MultiBasic && in != In::MultiLiteral) in = In::Code;
       if (in == In::Code) {
@@ -397,7 +562,7 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
         // read the rest differently from this scan: refused.
         if ((c == '"' || c == '\'' || c == '[' || c == '{') &&
             std::string_view("\n=[{,").find(last) == std::string_view::npos) {
-          return {line, "a quote or bracket in the middle of a word"};
+          return {line, "a quote or bracket right after a word or value: a text or list starts after \"=\", \"[\" or \",\""};
         }
         // Which "=" starts a value: in the middle of a bare value one would
         // make the scan take what follows for a new value and its texts.
@@ -418,6 +583,7 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
           last = c;
           const bool multi = runOf(c) >= 3;
           in = c == '"' ? (multi ? In::MultiBasic : In::Basic) : (multi ? In::MultiLiteral : In::Literal);
+          opened = line;
           emit(multi ? 3 : 1);
           continue;
         }
@@ -436,6 +602,10 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
             continued = true;
             emit(j - i);
             continue;
+          }
+          const char next = i + 1 < text.size() ? text[i + 1] : '\n';
+          if (next != '\n' && next != '\r' && std::string_view("btnfr\"\\uU").find(next) == std::string_view::npos) {
+            return {line, badEscape(text, i, next)};
           }
           // An escape takes the next byte with it, so \" does not end the
           // text; a line end after it is left to the line count.
@@ -460,6 +630,10 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
     }
     emit(1);
   }
+  if (in == In::Basic || in == In::Literal) return {line, "a text in quotes is not closed (the closing quote is missing)"};
+  if (in == In::MultiBasic || in == In::MultiLiteral) {
+    return {opened, "a text in triple quotes is never closed (the closing three quotes are missing)"};
+  }
   return {};
 }
 
@@ -470,43 +644,139 @@ std::string_view wordOf(std::span<const Word> words, std::int32_t value) {
   return words.front().word;
 }
 
-}  // namespace
-
-bool parseQuizSource(std::string_view text, const std::string& fileName, const std::filesystem::path& baseDir,
-                     QuizSource& out, std::string& error) {
-  out = QuizSource{};
-  error.clear();
-  std::string safe;
-  if (const TomlHazard hazard = prepareForToml(text, safe); hazard.line != 0) {
-    error = fileName + ":" + std::to_string(hazard.line) + ": " + hazard.what;
-    return false;
+// A file saved in another encoding than UTF-8, said before anything else:
+// every other message would be about its symptoms.
+std::optional<SourceProblem> encodingProblem(std::string_view text) {
+  constexpr std::string_view kSaveAs = ": save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    return SourceProblem{0, false, "the file is UTF-16" + std::string(kSaveAs)};
   }
-  toml::table root;
-  try {
-    root = toml::parse(safe, fileName);
-  } catch (const toml::parse_error& e) {
-    error = fileName + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
-    return false;
+  // UTF-16 without a byte-order mark: ASCII text with a zero byte after (or
+  // before) each character.
+  if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) {
+    return SourceProblem{0, false, "the file is UTF-16" + std::string(kSaveAs)};
   }
-  SourceReader reader(fileName, baseDir, error);
-  if (!reader.read(root, out)) {
-    out = QuizSource{};
-    return false;
+  std::uint32_t line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      line += c == '\n';
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t n = utf8Sequence(text.substr(i), cp);
+    if (n == 0) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", c);
+      return SourceProblem{line, false,
+                           "the file is not UTF-8 (byte " + std::string(byte) +
+                               " here; an accent saved as Latin-1 or Windows-1252?)" + std::string(kSaveAs)};
+    }
+    i += n;
   }
-  return true;
+  return std::nullopt;
 }
 
-bool loadQuizSource(const std::filesystem::path& file, QuizSource& out, std::string& error) {
-  // As UTF-8 on every system: string() may not convert a Windows name.
-  const std::u8string utf8 = file.u8string();
-  const std::string name(utf8.begin(), utf8.end());
-  std::vector<std::uint8_t> bytes;
-  if (std::string why; readFile(file, bytes, why) != ReadStatus::Ok) {
-    error = name + ": cannot read the quiz source: " + why;
+// toml++'s description of a syntax error, in the words of someone writing a
+// quiz; what it cannot place gets the general rule.
+std::string syntaxInAuthorWords(std::string_view description) {
+  const auto has = [&](std::string_view part) { return description.find(part) != std::string_view::npos; };
+  if (has("redefine existing") && has("'question'")) {
+    return "[question] and [[question]] both: write every question as [[question]], with two brackets";
+  }
+  if (has("redefine existing")) {
+    const std::size_t open = description.find('\'');
+    const std::size_t close = open == std::string_view::npos ? open : description.find('\'', open + 1);
+    const std::string name =
+        close == std::string_view::npos ? "this key" : inQuotes(description.substr(open + 1, close - open - 1));
+    return name + " is given a second time: each key once (each question in its own [[question]])";
+  }
+  if (has("end-of-file")) return "the file ends inside a list or table that is never closed";
+  if (has("expected '='")) return "a key without \"= value\" after it (key = \"text\")";
+  if (has("closing ']'") || has("closing '}'")) return "a list is not closed, or its items lack a \",\" between them: [\"a\", \"b\"]";
+  if (has("expected ']'")) return "a table header is not closed: [[question]]";
+  if (has("expected a comment or whitespace") || has("value-terminator")) {
+    return "something follows the value on its line: one key = value a line (a comment starts with #)";
+  }
+  if (has("expected value") || has("value type") || has("digit") || has("leading zero")) {
+    return "a value that is neither a text nor a number: a text goes in quotes (layout = \"picture\"), a number "
+           "goes without (answers = 2)";
+  }
+  return "not a line of a quiz source: each line is key = value, a [[question]] header or a # comment";
+}
+
+// The source up to the start of line `line`.
+std::string_view linesBefore(std::string_view text, std::uint32_t line) {
+  std::size_t end = 0;
+  for (std::uint32_t l = 1; l < line; ++l) {
+    const std::size_t nl = text.find('\n', end);
+    if (nl == std::string_view::npos) return text;
+    end = nl + 1;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::size_t SourceReport::errors() const {
+  return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const SourceProblem& p) { return !p.warning; }));
+}
+
+std::size_t SourceReport::warnings() const { return problems.size() - errors(); }
+
+std::string describeProblem(const std::string& fileName, const SourceProblem& problem) {
+  std::string s = fileName;
+  if (problem.line != 0) s += ":" + std::to_string(problem.line);
+  return s + (problem.warning ? ": warning: " : ": ") + problem.message;
+}
+
+bool parseQuizSource(std::string_view text, const std::filesystem::path& baseDir, QuizSource& out,
+                     SourceReport& report) {
+  out = QuizSource{};
+  report = SourceReport{};
+  if (std::optional<SourceProblem> encoding = encodingProblem(text)) {
+    report.problems.push_back(std::move(*encoding));
     return false;
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return parseQuizSource(text, name, file.parent_path(), out, error);
+  std::string safe;
+  toml::table root;
+  std::optional<SourceProblem> syntax;
+  if (TomlHazard hazard = prepareForToml(text, safe); hazard.line != 0) {
+    syntax = SourceProblem{hazard.line, false, std::move(hazard.what)};
+  } else {
+    try {
+      root = toml::parse(safe);
+    } catch (const toml::parse_error& e) {
+      syntax = SourceProblem{std::max<std::uint32_t>(e.source().begin.line, 1), false,
+                             syntaxInAuthorWords(e.description())};
+    }
+  }
+  if (syntax) {
+    report.problems.push_back(*syntax);
+    // The lines before the broken one are read all the same, so their
+    // mistakes come out in this run too; they need not parse on their own
+    // (a list may have opened before it).
+    try {
+      root = toml::parse(linesBefore(safe, syntax->line));
+      SourceReader(baseDir, false, report).read(root, out);
+    } catch (const toml::parse_error&) {
+    }
+  } else {
+    SourceReader(baseDir, true, report).read(root, out);
+  }
+  std::stable_sort(report.problems.begin(), report.problems.end(),
+                   [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
+  // Errors first, then the earliest warnings that still fit.
+  for (std::size_t i = report.problems.size(); i-- > 0 && report.problems.size() > kMaxSourceProblems;) {
+    if (report.problems[i].warning) {
+      report.problems.erase(report.problems.begin() + static_cast<std::ptrdiff_t>(i));
+      report.cut = true;
+    }
+  }
+  if (report.errors() == 0) return true;
+  out = QuizSource{};
+  return false;
 }
 
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes) {

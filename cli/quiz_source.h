@@ -20,7 +20,7 @@ struct MediaFile {
   int question = 0;  // 1-based
   MediaRole role = MediaRole::Question;
   std::filesystem::path path;       // as resolved against the source's folder
-  std::vector<std::uint8_t> bytes;  // read and checked by loadQuizSource
+  std::vector<std::uint8_t> bytes;  // read and checked by parseQuizSource
 };
 
 struct QuizSource {
@@ -28,12 +28,35 @@ struct QuizSource {
   std::vector<MediaFile> media;
 };
 
-// Reads and checks text as the source `fileName` (used in messages) whose
-// media paths are relative to `baseDir`; media files are read too. On
-// failure returns false with error = "file:line: what is wrong".
-bool parseQuizSource(std::string_view text, const std::string& fileName, const std::filesystem::path& baseDir,
-                     QuizSource& out, std::string& error);
-bool loadQuizSource(const std::filesystem::path& file, QuizSource& out, std::string& error);
+// One thing wrong with a source. A warning is a quiz that builds but that
+// the player would show or judge other than the author meant.
+struct SourceProblem {
+  std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
+  bool warning = false;
+  std::string message;
+};
+
+// More than this many and the author gains nothing from the rest: the first
+// ones usually explain them.
+inline constexpr std::size_t kMaxSourceProblems = 50;
+
+struct SourceReport {
+  std::vector<SourceProblem> problems;  // in line order
+  bool cut = false;                     // more were found than kMaxSourceProblems
+  std::size_t errors() const;
+  std::size_t warnings() const;
+};
+
+// "file:line: message", "file:line: warning: message", or "file: message"
+// for the file as a whole.
+std::string describeProblem(const std::string& fileName, const SourceProblem& problem);
+
+// Reads and checks `text` as a quiz source whose media paths are relative to
+// `baseDir` (media files are read too), finding as many problems as it can in
+// one pass. True when there is no error (warnings allowed); `out` is filled
+// only then.
+bool parseQuizSource(std::string_view text, const std::filesystem::path& baseDir, QuizSource& out,
+                     SourceReport& report);
 
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);

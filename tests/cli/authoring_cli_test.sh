@@ -217,22 +217,24 @@ grep -qF 'no mirvo-player64.exe next to mirvo and no ../win64/mirvo-player.exe' 
 if "$CLI" build text.toml -o x.exe --arch arm64 --player "$PLAYER" 2>err.txt; then fail "built for arm64"; fi
 grep -qF -- '--arch: arm64 not in {x86,x64}' err.txt || fail "unknown arch: $(cat err.txt)"
 
-# Errors: one message naming file:line:, exit code 1, no output file.
+# Errors: a message naming file:line:, then the count, exit code 1, no
+# output file.
 expect_error() {  # source-text expected-message-start
   printf '%s' "$1" > bad.toml
   rm -f bad.exe
   if "$CLI" build bad.toml -o bad.exe --player "$PLAYER" >/dev/null 2>bad.err; then fail "built: $1"; fi
-  [[ $(head -c ${#2} bad.err) == "$2" ]] || fail "message '$(cat bad.err)' is not '$2...'"
+  [[ $(cat bad.err) == "$2"* ]] || fail "message '$(cat bad.err)' is not '$2...'"
+  [[ $(tail -n 1 bad.err) == "mirvo build: 1 error" ]] || fail "count line of '$(cat bad.err)'"
   [[ ! -e bad.exe ]] || fail "bad.exe written for: $1"
 }
-expect_error $'title = "T"\nlayout = "grid"\n[[question]]\nanswer = "a"\n' \
-  'mirvo build: bad.toml:2: unknown layout "grid"'
-expect_error $'title = "T"\n[[question]]\nanswer = "Ελλάδα"\n' \
-  'mirvo build: bad.toml:3: answer: the character U+0395 has no Windows-1252 byte'
+expect_error $'title = "T"\nlayout = "grid"\n[[question]]\ntext = "t"\nanswer = "a"\n' \
+  'bad.toml:2: unknown layout "grid"'
+expect_error $'title = "T"\n[[question]]\ntext = "t"\nanswer = "Ελλάδα"\n' \
+  'bad.toml:4: answer: "Ε" (U+0395) cannot be shown by the player'
 expect_error $'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "fake.jpg"\n' \
-  'mirvo build: bad.toml:5: "fake.jpg" is not a JPEG or GIF picture'
+  'bad.toml:5: "fake.jpg" is not a JPEG or GIF picture'
 expect_error $'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "none.gif"\n' \
-  'mirvo build: bad.toml:5: cannot read the media file "none.gif"'
+  'bad.toml:5: cannot read the media file "none.gif"'
 
 # Players it must refuse.
 head -c 3000 "$PLAYER" > cut.exe

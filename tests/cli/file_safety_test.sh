@@ -66,7 +66,7 @@ rows=(
   "source is a folder|build folder -o new.exe --player player.exe|1|mirvo build: folder: cannot read the quiz source: it is a folder, not a file|-"
   "source missing|build none.toml -o new.exe --player player.exe|1|mirvo build: none.toml: cannot read the quiz source: no such file or directory|-"
   "player is a folder|build quiz.toml -o new.exe --player folder|1|mirvo build: folder: cannot read the player: it is a folder, not a file|-"
-  "media file is a folder|build folder-media.toml -o new.exe --player player.exe|1|mirvo build: folder-media.toml:5: cannot read the media file \"folder\": it is a folder, not a file|-"
+  "media file is a folder|build folder-media.toml -o new.exe --player player.exe|1|folder-media.toml:5: cannot read the media file \"folder\": it is a folder, not a file|-"
   "inspect a folder|inspect folder|1|mirvo inspect: folder: cannot read the file: it is a folder, not a file|-"
   "inspect over a source|inspect old.exe -o taken-source|1|mirvo inspect: taken-source/old.toml already exists; inspect writes only new files, so it wrote none|-"
   "inspect over a picture|inspect old.exe -o taken-media|1|mirvo inspect: taken-media/media/q01.jpg already exists; inspect writes only new files, so it wrote none|-"
@@ -106,7 +106,9 @@ for row in "${rows[@]}"; do
   [[ $got == "$code" ]] || fail "$name: exit $got, not $code: $(cat stderr)"
   if [[ $code == 0 ]]; then said=$(cat stdout); else said=$(cat stderr); fi
   [[ $said == "$message"* ]] || fail "$name: said '$said', not '$message...'"
-  [[ $code == 0 || $(wc -l <stderr) == 1 ]] || fail "$name: more than one line: $(cat stderr)"
+  # One message, and after a problem of the source the count line.
+  [[ $code == 0 || $(grep -cvE '^mirvo [a-z]+: [0-9]+ (error|warning)' stderr) == 1 ]] ||
+    fail "$name: more than one message: $(cat stderr)"
   [[ $written == - ]] && written=
   diffs=$(changed before after)
   [[ ${diffs% } == "$written" ]] || fail "$name: changed '${diffs% }', not '$written'"

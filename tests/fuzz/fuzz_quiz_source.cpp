@@ -16,11 +16,20 @@ using namespace mirvo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   cli::QuizSource source;
-  std::string error;
-  if (!cli::parseQuizSource(text, "fuzz.toml", "/nonexistent/mirvo-fuzz-media", source, error)) {
-    FUZZ_CHECK(!error.empty());
-    return 0;
+  cli::SourceReport report;
+  const bool ok = cli::parseQuizSource(text, "/nonexistent/mirvo-fuzz-media", source, report);
+  // Every problem is said at a line of the file, in line order, and there is
+  // an error exactly when the source is refused.
+  FUZZ_CHECK(report.problems.size() <= cli::kMaxSourceProblems);
+  std::uint32_t lines = 1;
+  for (char c : text) lines += c == '\n';
+  for (std::size_t i = 0; i < report.problems.size(); ++i) {
+    FUZZ_CHECK(!report.problems[i].message.empty());
+    FUZZ_CHECK(report.problems[i].line <= lines);
+    FUZZ_CHECK(i == 0 || report.problems[i - 1].line <= report.problems[i].line);
   }
+  FUZZ_CHECK(ok == (report.errors() == 0));
+  if (!ok) return 0;
   std::vector<std::uint8_t> bytes;
   FUZZ_CHECK(writeDescription(source.content, bytes) == WriteStatus::Ok);
   FUZZ_CHECK(writeRewardCodes(source.content, bytes) == WriteStatus::Ok);

@@ -27,12 +27,16 @@ std::vector<std::uint8_t> readFixture(const std::string& name) {
 struct Parsed {
   bool ok;
   QuizSource source;
-  std::string error;
+  SourceReport report;
+  std::string error;  // the first error as printed, "q.toml:line: message"
 };
 
 Parsed parse(const std::string& text) {
   Parsed p;
-  p.ok = parseQuizSource(text, "q.toml", kData, p.source, p.error);
+  p.ok = parseQuizSource(text, kData, p.source, p.report);
+  for (const SourceProblem& problem : p.report.problems) {
+    if (!problem.warning && p.error.empty()) p.error = describeProblem("q.toml", problem);
+  }
   return p;
 }
 
@@ -107,7 +111,7 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {q, "q.toml:1: the quiz has no title"},
       {"title = \"T\"\n", "q.toml:1: the quiz has no [[question]]"},
       {"title = 5\n" + q, "q.toml:1: title must be a text in quotes"},
-      {"title = \"\xE4\xB8\xAD\"\n" + q, "q.toml:1: title: the character U+4E2D has no Windows-1252 byte"},
+      {"title = \"\xE4\xB8\xAD\"\n" + q, "q.toml:1: title: \"\xE4\xB8\xAD\" (U+4E2D) cannot be shown by the player"},
       {"title = \"a|b\"\n" + q, "q.toml:1: title: a \"|\" cannot be part of a text"},
       {"title = \"a\\u0000b\"\n" + q, "q.toml:1: title: a zero character"},
       {"title = \"" + std::string(260, 'x') + "\"\n" + q, "q.toml:1: title is 260 bytes in Windows-1252; at most 259"},
@@ -115,11 +119,11 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = \"T\"\nlayout = \"grid\"\n" + q, "q.toml:2: unknown layout \"grid\" (text, picture, audio or video)"},
       {"title = \"T\"\nreveal = \"all\"\n" + q, "q.toml:2: unknown reveal \"all\""},
       {"title = \"T\"\nanswers = 3\n" + q, "q.toml:2: answers must be 1 or 2"},
-      {"title = \"T\"\nanswers = \"2\"\n" + q, "q.toml:2: answers must be 1 or 2"},
+      {"title = \"T\"\nanswers = \"2\"\n" + q, "q.toml:2: answers = \"2\" is a text: answers is a number"},
       {"title = \"T\"\nbackground = \"5A5F96\"\n" + q, "q.toml:2: background must be \"#RRGGBB\""},
       {"title = \"T\"\nbackground = \"#5A5F9G\"\n" + q, "q.toml:2: background must be"},
       {"title = \"T\"\ncolumns = [\"a\", \"b\", \"c\"]\n" + q, "q.toml:2: columns holds at most two labels"},
-      {"title = \"T\"\ncodes = [\"a\", \"b\"]\n" + q, "q.toml:2: 2 codes for 1 questions"},
+      {"title = \"T\"\ncodes = [\"a\", \"b\"]\n" + q, "q.toml:2: 2 codes for 1 question: at most one code per question"},
       {"title = \"T\"\ncodes = [\"a\\nb\"]\n" + q, "q.toml:2: code 1: a reward code cannot hold a line break"},
       {"title = \"T\"\ncodes = [\"a\\rb\"]\n" + q, "q.toml:2: code 1: a reward code cannot hold a line break"},
       {many, "q.toml:194: more than 96 questions"},
@@ -139,7 +143,8 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
        "q.toml:5: \"blank.avi\": an audio quiz plays .mp3 clips"},
       {"title = \"T\"\nlayout = \"video\"\n" + q + "media = \"beep.mp3\"\n",
        "q.toml:5: \"beep.mp3\": a video quiz plays .avi clips"},
-      {"title = \"T\"\n[question]\nanswer = \"a\"\n", "q.toml:2: question must be a list of [[question]] tables"},
+      {"title = \"T\"\n[question]\nanswer = \"a\"\n", "q.toml:2: [question] is a single table: write [[question]]"},
+      {"title = \"T\"\nquestion = [1]\n", "q.toml:2: question must be a list of [[question]] tables"},
       // A byte above 0x7F outside quotes, after texts of each kind.
       {"title = \"T\"\nr\xC3\xA9ponse = \"x\"\n" + q, "q.toml:2: a character other than plain ASCII outside quotes"},
       {"title = \"T = \"\xC3\x89videmment.\"\n" + q, "q.toml:1: a character other than plain ASCII"},
@@ -147,11 +152,11 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = 'T\\'\xC3\xA9\n" + q, "q.toml:1: a character other than plain ASCII"},
       {"title = \"\"\"a\nb\"\"\"\"\"\n\xC3\xA9 = 1\n" + q, "q.toml:3: a character other than plain ASCII"},
       {"title = '''a\n'''\ncreator = \xC3\xA9\n" + q, "q.toml:3: a character other than plain ASCII"},
-      {"title = \"T\n\xC3\xA9 = 1\n" + q, "q.toml:2: a character other than plain ASCII"},
+      {"title = \"T\n\xC3\xA9 = 1\n" + q, "q.toml:1: a text in \"...\" is not closed on its line"},
       // A quote or bracket glued to a bare word: the parser would not take it as
       // the start of a text, so a character after it would be outside quotes.
-      {"title = \"T\"\ncreator = x'\xC3\xA9'\n" + q, "q.toml:2: a quote or bracket in the middle of a word"},
-      {"title = \"T\"\nk=99iot{'ta\xD8\xBF'}\n" + q, "q.toml:2: a quote or bracket in the middle of a word"},
+      {"title = \"T\"\ncreator = x'\xC3\xA9'\n" + q, "q.toml:2: a quote or bracket right after a word or value"},
+      {"title = \"T\"\nk=99iot{'ta\xD8\xBF'}\n" + q, "q.toml:2: a quote or bracket right after a word or value"},
       {"title = \"T\"\nk=99ic={'ta\xD8\xBF'}\n" + q, "q.toml:2: an \"=\" where a value goes"},
       {"title = \"T\"\n[[\x01]]\n" + q, "q.toml:2: a control character"},
       {"title = \"\"\"a\\\xC3\xA9\"\"\"\n" + q, "q.toml:1: a \"\\\" before a character other than plain ASCII"},
@@ -162,6 +167,102 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
     EXPECT_FALSE(p.ok) << row.expected;
     EXPECT_EQ(p.error.substr(0, row.expected.size()), row.expected) << p.error;
   }
+}
+
+// What an author sees is every problem of the file at once, in line order,
+// whatever order the reader meets them in (toml++ hands keys over sorted).
+TEST(QuizSource, ReportsEveryProblemInLineOrder) {
+  const Parsed p = parse(
+      "title = \"T\"\n"
+      "reveal = \"all\"\n"
+      "answers = 3\n"
+      "colour = 1\n"
+      "[[question]]\n"
+      "text = \"t\"\n"
+      "answer = \" a\"\n"
+      "media = \"red.jpg\"\n"
+      "[[question]]\n"
+      "text = \"\xF0\x9F\x90\xB1\"\n");
+  EXPECT_FALSE(p.ok);
+  const std::vector<std::pair<std::uint32_t, std::string>> expected = {
+      {2, "unknown reveal"},         {3, "answers must be 1 or 2"}, {4, "unknown key \"colour\""},
+      {7, "warning: answer \" a\""}, {8, "media needs layout"},    {9, "question 2 has no answer"},
+      {10, "text: \"\xF0\x9F\x90\xB1\" (U+1F431) cannot be shown"},
+  };
+  ASSERT_EQ(p.report.problems.size(), expected.size()) << p.error;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string said = describeProblem("q.toml", p.report.problems[i]);
+    const std::string start = "q.toml:" + std::to_string(expected[i].first) + ": " + expected[i].second;
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+  }
+  EXPECT_EQ(p.report.errors(), 6u);
+  EXPECT_EQ(p.report.warnings(), 1u);
+}
+
+// A syntax error stops the reading, but what the lines before it got wrong
+// is said too, and nothing that may come after it is called missing.
+TEST(QuizSource, ASyntaxErrorComesWithTheMistakesBeforeIt) {
+  struct Row {
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"layout = \"grid\"\n[[question]]\nanswer = \"a\nb = 1\n",
+       {"q.toml:1: unknown layout", "q.toml:3: a text in \"...\" is not closed"}},
+      {"title = \"T\"\n[question]\nanswer = \"a\"\n[[question]]\nanswer = \"b\"\n",
+       {"q.toml:2: [question] is a single table", "q.toml:4: [question] and [[question]] both"}},
+      {"title = \"T\"\ncolumns = [\"a\",\n\"b\" \"c\"]\n", {"q.toml:3: a quote or bracket right after a word or value"}},
+      {"title = \"T\"\ncolumns = [\"a\" 5]\n", {"q.toml:2: a list is not closed, or its items lack a \",\""}},
+      {"title = \"T\"\ntitle = \"U\"\n", {"q.toml:2: \"title\" is given a second time"}},
+      {"title = \"T\"\nlayout = picture\n", {"q.toml:2: a value that is neither a text nor a number"}},
+      {"title = \"AC\\DC\"\n", {"q.toml:1: \"\\D\" is not an escape: write \\\\ for a backslash"}},
+      {"title = \"T\"\n[[question]]\nanswer = \"a\"\nmedia = \"img\\photo.jpg\"\n",
+       {"q.toml:4: a Windows path with \\: write the folders with /"}},
+      {"title = \"\"\"T\n", {"q.toml:1: a text in triple quotes is never closed"}},
+  };
+  for (const Row& row : rows) {
+    const Parsed p = parse(row.text);
+    EXPECT_FALSE(p.ok);
+    ASSERT_EQ(p.report.problems.size(), row.expected.size()) << row.text << "\n" << p.error;
+    for (std::size_t i = 0; i < row.expected.size(); ++i) {
+      const std::string said = describeProblem("q.toml", p.report.problems[i]);
+      EXPECT_EQ(said.substr(0, row.expected[i].size()), row.expected[i]) << said;
+    }
+  }
+}
+
+TEST(QuizSource, AFileInAnotherEncodingIsToldToBeSavedAsUtf8) {
+  const std::string ascii = "title = \"T\"\n[[question]]\nanswer = \"a\"\n";
+  std::string utf16le, utf16be;
+  for (char c : ascii) {
+    utf16le += std::string{c, '\0'};
+    utf16be += std::string{'\0', c};
+  }
+  struct Row {
+    std::string text;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"\xFF\xFE" + utf16le, "q.toml: the file is UTF-16: save it as UTF-8"},
+      {utf16le, "q.toml: the file is UTF-16: save it as UTF-8"},
+      {"\xFE\xFF" + utf16be, "q.toml: the file is UTF-16: save it as UTF-8"},
+      {"title = \"T\"\n# Cr\xE9\x61teur\n", "q.toml:2: the file is not UTF-8 (byte 0xE9 here"},
+  };
+  for (const Row& row : rows) {
+    const Parsed p = parse(row.text);
+    EXPECT_FALSE(p.ok);
+    ASSERT_EQ(p.report.problems.size(), 1u);
+    EXPECT_EQ(p.error.substr(0, row.expected.size()), row.expected) << p.error;
+  }
+}
+
+TEST(QuizSource, StopsAfterFiftyProblems) {
+  std::string text = "title = \"T\"\n";
+  for (int i = 0; i < 60; ++i) text += "[[question]]\nanswer = \"a\"\nwrong = 1\n";
+  const Parsed p = parse(text);
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.report.problems.size(), kMaxSourceProblems);
+  EXPECT_TRUE(p.report.cut);
 }
 
 TEST(QuizSource, AccentsAreFineInEveryKindOfTextAndInComments) {
@@ -223,12 +324,12 @@ TEST(QuizSource, WrittenSourceReadsBackToTheSameQuiz) {
     const std::string written = writeQuizSource(p.source.content, p.source.media, "a note");
     EXPECT_TRUE(written.starts_with("# a note\n"));
     QuizSource again;
-    std::string error;
+    SourceReport report;
     // The media keep the names they were read under, relative to kData.
     std::vector<MediaFile> renamed = p.source.media;
     for (MediaFile& m : renamed) m.path = m.path.filename();
-    ASSERT_TRUE(parseQuizSource(writeQuizSource(p.source.content, renamed, ""), "w.toml", kData, again, error))
-        << error << "\n" << written;
+    ASSERT_TRUE(parseQuizSource(writeQuizSource(p.source.content, renamed, ""), kData, again, report))
+        << (report.problems.empty() ? "" : report.problems[0].message) << "\n" << written;
     EXPECT_EQ(again.content, p.source.content) << written;
     ASSERT_EQ(again.media.size(), p.source.media.size());
     for (std::size_t i = 0; i < again.media.size(); ++i) EXPECT_EQ(again.media[i].bytes, p.source.media[i].bytes);
