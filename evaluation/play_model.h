@@ -65,6 +65,10 @@ class PlayModel {
   void setTyped(int box, std::string_view text);
   std::string_view typed(int box) const;
 
+  // The record that the question at `position` (from 0) is judged against;
+  // null only for a quiz without records.
+  const PlayQuestion* questionAt(int position) const;
+
   // Judges box `box` on what it holds: its verdict, and for the question
   // what to reveal or hide.
   Judgement judge(int box);
@@ -83,7 +87,6 @@ class PlayModel {
   std::string sheetText() const;
 
  private:
-  const PlayQuestion* questionAt(int position) const;
   bool answeredExactly(int position) const;
 
   PlayQuiz quiz_;

@@ -96,9 +96,7 @@ void spreadAnswer(HWND box) {
   GetWindowTextA(box, text, sizeof text);
   const int boxes = app.quiz->answersPerQuestion * app.quiz->questionCount;
   for (int k = 1; k <= boxes; ++k) {
-    char result[kTextSlotSize] = {};
-    GetDlgItemTextA(panel, kResultLabelBase + k, result, sizeof result);
-    if (std::string_view(result) == verdict::kRight) continue;
+    if (verdictOf(panel, k) == verdict::kRight) continue;
     HWND target = GetDlgItem(panel, kAnswerBoxBase + k);
     // A text quiz with two answers has only one box per question; focusing
     // a missing box would leave the keyboard focus nowhere.

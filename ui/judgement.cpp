@@ -1,57 +1,32 @@
 #include "ui/judgement.h"
 
-#include <cstdio>
-#include <string_view>
+#include <cstring>
+#include <memory>
+#include <string>
 
-#include "evaluation/answer_matcher.h"
-#include "ui/expected_answer.h"
 #include "evaluation/verdict_words.h"
 #include "media/picture_fit.h"
 #include "media/picture_loader.h"
 #include "quiz/quiz_model.h"
-#include "resources/resource_ids.h"
 #include "resources/control_ids.h"
+#include "resources/resource_ids.h"
 
 namespace mirvo {
 
 namespace {
 
-// Shown in the code box while nothing is right.
-constexpr const char* kNoRewardCode = "      ";
+// The panel's model hangs on it as a window property, as its pending
+// pictures do, so that it goes with the panel.
+constexpr char kPlayModelProperty[] = "mirvo.playModel";
 
-struct ControlText {
+std::string readControl(HWND parent, int id) {
   char text[kTextSlotSize] = {};
-  std::string_view view() const { return text; }
-};
-
-ControlText readControl(HWND parent, int id) {
-  ControlText out;
-  GetDlgItemTextA(parent, id, out.text, sizeof out.text);
-  return out;
+  GetDlgItemTextA(parent, id, text, sizeof text);
+  return text;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
-int answersPerQuestion(const Quiz& quiz) { return quiz.answersPerQuestion == 2 ? 2 : 1; }
-
-int firstBoxOf(const Quiz& quiz, int position) { return kAnswerBoxBase + position * answersPerQuestion(quiz) + 1; }
-
-// Unlike the matcher, nothing is trimmed here: a blank around an otherwise
-// right answer still scores but reveals nothing.
-bool answeredExactly(const Quiz& quiz, HWND panel, int position, const QuizQuestion& question) {
-  for (int j = 1; j <= answersPerQuestion(quiz); ++j) {
-    const ControlText typed = readControl(panel, firstBoxOf(quiz, position) + j - 1);
-    if (!equalIgnoringAsciiCase(typed.view(), j == 1 ? question.answer1 : question.answer2)) return false;
-  }
-  return true;
-}
+// Bounded even if a slot lost its terminating zero.
+std::string slotText(const char* slot) { return std::string(slot, strnlen(slot, kMaxTextLength)); }
 
 void showAnswerPicture(HWND panel, int position) {
   HWND pictureBox = GetDlgItem(panel, kPictureBoxBase + position + 1);
@@ -69,45 +44,65 @@ void showAnswerPicture(HWND panel, int position) {
 
 }  // namespace
 
-void revealAnswer(const Quiz& quiz, HWND questionPanel, int position, const QuizQuestion& question) {
-  const bool text = quiz.revealMode == RevealMode::ExplanationText || quiz.revealMode == RevealMode::TextAndPicture;
-  const bool picture = quiz.revealMode == RevealMode::AnswerPicture || quiz.revealMode == RevealMode::TextAndPicture;
-  if (text) SetDlgItemTextA(questionPanel, kExplanationLabelBase + position + 1, question.explanation);
-  if (picture) showAnswerPicture(questionPanel, position);
+PlayQuiz playQuizOf(const Quiz& quiz) {
+  PlayQuiz play;
+  play.answersPerQuestion = quiz.answersPerQuestion;
+  play.questionCount = quiz.questionCount;
+  play.revealMode = quiz.revealMode;
+  for (const QuizQuestion* q = quiz.head; q != nullptr; q = q->next) {
+    play.questions.push_back({slotText(q->answer1), slotText(q->answer2), slotText(q->explanation)});
+  }
+  for (const auto& code : quiz.rewardCodes) play.rewardCodes.push_back(slotText(code));
+  return play;
+}
+
+void attachPlayModel(HWND questionPanel, const Quiz& quiz) {
+  detachPlayModel(questionPanel);
+  auto model = std::make_unique<PlayModel>(playQuizOf(quiz));
+  if (SetPropA(questionPanel, kPlayModelProperty, model.get())) model.release();
+}
+
+void detachPlayModel(HWND questionPanel) {
+  delete static_cast<PlayModel*>(RemovePropA(questionPanel, kPlayModelProperty));
+}
+
+PlayModel* playModelOf(HWND questionPanel) {
+  return static_cast<PlayModel*>(GetPropA(questionPanel, kPlayModelProperty));
+}
+
+std::string_view verdictOf(HWND questionPanel, int box) {
+  const PlayModel* model = playModelOf(questionPanel);
+  return model != nullptr ? model->verdict(box) : verdict::kNothingTyped;
 }
 
 void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate update) {
-  const ExpectedAnswer expected = expectedAnswerFor(quiz, boxId);
-  const ControlText typed = readControl(questionPanel, boxId);
-  const std::string_view verdictWord = matchAnswer(expected.answer, typed.view());
-  const bool right = verdictWord == verdict::kRight;
-  if (right && quiz.revealMode != RevealMode::None && expected.question &&
-      answeredExactly(quiz, questionPanel, expected.questionPosition, *expected.question)) {
-    revealAnswer(quiz, questionPanel, expected.questionPosition, *expected.question);
+  PlayModel* model = playModelOf(questionPanel);
+  if (model == nullptr) return;
+  const int box = boxId - kAnswerBoxBase;
+  const int perQuestion = model->answersPerQuestion();
+  // Every box of the question as it reads now: F1 may have changed the
+  // others since they were judged, and the exactness test looks at them all.
+  const int first = (box - 1) / perQuestion * perQuestion + 1;
+  for (int k = first; k < first + perQuestion; ++k) model->setTyped(k, readControl(questionPanel, kAnswerBoxBase + k));
+  const Judgement judged = model->judge(box);
+  const int explanationLabel = kExplanationLabelBase + judged.questionPosition + 1;
+  if (judged.showExplanation) {
+    if (const PlayQuestion* q = model->questionAt(judged.questionPosition)) {
+      SetDlgItemTextA(questionPanel, explanationLabel, q->explanation.c_str());
+    }
   }
-  if (!right) SetDlgItemTextA(questionPanel, kExplanationLabelBase + expected.questionPosition + 1, "");
+  if (judged.showAnswerPicture) showAnswerPicture(questionPanel, judged.questionPosition);
+  if (judged.clearExplanation) SetDlgItemTextA(questionPanel, explanationLabel, "");
   // Verdict views are of string literals, so data() is zero-terminated.
-  SetDlgItemTextA(questionPanel, boxId + kResultLabelOffset, verdictWord.data());
+  SetDlgItemTextA(questionPanel, boxId + kResultLabelOffset, judged.verdict.data());
   if (update == ScoreUpdate::Now) recountScore(quiz, questionPanel);
 }
 
 void recountScore(const Quiz& quiz, HWND questionPanel) {
-  const int perQuestion = answersPerQuestion(quiz);
-  int score = 0;
-  for (int position = 0; position < quiz.questionCount; ++position) {
-    int right = 0;
-    for (int j = 0; j < perQuestion; ++j) {
-      const int label = firstBoxOf(quiz, position) + j + kResultLabelOffset;
-      if (readControl(questionPanel, label).view() == verdict::kRight) ++right;
-    }
-    if (right == perQuestion) ++score;
-  }
-  char scoreText[32];
-  std::snprintf(scoreText, sizeof scoreText, " %d / %d", score, static_cast<int>(quiz.questionCount));
-  SetDlgItemTextA(quiz.headerPanel, kScoreLabelId, scoreText);
-  // A count above the 96 slots cannot reach past the last code.
-  const bool hasCode = score >= 1 && score <= kMaxQuestions;
-  SetDlgItemTextA(quiz.headerPanel, kCodeBoxId, hasCode ? quiz.rewardCodes[score - 1] : kNoRewardCode);
+  const PlayModel* model = playModelOf(questionPanel);
+  if (model == nullptr) return;
+  SetDlgItemTextA(quiz.headerPanel, kScoreLabelId, model->scoreText().c_str());
+  SetDlgItemTextA(quiz.headerPanel, kCodeBoxId, std::string(model->rewardCode()).c_str());
 }
 
 }  // namespace mirvo

@@ -1,29 +1,41 @@
 #pragma once
-// Judging an answer box: verdict, reveal, score and reward code. The result
-// labels are the whole state of the evaluation: the score is recounted from
-// their texts after every judgement.
+// Judging an answer box in the window: the play model (evaluation/
+// play_model.h) decides verdict, reveal, score and reward code; this renders
+// what it decided into the question panel and the header panel.
 
 #include <windows.h>
+
+#include <string_view>
+
+#include "evaluation/play_model.h"
 
 namespace mirvo {
 
 struct Quiz;
-struct QuizQuestion;
 
 // When the header's score follows a judgement. The layout judges every
-// restored answer before the panel is shown and recounts once at the end: a
-// recount reads every result label, so one per box made a 96-question start
-// quadratic (most of a second under Wine) for a header nobody sees yet.
+// restored answer before the panel is shown and writes the header once at
+// the end, for a header nobody sees yet.
 enum class ScoreUpdate { Now, Later };
 
-// Reads box `boxId` of the question panel, writes its verdict into the result
-// label boxId + 1000, reveals or hides what the quiz's reveal mode shows for
-// the question, and (ScoreUpdate::Now) recounts the score.
+// The rules of the player's quiz document, as the play model takes them.
+PlayQuiz playQuizOf(const Quiz& quiz);
+
+// The question panel's play model: made by attachPlayModel (the layout does,
+// before it judges what the sheet restores), gone with detachPlayModel (the
+// panel's WM_DESTROY). Null for a panel without one.
+void attachPlayModel(HWND questionPanel, const Quiz& quiz);
+void detachPlayModel(HWND questionPanel);
+PlayModel* playModelOf(HWND questionPanel);
+// "?" for a box of a panel without a model.
+std::string_view verdictOf(HWND questionPanel, int box);
+
+// Reads box `boxId` (and the other boxes of its question) into the model,
+// judges it, writes its verdict into the result label boxId + 1000, reveals
+// or hides what the quiz's reveal mode shows for the question, and
+// (ScoreUpdate::Now) writes score and reward code into the header.
 void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate update = ScoreUpdate::Now);
-// Shows the explanation and/or the answer picture of the question at
-// `position` (counted from 0), as the quiz's reveal mode says.
-void revealAnswer(const Quiz& quiz, HWND questionPanel, int position, const QuizQuestion& question);
-// Writes " score / count" and the score-th reward code into the header panel.
+// Writes the model's " score / count" and reward code into the header panel.
 void recountScore(const Quiz& quiz, HWND questionPanel);
 
 }  // namespace mirvo

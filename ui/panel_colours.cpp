@@ -5,6 +5,7 @@
 #include "evaluation/verdict_words.h"
 #include "quiz/quiz_model.h"
 #include "resources/control_ids.h"
+#include "ui/judgement.h"
 
 namespace mirvo {
 
@@ -46,9 +47,7 @@ INT_PTR onColouredLabel(HDC dc, HBRUSH b) {
 }
 
 INT_PTR onResultLabel(const Quiz& quiz, HWND panel, HDC dc, int id) {
-  char shown[kTextSlotSize] = {};
-  GetWindowTextA(GetDlgItem(panel, id), shown, sizeof shown);
-  return onColouredLabel(dc, verdictBrush(quiz, shown));
+  return onColouredLabel(dc, verdictBrush(quiz, verdictOf(panel, id - kResultLabelBase)));
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ BOOL onInitDialog(HWND panel) {
 // A picture box owns the bitmap it shows; static controls never delete one.
 void onDestroy(HWND panel) {
   dropDeferredPictures(panel);
+  detachPlayModel(panel);
   for (int i = 1; i <= kMaxQuestions; ++i) {
     HWND box = GetDlgItem(panel, kPictureBoxBase + i);
     if (box == nullptr) continue;
@@ -327,6 +328,8 @@ void onDestroy(HWND panel) {
 }  // namespace
 
 void layoutQuestions(Quiz& quiz, HWND panel) {
+  // First: the layout judges what the sheet restores.
+  attachPlayModel(panel, quiz);
   std::unique_ptr<DeferredPictures> deferred;
   {
     PanelBuilder builder(quiz, panel);

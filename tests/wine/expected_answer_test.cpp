@@ -1,11 +1,14 @@
-#include "ui/expected_answer.h"
-
+// Which expected answer each answer box of the player's quiz document is
+// judged against, through the play model the window code renders.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "evaluation/verdict_words.h"
 #include "quiz/quiz_model.h"
+#include "resources/control_ids.h"
+#include "ui/judgement.h"
 
 namespace mirvo {
 namespace {
@@ -13,16 +16,20 @@ namespace {
 struct Case {
   int boxId;
   int position;
-  int record;  // which record is expected (counted from 0), -1 for none
-  std::string answer;
+  std::string answer;  // typed exactly, it must be judged "BRAVO"
 };
 
-void expectAnswers(const Quiz& quiz, const std::vector<const QuizQuestion*>& records, const std::vector<Case>& cases) {
+void expectAnswers(const Quiz& quiz, const std::vector<Case>& cases) {
   for (const auto& c : cases) {
-    const ExpectedAnswer got = expectedAnswerFor(quiz, c.boxId);
+    PlayModel model(playQuizOf(quiz));
+    const int box = c.boxId - kAnswerBoxBase;
+    model.setTyped(box, c.answer);
+    const Judgement got = model.judge(box);
     EXPECT_EQ(got.questionPosition, c.position) << c.boxId;
-    EXPECT_EQ(got.question, c.record < 0 ? nullptr : records[c.record]) << c.boxId;
-    EXPECT_EQ(std::string(got.answer), c.answer) << c.boxId;
+    EXPECT_EQ(got.verdict, c.answer.empty() ? verdict::kNothingTyped : verdict::kRight) << c.boxId;
+    // And nothing else is right for it.
+    model.setTyped(box, c.answer + "xyz");
+    EXPECT_NE(model.judge(box).verdict, verdict::kRight) << c.boxId;
   }
 }
 
@@ -31,8 +38,7 @@ TEST(ExpectedAnswerFor, OneAnswerPerQuestion) {
   quiz.addQuestion("Paris", "", "Capitale de la France ?");
   quiz.addQuestion("Rome", "", "Capitale de l'Italie ?");
   quiz.questionCount = 5;  // more than the records: the last record answers
-  expectAnswers(quiz, {quiz.head, quiz.tail},
-                {{4001, 0, 0, "Paris"}, {4002, 1, 1, "Rome"}, {4005, 4, 1, "Rome"}});
+  expectAnswers(quiz, {{4001, 0, "Paris"}, {4002, 1, "Rome"}, {4005, 4, "Rome"}});
 }
 
 TEST(ExpectedAnswerFor, TwoAnswersPerQuestion) {
@@ -40,13 +46,26 @@ TEST(ExpectedAnswerFor, TwoAnswersPerQuestion) {
   quiz.answersPerQuestion = 2;
   quiz.addQuestion("Hugo", "Victor", "");
   quiz.addQuestion("Zola", "\xC9mile", "");
-  expectAnswers(quiz, {quiz.head, quiz.tail},
-                {{4001, 0, 0, "Hugo"}, {4002, 0, 0, "Victor"}, {4003, 1, 1, "Zola"}, {4004, 1, 1, "\xC9mile"}});
+  expectAnswers(quiz, {{4001, 0, "Hugo"}, {4002, 0, "Victor"}, {4003, 1, "Zola"}, {4004, 1, "\xC9mile"}});
 }
 
 TEST(ExpectedAnswerFor, QuizWithoutRecordsGivesAnEmptyAnswer) {
   Quiz quiz;  // what a failed unpack leaves: a count of 2 and no record
-  expectAnswers(quiz, {}, {{4001, 0, -1, ""}, {4002, 1, -1, ""}});
+  PlayModel model(playQuizOf(quiz));
+  for (int box : {1, 2}) {
+    model.setTyped(box, "x");
+    EXPECT_EQ(model.judge(box).verdict, verdict::kOneEdit) << box;  // one byte from the empty answer
+  }
+}
+
+TEST(ExpectedAnswerFor, RewardCodesAndExplanationsComeFromTheDocument) {
+  Quiz quiz;
+  quiz.addQuestion("Paris", "", "");
+  copyIntoSlot(quiz.rewardCodes[0], "CODE-1");
+  const PlayQuiz play = playQuizOf(quiz);
+  ASSERT_EQ(play.rewardCodes.size(), static_cast<std::size_t>(kMaxQuestions));
+  EXPECT_EQ(play.rewardCodes[0], "CODE-1");
+  EXPECT_EQ(play.questionCount, quiz.questionCount);
 }
 
 }  // namespace

@@ -221,28 +221,41 @@ TEST_F(PlayPanel, F1WhenEverythingIsRightChangesNothing) {
   EXPECT_EQ(GetFocus(), box(1));
 }
 
+// The brush follows the verdict the box was judged with, reached by typing
+// an answer that earns each word.
 TEST_F(PlayPanel, ResultLabelTakesTheBrushOfItsVerdict) {
-  makeQuiz(QuizType::Text, 1, RevealMode::None, {{"a", "", ""}});
-  buildPanel();
   struct Case {
-    std::string_view shown;
-    HBRUSH expected;
+    const char* expected;
+    const char* typed;
+    std::string_view verdict;
+    HBRUSH Quiz::*brush;  // null: the default static brush
   };
   const Case cases[] = {
-      {verdict::kAnagram, quiz_.anagramBrush}, {verdict::kRight, quiz_.rightBrush},
-      {verdict::kWrong, quiz_.wrongBrush},     {verdict::kNothingTyped, defaultStaticBrush()},
-      {verdict::kOneEdit, quiz_.hintBrush},    {verdict::kTwoEdits, quiz_.hintBrush},
-      {verdict::kTooShort, quiz_.hintBrush},   {verdict::kNotFar, quiz_.hintBrush},
-      {verdict::kTooLong, quiz_.hintBrush},    {verdict::kMostlyAlike, quiz_.hintBrush},
-      {"bravo", quiz_.hintBrush},  // compared exactly, case included
+      {"Roma", "amor", verdict::kAnagram, &Quiz::anagramBrush},
+      {"Paris", "paris", verdict::kRight, &Quiz::rightBrush},
+      {"Paris", "Lyon", verdict::kWrong, &Quiz::wrongBrush},
+      {"Paris", "", verdict::kNothingTyped, nullptr},
+      {"chat", "chats", verdict::kOneEdit, &Quiz::hintBrush},
+      {"ABCDEFGHIJ", "ABCDEFGH", verdict::kTwoEdits, &Quiz::hintBrush},
+      {"ABCDEFGHIJK", "ABCDEFGH", verdict::kTooShort, &Quiz::hintBrush},
+      {"ABCDEFGHIJ", "ABCDEF", verdict::kNotFar, &Quiz::hintBrush},
+      {"chat", "le chat noir", verdict::kTooLong, &Quiz::hintBrush},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMXYZ", verdict::kMostlyAlike, &Quiz::hintBrush},
   };
+  std::vector<QuestionSpec> questions;
+  for (const Case& c : cases) questions.push_back({c.expected, "", ""});
+  makeQuiz(QuizType::Text, 1, RevealMode::None, questions);
+  buildPanel();
   HDC dc = CreateCompatibleDC(nullptr);
-  HWND label = GetDlgItem(panel_, kResultLabelBase + 1);
+  int k = 0;
   for (const Case& c : cases) {
-    SetWindowTextA(label, std::string(c.shown).c_str());
+    ++k;
+    typeAndEnter(k, c.typed);
+    ASSERT_EQ(result(k), c.verdict) << c.typed;
+    HWND label = GetDlgItem(panel_, kResultLabelBase + k);
     const auto returned = reinterpret_cast<HBRUSH>(
         SendMessageA(panel_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
-    EXPECT_EQ(returned, c.expected) << c.shown;
+    EXPECT_EQ(returned, c.brush ? quiz_.*(c.brush) : defaultStaticBrush()) << c.verdict;
   }
   DeleteDC(dc);
 }
