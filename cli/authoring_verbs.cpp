@@ -17,6 +17,7 @@
 #include "cli/quiz_resources.h"
 #include "cli/quiz_source.h"
 #include "cli/text_encoding.h"
+#include "cli/usage.h"
 #include "cli/verbs.h"
 #include "resources/resource_ids.h"
 
@@ -264,7 +265,7 @@ void addAuthoringVerbs(CLI::App& app) {
   b->add_option_function<std::string>(
        "--arch", [build](const std::string& arch) { build->arch = arch == "x64" ? PlayerArch::X64 : PlayerArch::X86; },
        "the default player's architecture: x86 (32-bit, the default) or x64 (64-bit); --player wins")
-      ->check(CLI::IsMember({"x86", "x64"}));
+      ->check(oneOf({"x86", "x64"}));
   b->add_flag("--strict", build->strict, "refuse a source with warnings as well as one with errors");
   b->callback([build] { runBuild(*build); });
 
