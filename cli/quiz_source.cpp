@@ -683,7 +683,8 @@ std::optional<SourceProblem> encodingProblem(std::string_view text) {
 std::string syntaxInAuthorWords(std::string_view description) {
   const auto has = [&](std::string_view part) { return description.find(part) != std::string_view::npos; };
   if (has("redefine existing") && has("'question'")) {
-    return "[question] and [[question]] both: write every question as [[question]], with two brackets";
+    return has("array") ? "[question] and [[question]] both: write every question as [[question]], with two brackets"
+                        : "[question] a second time: write every question as [[question]], with two brackets";
   }
   if (has("redefine existing")) {
     const std::size_t open = description.find('\'');
@@ -694,12 +695,16 @@ std::string syntaxInAuthorWords(std::string_view description) {
   }
   if (has("end-of-file")) return "the file ends inside a list or table that is never closed";
   if (has("expected '='")) return "a key without \"= value\" after it (key = \"text\")";
-  if (has("closing ']'") || has("closing '}'")) return "a list is not closed, or its items lack a \",\" between them: [\"a\", \"b\"]";
+  if (has("inline table")) return "a { } table is not closed, or its items lack a \",\" between them";
+  if (has("closing ']'")) return "a list is not closed, or its items lack a \",\" between them: [\"a\", \"b\"]";
   if (has("expected ']'")) return "a table header is not closed: [[question]]";
   if (has("expected a comment or whitespace") || has("value-terminator")) {
     return "something follows the value on its line: one key = value a line (a comment starts with #)";
   }
-  if (has("expected value") || has("value type") || has("digit") || has("leading zero")) {
+  // A bare word is taken for true, false, inf or nan, a bare number for an
+  // integer, float, date or time.
+  if (has("expected value") || has("value type") || has("digit") || has("leading zero") || has("boolean") ||
+      has("integer") || has("floating") || has("date") || has("time") || has("infinity") || has("nan")) {
     return "a value that is neither a text nor a number: a text goes in quotes (layout = \"picture\"), a number "
            "goes without (answers = 2)";
   }

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : text) lines += c == '\n';
   for (std::size_t i = 0; i < report.problems.size(); ++i) {
     FUZZ_CHECK(!report.problems[i].message.empty());
+    // Authors read our words, never the TOML library's.
+    FUZZ_CHECK(report.problems[i].message.find("while parsing") == std::string::npos);
     FUZZ_CHECK(report.problems[i].line <= lines);
     FUZZ_CHECK(i == 0 || report.problems[i - 1].line <= report.problems[i].line);
   }
