@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <type_traits>
@@ -63,10 +64,11 @@ std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
   return shortest && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? n : 0;
 }
 
-// Media a player takes without complaint, by the author's measure: beyond
-// these a picture still shows, but slowly or cut down to the screen.
+// Pictures beyond these still show, but no screen needs them and every one
+// makes the quiz executable larger and its start slower.
 constexpr int kLargestPictureSide = 4000;
-constexpr std::size_t kLargestPictureBytes = 5 * 1024 * 1024;
+constexpr std::size_t kBytesPerMegabyte = 1024 * 1024;
+constexpr std::size_t kLargestPictureMegabytes = 5;
 
 // The first bytes of the clips the player plays: an ID3 tag or an MPEG audio
 // frame (11 sync bits), and a RIFF file of form "AVI ".
@@ -233,7 +235,8 @@ class SourceReader {
     const toml::node* n = t.get("answers");
     if (!n) return true;
     if (const auto* s = n->as_string()) {
-      error(*n, "answers = " + inQuotes(s->get()) + " is a text: answers is a number, written without quotes (answers = 2)");
+      error(*n, "answers = " + inQuotes(s->get()) +
+                    " is a text: answers is a number, written without quotes (answers = 2)");
       return false;
     }
     const auto* i = n->as_integer();
@@ -277,7 +280,9 @@ class SourceReader {
       warning(*n, "columns: the player shows column labels only with answers = 2");
     }
     std::string* slots[] = {&q.columnLabel1, &q.columnLabel2};
-    for (std::size_t i = 0; i < a->size(); ++i) convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i], false);
+    for (std::size_t i = 0; i < a->size(); ++i) {
+      convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i], false);
+    }
   }
 
   void codes(const toml::table& t, QuizContent& q) {
@@ -379,7 +384,8 @@ class SourceReader {
     const std::string& name = s->get();
     // "\" separates folders on Windows only, and in a "..." text it starts
     // an escape: "img\new.jpg" holds a line break.
-    const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
     if (control || name.find('\\') != std::string::npos) {
       return error(node, std::string(key) + ": a Windows path with \\: write the folders with / (\"img/photo.jpg\"), "
                                             "which works on every system");
@@ -408,9 +414,9 @@ class SourceReader {
                           " pixels: more than " + std::to_string(kLargestPictureSide) +
                           " a side is slow to show; make it smaller");
       }
-      if (f.bytes.size() > kLargestPictureBytes) {
+      if (f.bytes.size() > kLargestPictureMegabytes * kBytesPerMegabyte) {
         warning(node, inQuotes(name) + " takes " + std::to_string(f.bytes.size()) + " bytes: more than " +
-                          std::to_string(kLargestPictureBytes / (1024 * 1024)) +
+                          std::to_string(kLargestPictureMegabytes) +
                           " MB makes the quiz slow to start; save it smaller");
       }
     } else if (type == QuizType::Audio && !looksLikeMp3(f.bytes)) {
@@ -476,7 +482,7 @@ std::string badEscape(std::string_view text, std::size_t at, char next) {
   if (onMediaLine(text, at)) {
     return "a Windows path with \\: write the folders with / (\"img/photo.jpg\"), which works on every system";
   }
-  const bool printable = next > ' ' && next < 0x7F;
+  const bool printable = next != ' ' && std::isprint(static_cast<unsigned char>(next));
   return (printable ? "\"\\" + std::string(1, next) + "\"" : std::string("a \"\\\"")) +
          " is not an escape: write \\\\ for a backslash in a \"...\" text, or use '...' quotes";
 }
@@ -562,7 +568,8 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
         // read the rest differently from this scan: refused.
         if ((c == '"' || c == '\'' || c == '[' || c == '{') &&
             std::string_view("\n=[{,").find(last) == std::string_view::npos) {
-          return {line, "a quote or bracket right after a word or value: a text or list starts after \"=\", \"[\" or \",\""};
+          return {line,
+                  "a quote or bracket right after a word or value: a text or list starts after \"=\", \"[\" or \",\""};
         }
         // Which "=" starts a value: in the middle of a bare value one would
         // make the scan take what follows for a new value and its texts.
@@ -630,7 +637,9 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
     }
     emit(1);
   }
-  if (in == In::Basic || in == In::Literal) return {line, "a text in quotes is not closed (the closing quote is missing)"};
+  if (in == In::Basic || in == In::Literal) {
+    return {line, "a text in quotes is not closed (the closing quote is missing)"};
+  }
   if (in == In::MultiBasic || in == In::MultiLiteral) {
     return {opened, "a text in triple quotes is never closed (the closing three quotes are missing)"};
   }
@@ -725,7 +734,8 @@ std::string_view linesBefore(std::string_view text, std::uint32_t line) {
 }  // namespace
 
 std::size_t SourceReport::errors() const {
-  return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const SourceProblem& p) { return !p.warning; }));
+  const auto isError = [](const SourceProblem& p) { return !p.warning; };
+  return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), isError));
 }
 
 std::size_t SourceReport::warnings() const { return problems.size() - errors(); }
