@@ -2,7 +2,7 @@
 // Audio and video playback through the media player control. One MediaHost
 // lives from start-up to shutdown: prepareMediaHost fills its library and
 // COM half, the question panel's creation adds the player, the play and stop
-// buttons drive it, and cleanUpMedia empties it again.
+// buttons drive it, and cleanUpMedia and releaseMediaHost empty it again.
 
 #include <windows.h>
 #include <unknwn.h>
@@ -62,8 +62,13 @@ void clipFileName(std::span<char, kClipFileNameSize> name, const char* prefix, i
 // False, after telling the player why where it matters, when no complete
 // file exists afterwards.
 bool writeClipFile(const Quiz& quiz, int resourceId, QuizType kind);
-// Shutdown: deletes clip files 1 to 96, destroys the main window, releases
-// the player, COM and the library.
-void cleanUpMedia(const Quiz& quiz, HWND mainWindow);
+// Shutdown, while the windows still exist: a media quiz stops its clip and
+// deletes clip files 1 to 96; any other quiz does nothing.
+void cleanUpMedia(const Quiz& quiz);
+// Shutdown, once the windows are gone (the window holding the player host
+// lets go of the player with it): releases our references to the player,
+// then COM and the library, while COM is still there for the player's
+// teardown. Nothing when no media host was prepared.
+void releaseMediaHost();
 
 }  // namespace mirvo

@@ -157,7 +157,7 @@ void stopClip(const Quiz& quiz) {
   DeleteFileA(name);
 }
 
-void cleanUpMedia(const Quiz& quiz, HWND mainWindow) {
+void cleanUpMedia(const Quiz& quiz) {
   if (!isMediaType(quiz.type)) return;
   // A clip still playing is held open by the player and would survive its
   // deletion.
@@ -167,10 +167,9 @@ void cleanUpMedia(const Quiz& quiz, HWND mainWindow) {
     clipFileName(name, quiz.mediaPrefix, question, quiz.type);
     DeleteFileA(name);
   }
-  // The window takes the player host, and with it the host's hold on the
-  // player; our own references go next, while COM is still there for the
-  // player's teardown.
-  if (mainWindow != nullptr) DestroyWindow(mainWindow);
+}
+
+void releaseMediaHost() {
   releasePlayer();
   if (mediaHost.comInitialized) CoUninitialize();
   if (mediaHost.atlModule != nullptr) FreeLibrary(mediaHost.atlModule);

@@ -171,11 +171,16 @@ int runMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
+// The one way out: media first lets go of its clips, then the main window
+// goes with both panels (their WM_DESTROY frees pictures and the play
+// model), then what the media host holds, then the document.
 void shutDownPlayer() {
-  if (app.questionPanel != nullptr) EndDialog(app.questionPanel, 0);
-  if (app.headerPanel != nullptr) DestroyWindow(app.headerPanel);
+  if (app.quiz != nullptr) cleanUpMedia(*app.quiz);
+  if (app.mainWindow != nullptr) DestroyWindow(app.mainWindow);
+  app.mainWindow = nullptr;
   app.headerPanel = nullptr;
-  if (app.quiz != nullptr) cleanUpMedia(*app.quiz, app.mainWindow);
+  app.questionPanel = nullptr;
+  releaseMediaHost();
   if (app.labelBrush != nullptr) DeleteObject(app.labelBrush);
   app.labelBrush = nullptr;
   delete app.quiz;

@@ -73,7 +73,7 @@ class MediaQuiz : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (!cleanedUp_) cleanUpMedia(quiz_, mainWindow_);
+    if (!cleanedUp_) cleanUp();
     if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
     SetCurrentDirectoryA(home_.c_str());
     // Whatever a test left behind, so the folder can go.
@@ -106,8 +106,11 @@ class MediaQuiz : public ::testing::Test {
 
   bool press(int id) { return onPanelMediaCommand(quiz_, panel_, static_cast<WPARAM>(id)); }
 
+  // The player's shutdown order: clips, windows, then the media host.
   void cleanUp() {
-    cleanUpMedia(quiz_, mainWindow_);
+    cleanUpMedia(quiz_);
+    if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
+    releaseMediaHost();
     cleanedUp_ = true;
   }
 
@@ -264,7 +267,8 @@ TEST_F(MediaQuiz, AClipFileThatCannotBeWrittenIsReportedAndNotPlayed) {
     EXPECT_FALSE(hostVisible());
     EXPECT_EQ(mediaHost.lastClipFile[0], '\0');
     RemoveDirectoryA(row.name);
-    cleanUpMedia(quiz_, nullptr);
+    cleanUpMedia(quiz_);
+    releaseMediaHost();
     panel_ = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 980, 760, mainWindow_, nullptr, nullptr,
                              nullptr);
   }

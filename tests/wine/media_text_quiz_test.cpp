@@ -36,7 +36,8 @@ TEST(MediaOfOtherQuizzes, TextAndPictureQuizzesNeverLoadAtlOrTouchClipFiles) {
     EXPECT_FALSE(mediaHost.comInitialized);
     EXPECT_FALSE(onPanelMediaCommand(quiz, mainWindow, kPlayButtonBase + 1));
     EXPECT_FALSE(onPanelMediaCommand(quiz, mainWindow, kStopButtonBase + 1));
-    cleanUpMedia(quiz, mainWindow);
+    cleanUpMedia(quiz);
+    releaseMediaHost();
     EXPECT_TRUE(fileExists("mirvo1.mp3"));
     EXPECT_TRUE(IsWindow(mainWindow));
     EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
