@@ -1,6 +1,7 @@
 #include "cli/file_io.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kTempAttempts = 64;
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on link chains
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kProbeBytes = 4096;
 constexpr std::uintmax_t kBytesPerMiB = std::uintmax_t{1} << 20;
 
 // "No such file or directory" -> "no such file or directory", so it reads on
@@ -61,22 +63,36 @@ std::string tooLarge(std::uintmax_t limit) {
 }
 
 // Reads into `out` from a source that says how much it gave, 0 at the end,
-// and a negative count on error.
+// and a negative count on error. The size the file gave is read straight
+// into place, with no copy and no growing; only a file longer than it said
+// (or of no known size, a pipe) reads on, in chunks.
 template <typename ReadSome>
 ReadStatus readAll(ReadSome readSome, std::uintmax_t sizeHint, std::uintmax_t limit, std::vector<std::uint8_t>& out,
              std::string& why) {
   out.clear();
-  out.reserve(static_cast<std::size_t>(std::min(sizeHint, limit)));
-  std::vector<std::uint8_t> chunk(kChunkBytes);
+  out.resize(static_cast<std::size_t>(std::min(sizeHint, limit)));
+  std::size_t filled = 0;
+  // Where the end is looked for once the known size is in: a read of 0 here
+  // costs no reallocation of the whole file.
+  std::array<std::uint8_t, kProbeBytes> probe;
   for (;;) {
-    const long long n = readSome(chunk.data(), chunk.size());
+    const bool full = filled == out.size();
+    const long long n = full ? readSome(probe.data(), probe.size()) : readSome(out.data() + filled, out.size() - filled);
     if (n < 0) return ReadStatus::Failed;  // readSome has said why
-    if (n == 0) return ReadStatus::Ok;
-    if (out.size() + static_cast<std::uintmax_t>(n) > limit) {
+    if (n == 0) {
+      out.resize(filled);
+      return ReadStatus::Ok;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    if (filled + got > limit) {
       why = tooLarge(limit);
       return ReadStatus::TooLarge;
     }
-    out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+    if (full) {
+      out.resize(filled + std::max(got, kChunkBytes));
+      std::copy(probe.begin(), probe.begin() + n, out.begin() + static_cast<std::ptrdiff_t>(filled));
+    }
+    filled += got;
   }
 }
 

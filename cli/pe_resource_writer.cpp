@@ -22,9 +22,10 @@ struct TypeNode {
   std::vector<NameNode> names;
 };
 
-std::vector<TypeNode> groupTree(std::span<const Resource> resources) {
-  std::vector<const Resource*> sorted;
-  for (const Resource& r : resources) sorted.push_back(&r);
+// Pointers throughout: the resources carry every media file, and a copy of
+// them per step was most of what a build did.
+std::vector<TypeNode> groupTree(std::span<const Resource* const> resources) {
+  std::vector<const Resource*> sorted(resources.begin(), resources.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const Resource* a, const Resource* b) {
     if (!(a->type == b->type)) return a->type < b->type;
     if (!(a->name == b->name)) return a->name < b->name;
@@ -63,12 +64,10 @@ void putDirectory(std::span<std::uint8_t> out, std::uint32_t at, const Nodes& no
 }
 
 // The leaves in the order the reader gives them back from the written tree.
-std::vector<Resource> treeOrder(std::span<const Resource> resources) {
-  std::vector<Resource> leaves;
+std::vector<const Resource*> treeOrder(std::span<const Resource* const> resources) {
+  std::vector<const Resource*> leaves;
   for (const TypeNode& t : groupTree(resources)) {
-    for (const NameNode& n : t.names) {
-      for (const Resource* r : n.languages) leaves.push_back(*r);
-    }
+    for (const NameNode& n : t.names) leaves.insert(leaves.end(), n.languages.begin(), n.languages.end());
   }
   return leaves;
 }
@@ -77,16 +76,24 @@ bool resourceKeyIn(const Resource& r, std::span<const Resource> list) {
   return std::any_of(list.begin(), list.end(), [&](const Resource& a) { return a.type == r.type && a.name == r.name; });
 }
 
-std::vector<Resource> mergeResources(std::vector<Resource> existing, const ResourceChanges& changes) {
-  std::vector<Resource> merged;
+// The kept resources of the file and the additions, merged; `all` points
+// into `kept` and into the changes, which must outlive it.
+struct MergedResources {
+  std::vector<Resource> kept;
+  std::vector<const Resource*> all;
+};
+
+MergedResources mergeResources(std::vector<Resource> existing, const ResourceChanges& changes) {
+  MergedResources merged;
   for (Resource& r : existing) {
     bool dropped = std::find(changes.dropTypes.begin(), changes.dropTypes.end(), r.type) != changes.dropTypes.end();
-    if (!dropped && !resourceKeyIn(r, changes.add)) merged.push_back(std::move(r));
+    if (!dropped && !resourceKeyIn(r, changes.add)) merged.kept.push_back(std::move(r));
   }
+  for (const Resource& r : merged.kept) merged.all.push_back(&r);
   // Of two additions with one key, the later wins.
   for (std::size_t i = 0; i < changes.add.size(); ++i) {
     std::span<const Resource> later(changes.add.data() + i + 1, changes.add.size() - i - 1);
-    if (!resourceKeyIn(changes.add[i], later)) merged.push_back(changes.add[i]);
+    if (!resourceKeyIn(changes.add[i], later)) merged.all.push_back(&changes.add[i]);
   }
   return merged;
 }
@@ -133,7 +140,12 @@ bool hasRoomForSectionHeader(std::span<const std::uint8_t> file, const PeImage& 
 
 }  // namespace
 
-std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resources, std::uint32_t baseRva) {
+namespace {
+
+// Appends the tree to `out`, where the output file is being put together, so
+// the media it holds are copied once.
+void appendResourceTree(std::span<const Resource* const> resources, std::uint32_t baseRva,
+                        std::vector<std::uint8_t>& file) {
   const std::vector<TypeNode> types = groupTree(resources);
 
   // Directories first (root, every type, every name), then leaves, names, data.
@@ -173,8 +185,9 @@ std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resour
     cursor += static_cast<std::uint32_t>(r->data.size());
   }
 
-  std::vector<std::uint8_t> out(cursor, 0);
-  std::span<std::uint8_t> o(out);
+  const std::size_t start = file.size();
+  file.resize(start + cursor, 0);
+  std::span<std::uint8_t> o = std::span(file).subspan(start);
   putDirectory(o, 0, types, stringAt);
   std::size_t nameIndex = 0, leafIndex = 0;
   for (std::size_t ti = 0; ti < types.size(); ++ti) {
@@ -193,7 +206,7 @@ std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resour
         bytes::put32(o, leaf, baseRva + dataAt[leafIndex]);
         bytes::put32(o, leaf + 4, static_cast<std::uint32_t>(langs[li]->data.size()));
         bytes::put32(o, leaf + 8, langs[li]->codePage);
-        std::copy(langs[li]->data.begin(), langs[li]->data.end(), out.begin() + dataAt[leafIndex]);
+        std::copy(langs[li]->data.begin(), langs[li]->data.end(), o.begin() + dataAt[leafIndex]);
       }
     }
   }
@@ -201,6 +214,15 @@ std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resour
     bytes::put16(o, at, static_cast<std::uint16_t>(name.size()));
     for (std::size_t i = 0; i < name.size(); ++i) bytes::put16(o, at + 2 + 2 * i, name[i]);
   }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resources, std::uint32_t baseRva) {
+  std::vector<const Resource*> pointers;
+  for (const Resource& r : resources) pointers.push_back(&r);
+  std::vector<std::uint8_t> out;
+  appendResourceTree(pointers, baseRva, out);
   return out;
 }
 
@@ -213,7 +235,7 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
   if (image.directories.size() <= kResourceDirectoryIndex) return {PeEditStatus::NoResourceDirectory};
   std::vector<Resource> existing;
   if (PeStatus s = readResources(file, image, existing); s != PeStatus::Ok) return {PeEditStatus::Unreadable, s};
-  const std::vector<Resource> merged = mergeResources(std::move(existing), changes);
+  const MergedResources merged = mergeResources(std::move(existing), changes);
 
   const bool reuse = canReuseLastSection(image);
   if (!reuse && !hasRoomForSectionHeader(file, image)) return {PeEditStatus::NoHeaderRoom};
@@ -235,29 +257,40 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
     rawOffset = bytes::alignUp(image.endOfSections, image.fileAlignment);
   }
   if (rva >= 0x80000000u) return {PeEditStatus::TooLarge};
-  const std::vector<std::uint8_t> tree = serializeResourceTree(merged, static_cast<std::uint32_t>(rva));
-  const std::uint64_t rawSize =
-      (std::uint64_t{tree.size()} + image.fileAlignment - 1) & ~std::uint64_t{image.fileAlignment - 1};
-  const std::uint64_t newImageEnd =
-      (rva + tree.size() + image.sectionAlignment - 1) & ~std::uint64_t{image.sectionAlignment - 1};
-  const std::uint64_t overlaySize = file.size() - image.endOfSections;
-  if (newImageEnd >= 0x80000000u || rawOffset + rawSize + overlaySize >= 0x80000000u) {
-    return {PeEditStatus::TooLarge};
-  }
 
   // Headers and sections up to the slot, the tree, then whatever followed
-  // the last section (symbols, appended data) unchanged.
+  // the last section (symbols, appended data) unchanged. The output's size is
+  // known but for the tree, so it is reserved once with the tree's data in it.
   const std::uint32_t keep = reuse ? rawOffset : image.endOfSections;
+  const std::uint64_t overlaySize = file.size() - image.endOfSections;
+  std::uint64_t treeBound = 0;
+  for (const Resource* r : merged.all) treeBound += r->data.size();
+  // Past the data, a tree holds per leaf at most three directory entries,
+  // one data entry, two names and the alignment: well under this.
+  constexpr std::uint64_t kTreeBytesPerLeaf = 256;
+  treeBound += kTreeBytesPerLeaf * (merged.all.size() + 1);
+  if (rawOffset + treeBound + image.fileAlignment + overlaySize < 0x80000000u) {
+    out.reserve(static_cast<std::size_t>(rawOffset + treeBound + image.fileAlignment + overlaySize));
+  }
   out.assign(file.begin(), file.begin() + keep);
   out.resize(rawOffset, 0);
-  out.insert(out.end(), tree.begin(), tree.end());
+  appendResourceTree(merged.all, static_cast<std::uint32_t>(rva), out);
+  const std::uint64_t treeSize = out.size() - rawOffset;
+  const std::uint64_t rawSize =
+      (treeSize + image.fileAlignment - 1) & ~std::uint64_t{image.fileAlignment - 1};
+  const std::uint64_t newImageEnd =
+      (rva + treeSize + image.sectionAlignment - 1) & ~std::uint64_t{image.sectionAlignment - 1};
+  if (newImageEnd >= 0x80000000u || rawOffset + rawSize + overlaySize >= 0x80000000u) {
+    out.clear();
+    return {PeEditStatus::TooLarge};
+  }
   out.resize(rawOffset + rawSize, 0);
   const std::uint32_t newEndOfSections = static_cast<std::uint32_t>(out.size());
   out.insert(out.end(), file.begin() + image.endOfSections, file.end());
 
   std::span<std::uint8_t> o(out);
   if (!reuse) std::copy(std::begin(kSectionName), std::end(kSectionName), out.begin() + headerAt);
-  bytes::put32(o, headerAt + 8, static_cast<std::uint32_t>(tree.size()));
+  bytes::put32(o, headerAt + 8, static_cast<std::uint32_t>(treeSize));
   bytes::put32(o, headerAt + 12, static_cast<std::uint32_t>(rva));
   bytes::put32(o, headerAt + 16, static_cast<std::uint32_t>(rawSize));
   bytes::put32(o, headerAt + 20, rawOffset);
@@ -274,7 +307,7 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
                image.sizeOfInitializedData - oldRawSize + static_cast<std::uint32_t>(rawSize));
   bytes::put32(o, oh + kSizeOfImageField, static_cast<std::uint32_t>(newImageEnd));
   bytes::put32(o, image.directoryOffset(kResourceDirectoryIndex), static_cast<std::uint32_t>(rva));
-  bytes::put32(o, image.directoryOffset(kResourceDirectoryIndex) + 4, static_cast<std::uint32_t>(tree.size()));
+  bytes::put32(o, image.directoryOffset(kResourceDirectoryIndex) + 4, static_cast<std::uint32_t>(treeSize));
   bytes::put32(o, image.checkSumOffset(), peCheckSum(out, image.checkSumOffset()));
 
   // Whatever layout the input had, success means the copy reads back with
@@ -283,7 +316,10 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
   std::vector<Resource> readBack;
   PeStatus check = readPeImage(out, written);
   if (check == PeStatus::Ok) check = readResources(out, written, readBack);
-  if (check != PeStatus::Ok || readBack != treeOrder(merged)) {
+  const std::vector<const Resource*> expected = treeOrder(merged.all);
+  const bool same = std::equal(readBack.begin(), readBack.end(), expected.begin(), expected.end(),
+                               [](const Resource& got, const Resource* want) { return got == *want; });
+  if (check != PeStatus::Ok || !same) {
     out.clear();
     return {PeEditStatus::OutputUnreadable, check};
   }
