@@ -1,7 +1,9 @@
 #include "cli/pe_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "cli/pe_bytes.h"
@@ -236,17 +238,47 @@ PeStatus readResources(std::span<const std::uint8_t> file, const PeImage& image,
   return s;
 }
 
-std::uint32_t peCheckSum(std::span<const std::uint8_t> file, std::uint32_t checkSumOffset) {
-  std::uint64_t sum = 0;
-  const std::size_t n = file.size();
-  for (std::size_t i = 0; i < n; i += 2) {
-    if (i >= checkSumOffset && i < std::size_t{checkSumOffset} + 4) continue;
-    std::uint32_t word = file[i];
-    if (i + 1 < n) word |= std::uint32_t{file[i + 1]} << 8;
-    sum += word;
-    sum = (sum & 0xFFFF) + (sum >> 16);
+namespace {
+
+// The little-endian 16-bit words starting at even offsets in [from, to),
+// summed without folding: a fold at the end gives the same one's-complement
+// sum. The checksum passes over every byte of a built quiz, so it goes eight
+// bytes at a time, two words in each 32-bit half of one accumulator.
+std::uint64_t wordSum(std::span<const std::uint8_t> file, std::size_t from, std::size_t to) {
+  constexpr std::size_t kStep = 8;
+  // Each half gains at most 2 * 0xFFFF a step: this many steps and it could carry.
+  constexpr std::size_t kStepsBeforeCarry = std::size_t{1} << 15;
+  constexpr std::uint64_t kEvenWords = 0x0000FFFF0000FFFFull;
+  std::uint64_t total = 0;
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (to - i >= kStep) {
+      std::uint64_t halves = 0;
+      for (std::size_t steps = 0; steps < kStepsBeforeCarry && to - i >= kStep; ++steps, i += kStep) {
+        std::uint64_t x;
+        std::memcpy(&x, file.data() + i, kStep);
+        halves += (x & kEvenWords) + ((x >> 16) & kEvenWords);
+      }
+      total += (halves & 0xFFFFFFFFu) + (halves >> 32);
+    }
   }
-  sum = (sum & 0xFFFF) + (sum >> 16);
+  for (; i < to; i += 2) {
+    std::uint32_t word = file[i];
+    if (i + 1 < file.size()) word |= std::uint32_t{file[i + 1]} << 8;
+    total += word;
+  }
+  return total;
+}
+
+}  // namespace
+
+std::uint32_t peCheckSum(std::span<const std::uint8_t> file, std::uint32_t checkSumOffset) {
+  const std::size_t n = file.size();
+  // The words that start on the field's four bytes count as zero.
+  auto evenFrom = [n](std::size_t at) { return std::min(n, at + (at & 1)); };
+  const std::size_t skipFrom = evenFrom(checkSumOffset), skipTo = evenFrom(std::size_t{checkSumOffset} + 4);
+  std::uint64_t sum = wordSum(file, 0, skipFrom) + wordSum(file, skipTo, n);
+  while (sum > 0xFFFF) sum = (sum & 0xFFFF) + (sum >> 16);
   return static_cast<std::uint32_t>(sum + n);
 }
 
