@@ -31,8 +31,8 @@ int usageError(const std::string& message) {
 }
 
 std::string didYouMean(std::string_view typed, const std::vector<std::string>& candidates, const std::string& orElse) {
-  const std::string near = mirvo::cli::nearestWord(typed, candidates);
-  return near.empty() ? orElse : "did you mean `" + near + "`?";
+  const std::string closest = mirvo::cli::nearestWord(typed, candidates);
+  return closest.empty() ? orElse : "did you mean `" + closest + "`?";
 }
 
 std::vector<std::string> verbNames(CLI::App& app) {

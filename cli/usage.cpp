@@ -54,8 +54,8 @@ CLI::Validator oneOf(std::vector<std::string> words) {
       [words, listed](std::string& value) -> std::string {
         if (std::find(words.begin(), words.end(), value) != words.end()) return {};
         std::string message = value + " not in {" + listed + "}";
-        if (const std::string near = nearestWord(value, words); !near.empty()) {
-          message += "; did you mean `" + near + "`?";
+        if (const std::string closest = nearestWord(value, words); !closest.empty()) {
+          message += "; did you mean `" + closest + "`?";
         }
         return message;
       },
