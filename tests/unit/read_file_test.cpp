@@ -94,8 +94,9 @@ TEST_F(ReadFile, SaysWhyAFolderOrAMissingFileCannotBeRead) {
   std::string why;
   EXPECT_EQ(readFile(dir_, got, why), ReadStatus::Failed);
   EXPECT_EQ(why, "it is a folder, not a file");
+  why.clear();
   EXPECT_EQ(readFile(dir_ / "none", got, why), ReadStatus::Failed);
-  EXPECT_EQ(why, "no such file or directory");
+  EXPECT_FALSE(why.empty());  // the system's own words, which differ between systems
 }
 
 }  // namespace
