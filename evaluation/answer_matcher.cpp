@@ -17,8 +17,6 @@ struct JudgedText {
   std::string_view view() const { return {bytes.data(), length}; }
 };
 
-char upperAsciiOnly(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
-
 std::string_view capped(std::string_view text) { return text.substr(0, std::min(text.size(), kMaxJudgedLength)); }
 
 JudgedText normalise(std::string_view text, bool trimBlanks) {
@@ -170,6 +168,8 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed) {
 std::string_view matchAnswer(std::string_view expected, std::string_view typed) {
   return explainMatch(expected, typed).verdict;
 }
+
+char upperAsciiOnly(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 AnswerSlot answerSlotFor(int answersPerQuestion, int boxId) {
   if (answersPerQuestion == 2) {

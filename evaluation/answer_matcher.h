@@ -45,4 +45,7 @@ struct AnswerSlot {
 };
 AnswerSlot answerSlotFor(int answersPerQuestion, int boxId);
 
+// The player's case folding: a-z to A-Z, every other byte as it is.
+char upperAsciiOnly(char c);
+
 }  // namespace mirvo

@@ -15,9 +15,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (upperAsciiOnly(a[i]) != upperAsciiOnly(b[i])) return false;
   }
   return true;
 }
@@ -68,7 +67,7 @@ bool PlayModel::answeredExactly(int position) const {
   const PlayQuestion* q = questionAt(position);
   for (int j = 1; j <= perQuestion_; ++j) {
     const std::string_view expected = q == nullptr ? std::string_view() : j == 1 ? q->answer1 : q->answer2;
-    if (!equalIgnoringAsciiCase(typed(position * perQuestion_ + j), expected)) return false;
+    if (!equalIgnoringAsciiCase(typed(boxOf(position, j)), expected)) return false;
   }
   return true;
 }
@@ -97,7 +96,7 @@ Judgement PlayModel::judge(int box) {
 bool PlayModel::questionRight(int position) const {
   if (position < 0 || position >= quiz_.questionCount) return false;
   for (int j = 1; j <= perQuestion_; ++j) {
-    if (verdict(position * perQuestion_ + j) != verdict::kRight) return false;
+    if (verdict(boxOf(position, j)) != verdict::kRight) return false;
   }
   return true;
 }

@@ -59,6 +59,8 @@ class PlayModel {
   int answersPerQuestion() const { return perQuestion_; }
   // Boxes are counted from 1, question by question, answer by answer.
   int boxCount() const { return static_cast<int>(typed_.size()); }
+  // Box of answer `answer` (1 or 2) of the question at `position` (from 0).
+  int boxOf(int position, int answer) const { return position * perQuestion_ + answer; }
 
   // What box `box` holds now (cut at kMaxTextLength bytes, as a box is read).
   // Out-of-range boxes are ignored.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "evaluation/answer_matcher.h"
 #include "evaluation/verdict_words.h"
 #include "media/picture_fit.h"
 #include "media/picture_loader.h"
@@ -79,11 +80,13 @@ void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate updat
   PlayModel* model = playModelOf(questionPanel);
   if (model == nullptr) return;
   const int box = boxId - kAnswerBoxBase;
-  const int perQuestion = model->answersPerQuestion();
   // Every box of the question as it reads now: F1 may have changed the
   // others since they were judged, and the exactness test looks at them all.
-  const int first = (box - 1) / perQuestion * perQuestion + 1;
-  for (int k = first; k < first + perQuestion; ++k) model->setTyped(k, readControl(questionPanel, kAnswerBoxBase + k));
+  const int position = answerSlotFor(model->answersPerQuestion(), boxId).questionPosition;
+  for (int j = 1; j <= model->answersPerQuestion(); ++j) {
+    const int k = model->boxOf(position, j);
+    model->setTyped(k, readControl(questionPanel, kAnswerBoxBase + k));
+  }
   const Judgement judged = model->judge(box);
   const int explanationLabel = kExplanationLabelBase + judged.questionPosition + 1;
   if (judged.showExplanation) {
