@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "quiz/demonstration_quiz.h"
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 #include "resources/resource_ids.h"
@@ -68,25 +69,6 @@ std::string unpackError(const Resource& r, std::vector<std::uint8_t>& out) {
 }
 
 }  // namespace
-
-QuizContent demonstrationQuiz() {
-  QuizContent q;
-  q.type = QuizType::Picture;
-  q.answersPerQuestion = 2;
-  q.revealMode = RevealMode::TextAndPicture;
-  q.title = "Nom du mirvo";
-  q.creator = "Createur mirvo";
-  q.quizExplanation = "Explications du mirvo";
-  q.columnLabel1 = "Pr\xE9nom - Nom";
-  q.columnLabel2 = "Manga / Anime";
-  q.backgroundRed = 53;
-  q.backgroundGreen = 203;
-  q.backgroundBlue = 163;
-  // It announces 7 questions over two records; the player shows the second
-  // record for every question after the first.
-  q.questions.assign(7, QuestionContent{"test", "test", "emplacement", "", ""});
-  return q;
-}
 
 bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::string& error) {
   out = InspectedQuiz{};

@@ -23,6 +23,4 @@ struct InspectedQuiz {
 };
 bool readQuizResources(std::span<const Resource> resources, InspectedQuiz& out, std::string& error);
 
-QuizContent demonstrationQuiz();
-
 }  // namespace mirvo::cli

@@ -9,6 +9,7 @@
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
 #include "quiz/message_box.h"
+#include "win/resource_bytes.h"
 
 namespace mirvo {
 
@@ -49,16 +50,13 @@ void clipFileName(std::span<char, kClipFileNameSize> name, const char* prefix, i
 
 bool writeClipFile(const Quiz& quiz, int resourceId, QuizType kind) {
   const bool video = kind == QuizType::Video;
-  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(resourceId), MIRVO_MEDIA_TYPE);
-  if (found == nullptr) return false;  // a question without a clip plays nothing, silently
-  const DWORD length = SizeofResource(nullptr, found);
-  HGLOBAL loaded = LoadResource(nullptr, found);
-  if (loaded == nullptr) {
+  const ResourceBytes clip = findResourceBytes(nullptr, resourceId, MIRVO_MEDIA_TYPE);
+  if (!clip.found()) return false;  // a question without a clip plays nothing, silently
+  if (clip.state != ResourceBytes::State::Loaded) {
     showMessage(video ? kCannotLoadVideo : kCannotLoadAudio, kCaption);
     return false;
   }
-  const void* bytes = LockResource(loaded);
-  if (bytes == nullptr) return false;
+  const auto length = static_cast<DWORD>(clip.bytes.size());
 
   char name[kClipFileNameSize];
   clipFileName(name, quiz.mediaPrefix, resourceId - MIRVO_QUESTION_MEDIA_BASE, kind);
@@ -70,11 +68,10 @@ bool writeClipFile(const Quiz& quiz, int resourceId, QuizType kind) {
   bool complete = file.valid();
   if (complete) {
     DWORD written = 0;
-    complete = WriteFile(file.get(), bytes, length, &written, nullptr) != FALSE && written == length;
+    complete = WriteFile(file.get(), clip.bytes.data(), length, &written, nullptr) != FALSE && written == length;
     complete = file.close() && complete;
     if (!complete) DeleteFileA(name);
   }
-  FreeResource(loaded);
   if (!complete) {
     showMessage(video ? kCannotWriteVideo : kCannotWriteAudio, kCaption);
     return false;

@@ -13,8 +13,6 @@
 
 namespace mirvo {
 
-MediaHost mediaHost;
-
 namespace {
 
 // Windows Media Player {6BF52A52-394A-11D3-B153-00C04F79FAA6}.
@@ -43,137 +41,133 @@ class AnsiBstr {
   BSTR value_ = nullptr;
 };
 
-void hideVideo() {
-  if (mediaHost.playerHost != nullptr) ShowWindow(mediaHost.playerHost, SW_HIDE);
+void hideVideo(MediaHost& host) {
+  if (host.playerHost != nullptr) ShowWindow(host.playerHost, SW_HIDE);
 }
 
 // Anchored on the question's play button as it is now, so a scrolled panel
 // still gets the film in the right cell.
-void showVideoOver(HWND panel, int question) {
+void showVideoOver(MediaHost& host, HWND panel, int question) {
   HWND button = GetDlgItem(panel, kPlayButtonBase + question);
-  if (mediaHost.playerHost == nullptr || button == nullptr) return;
+  if (host.playerHost == nullptr || button == nullptr) return;
   RECT place;
   GetWindowRect(button, &place);
   MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&place), 2);
-  SetWindowPos(mediaHost.playerHost, HWND_TOP, place.left, place.top - kVideoAreaHeight, kVideoAreaWidth,
+  SetWindowPos(host.playerHost, HWND_TOP, place.left, place.top - kVideoAreaHeight, kVideoAreaWidth,
                kVideoAreaHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-void releasePlayer() {
-  if (mediaHost.controls != nullptr) mediaHost.controls->Release();
-  if (mediaHost.container != nullptr) mediaHost.container->Release();
-  if (mediaHost.player != nullptr) mediaHost.player->Release();
-  mediaHost.controls = nullptr;
-  mediaHost.container = nullptr;
-  mediaHost.player = nullptr;
+void releasePlayer(MediaHost& host) {
+  // The controls and the site before the player they belong to.
+  host.controls.reset();
+  host.container.reset();
+  host.player.reset();
 }
 
 }  // namespace
 
-void prepareMediaHost(const Quiz& quiz) {
-  if (!isMediaType(quiz.type)) return;
-  mediaHost.atlModule = LoadLibraryA("atl.dll");
-  if (mediaHost.atlModule == nullptr) return;
+void prepareMediaHost(MediaHost& host, const Quiz& quiz) {
+  if (!isMediaType(quiz.content.type)) return;
+  host.atlModule = LoadLibraryA("atl.dll");
+  if (host.atlModule == nullptr) return;
   // Without the export the player is still created, just never attached.
-  mediaHost.attachControl = reinterpret_cast<AttachControlFunction>(
-      reinterpret_cast<void*>(GetProcAddress(mediaHost.atlModule, "AtlAxAttachControl")));
+  host.attachControl = reinterpret_cast<AttachControlFunction>(
+      reinterpret_cast<void*>(GetProcAddress(host.atlModule, "AtlAxAttachControl")));
   // S_FALSE (already initialised) still has to be balanced at shutdown.
-  mediaHost.comInitialized = SUCCEEDED(CoInitialize(nullptr));
+  host.comInitialized = SUCCEEDED(CoInitialize(nullptr));
 }
 
-bool createMediaPlayer(const Quiz& quiz, HWND questionPanel) {
-  if (!isMediaType(quiz.type)) return false;
+bool createMediaPlayer(MediaHost& host, const Quiz& quiz, HWND questionPanel) {
+  if (!isMediaType(quiz.content.type)) return false;
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  mediaHost.playIcon = LoadIconA(instance, MAKEINTRESOURCEA(MIRVO_PLAY_ICON));
-  mediaHost.stopIcon = LoadIconA(instance, MAKEINTRESOURCEA(MIRVO_STOP_ICON));
-  releasePlayer();
+  host.playIcon = LoadIconA(instance, MAKEINTRESOURCEA(MIRVO_PLAY_ICON));
+  host.stopIcon = LoadIconA(instance, MAKEINTRESOURCEA(MIRVO_STOP_ICON));
+  releasePlayer(host);
 
   // Created hidden and empty: an audio quiz never shows it, a video quiz
   // moves it over the cell being played.
-  mediaHost.playerHost = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_BORDER, 0, 0, 0, 0, questionPanel,
+  host.playerHost = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_BORDER, 0, 0, 0, 0, questionPanel,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayerHostId)), instance,
                                          nullptr);
 
-  IWMPPlayer* player = nullptr;
-  const HRESULT created = CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, kMediaPlayerInterface,
-                                           reinterpret_cast<void**>(&player));
-  if (created != S_OK || player == nullptr) return false;
-  mediaHost.player = player;
+  const HRESULT created =
+      CoCreateInstance(kMediaPlayerClass, nullptr, kPlayerClassContext, kMediaPlayerInterface, host.player.putVoid());
+  if (created != S_OK || !host.player) {
+    host.player.reset();
+    return false;
+  }
+  IWMPPlayer* player = host.player.get();
 
   // The container is taken although nothing uses it: Wine's attach function
   // refuses a null out pointer and then hosts nothing, so no film is seen.
-  if (mediaHost.attachControl != nullptr) mediaHost.attachControl(player, mediaHost.playerHost, &mediaHost.container);
-  IWMPControls* controls = nullptr;
-  if (SUCCEEDED(player->get_controls(&controls))) mediaHost.controls = controls;
+  if (host.attachControl != nullptr) host.attachControl(player, host.playerHost, host.container.put());
+  if (FAILED(player->get_controls(host.controls.put()))) host.controls.reset();
   AnsiBstr none("none");
   player->put_uiMode(none.get());
   // The play button's own play call is the one start of a clip. Left on,
   // auto start would already start it when the URL is set, and a second
   // start of a clip the player could not open crashes Wine's player.
-  IWMPSettings* settings = nullptr;
-  if (SUCCEEDED(player->get_settings(&settings)) && settings != nullptr) {
-    settings->put_autoStart(VARIANT_FALSE);
-    settings->Release();
-  }
+  ComPtr<IWMPSettings> settings;
+  if (SUCCEEDED(player->get_settings(settings.put())) && settings) settings->put_autoStart(VARIANT_FALSE);
   return true;
 }
 
-bool onPanelMediaCommand(const Quiz& quiz, HWND questionPanel, WPARAM wParam) {
-  if (!isMediaType(quiz.type)) return false;
+bool onPanelMediaCommand(MediaHost& host, const Quiz& quiz, HWND questionPanel, WPARAM wParam) {
+  if (!isMediaType(quiz.content.type)) return false;
   if (wParam > static_cast<WPARAM>(kPlayButtonBase) && wParam <= static_cast<WPARAM>(kPlayButtonBase + kMaxQuestions)) {
     const int question = static_cast<int>(wParam) - kPlayButtonBase;
-    if (playClip(quiz, question) && quiz.type == QuizType::Video) showVideoOver(questionPanel, question);
+    if (playClip(host, quiz, question) && quiz.content.type == QuizType::Video) showVideoOver(host, questionPanel, question);
     return true;
   }
   if (wParam > static_cast<WPARAM>(kStopButtonBase) && wParam <= static_cast<WPARAM>(kStopButtonBase + kMaxQuestions)) {
-    stopClip(quiz);
+    stopClip(host, quiz);
     return true;
   }
   return false;
 }
 
-bool playClip(const Quiz& quiz, int question) {
-  if (mediaHost.controls != nullptr) mediaHost.controls->stop();
-  hideVideo();
-  if (mediaHost.lastClipFile[0] != '\0') DeleteFileA(mediaHost.lastClipFile);
-  mediaHost.currentClip = question;
+bool playClip(MediaHost& host, const Quiz& quiz, int question) {
+  if (host.controls) host.controls->stop();
+  hideVideo(host);
+  if (host.lastClipFile[0] != '\0') DeleteFileA(host.lastClipFile);
+  host.currentClip = question;
   // No caching: the clip is written again on every press, even the same one.
-  if (!writeClipFile(quiz, MIRVO_QUESTION_MEDIA_BASE + question, quiz.type)) return false;
-  clipFileName(mediaHost.lastClipFile, quiz.mediaPrefix, question, quiz.type);
-  if (mediaHost.player != nullptr) {
-    AnsiBstr url(mediaHost.lastClipFile);
-    mediaHost.player->put_URL(url.get());
+  if (!writeClipFile(quiz, MIRVO_QUESTION_MEDIA_BASE + question, quiz.content.type)) return false;
+  clipFileName(host.lastClipFile, quiz.mediaPrefix, question, quiz.content.type);
+  if (host.player) {
+    AnsiBstr url(host.lastClipFile);
+    host.player->put_URL(url.get());
   }
-  if (mediaHost.controls != nullptr) mediaHost.controls->play();
+  if (host.controls) host.controls->play();
   return true;
 }
 
-void stopClip(const Quiz& quiz) {
+void stopClip(MediaHost& host, const Quiz& quiz) {
   char name[kClipFileNameSize];
-  clipFileName(name, quiz.mediaPrefix, mediaHost.currentClip, quiz.type);
-  hideVideo();
-  if (mediaHost.controls == nullptr) return;
-  mediaHost.controls->stop();
+  clipFileName(name, quiz.mediaPrefix, host.currentClip, quiz.content.type);
+  hideVideo(host);
+  if (!host.controls) return;
+  host.controls->stop();
   DeleteFileA(name);
 }
 
-void cleanUpMedia(const Quiz& quiz) {
-  if (!isMediaType(quiz.type)) return;
+void cleanUpMedia(MediaHost& host, const Quiz& quiz) {
+  if (!isMediaType(quiz.content.type)) return;
   // A clip still playing is held open by the player and would survive its
   // deletion.
-  if (mediaHost.controls != nullptr) mediaHost.controls->stop();
+  if (host.controls) host.controls->stop();
   char name[kClipFileNameSize];
   for (int question = 1; question <= kMaxQuestions; ++question) {
-    clipFileName(name, quiz.mediaPrefix, question, quiz.type);
+    clipFileName(name, quiz.mediaPrefix, question, quiz.content.type);
     DeleteFileA(name);
   }
 }
 
-void releaseMediaHost() {
-  releasePlayer();
-  if (mediaHost.comInitialized) CoUninitialize();
-  if (mediaHost.atlModule != nullptr) FreeLibrary(mediaHost.atlModule);
-  mediaHost = MediaHost{};
+void releaseMediaHost(MediaHost& host) {
+  releasePlayer(host);
+  if (host.comInitialized) CoUninitialize();
+  if (host.atlModule != nullptr) FreeLibrary(host.atlModule);
+  host = MediaHost{};
 }
 
 }  // namespace mirvo

@@ -3,13 +3,11 @@
 // kept and the picture is scaled, up or down, until it touches the box in one
 // dimension. Portable: no Windows header.
 
+#include "media/pixel_size.h"
+
 namespace mirvo {
 
-struct FittedSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const FittedSize&, const FittedSize&) = default;
-};
+using FittedSize = PixelSize;
 
 // Every picture of the player is fitted into this box.
 inline constexpr int kPictureBoxSize = 260;

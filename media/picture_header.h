@@ -7,13 +7,11 @@
 #include <optional>
 #include <span>
 
+#include "media/pixel_size.h"
+
 namespace mirvo {
 
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PictureSize&, const PictureSize&) = default;
-};
+using PictureSize = PixelSize;
 
 // The size the picture decoder gives the picture: for a JPEG the frame of its
 // first SOFn segment, for a GIF its first image (not the logical screen, which

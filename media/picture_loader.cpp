@@ -9,6 +9,8 @@
 
 #include "media/picture_fit.h"
 #include "media/picture_header.h"
+#include "win/resource_bytes.h"
+#include "win/scoped_handles.h"
 
 namespace mirvo {
 
@@ -35,30 +37,32 @@ HBITMAP copyPictureBitmap(IPicture* picture) {
 
 }  // namespace
 
+FittedSize bitmapSize(HBITMAP bitmap) {
+  BITMAP info{};
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0) return {};
+  return {info.bmWidth, info.bmHeight};
+}
+
 HBITMAP decodePicture(const void* bytes, std::size_t length) {
   if (bytes == nullptr || length == 0 || length > 0x7FFFFFFF) return nullptr;
   ComScope com;
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, length);
   if (block == nullptr) return nullptr;
   std::memcpy(static_cast<void*>(block), bytes, length);  // a fixed block is its own pointer
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || stream == nullptr) {
+  ComPtr<IStream> stream;
+  if (FAILED(CreateStreamOnHGlobal(block, TRUE, stream.put())) || !stream) {
     GlobalFree(block);
     return nullptr;
   }
   // From here on the stream owns the block.
-  IPicture* picture = nullptr;
-  HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(length), FALSE, IID_IPicture,
-                                  reinterpret_cast<void**>(&picture));
-  HBITMAP copy = nullptr;
-  if (SUCCEEDED(loaded) && picture != nullptr) {
-    short kind = PICTYPE_NONE;
-    // An icon or metafile has no bitmap to copy.
-    if (SUCCEEDED(picture->get_Type(&kind)) && kind == PICTYPE_BITMAP) copy = copyPictureBitmap(picture);
-    picture->Release();
-  }
-  stream->Release();
-  return copy;
+  ComPtr<IPicture> picture;
+  const HRESULT loaded = OleLoadPicture(stream.get(), static_cast<LONG>(length), FALSE, IID_IPicture,
+                                        picture.putVoid());
+  if (FAILED(loaded) || !picture) return nullptr;
+  short kind = PICTYPE_NONE;
+  // An icon or metafile has no bitmap to copy.
+  if (FAILED(picture->get_Type(&kind)) || kind != PICTYPE_BITMAP) return nullptr;
+  return copyPictureBitmap(picture.get());
 }
 
 HBITMAP fitBitmapToBox(HBITMAP source, int boxWidth, int boxHeight) {
@@ -67,63 +71,39 @@ HBITMAP fitBitmapToBox(HBITMAP source, int boxWidth, int boxHeight) {
   const FittedSize fitted = fitPictureSize(info.bmWidth, info.bmHeight, boxWidth, boxHeight);
   if (fitted.width <= 0 || fitted.height <= 0) return nullptr;
 
-  HDC screen = GetDC(nullptr);
-  HDC sourceDc = CreateCompatibleDC(screen);
-  HDC targetDc = CreateCompatibleDC(screen);
-  HBITMAP result = CreateCompatibleBitmap(screen, fitted.width, fitted.height);
-  HBITMAP oldSource = nullptr;
-  HBITMAP oldTarget = nullptr;
-  if (sourceDc != nullptr && targetDc != nullptr && result != nullptr) {
-    oldSource = static_cast<HBITMAP>(SelectObject(sourceDc, source));
-    oldTarget = static_cast<HBITMAP>(SelectObject(targetDc, result));
-    SetStretchBltMode(targetDc, HALFTONE);
+  const WindowDc screen(nullptr);
+  const MemoryDc sourceDc(CreateCompatibleDC(screen.get()));
+  const MemoryDc targetDc(CreateCompatibleDC(screen.get()));
+  ScopedBitmap result(CreateCompatibleBitmap(screen.get(), fitted.width, fitted.height));
+  if (!sourceDc || !targetDc || !result) return nullptr;
+  {
+    const SelectedObject sourceSelected(sourceDc.get(), source);
+    const SelectedObject targetSelected(targetDc.get(), result.get());
+    SetStretchBltMode(targetDc.get(), HALFTONE);
     // HALFTONE wants the brush origin reset after the mode is set.
-    SetBrushOrgEx(targetDc, 0, 0, nullptr);
-    StretchBlt(targetDc, 0, 0, fitted.width, fitted.height, sourceDc, 0, 0, info.bmWidth, info.bmHeight,
-               SRCCOPY);
-    SelectObject(sourceDc, oldSource);
-    SelectObject(targetDc, oldTarget);
-  } else if (result != nullptr) {
-    DeleteObject(result);
-    result = nullptr;
-  }
-  if (sourceDc != nullptr) DeleteDC(sourceDc);
-  if (targetDc != nullptr) DeleteDC(targetDc);
-  ReleaseDC(nullptr, screen);
-  return result;
+    SetBrushOrgEx(targetDc.get(), 0, 0, nullptr);
+    StretchBlt(targetDc.get(), 0, 0, fitted.width, fitted.height, sourceDc.get(), 0, 0, info.bmWidth,
+               info.bmHeight, SRCCOPY);
+  }  // both deselected before the DCs go and the result is handed out
+  return result.release();
 }
 
 PictureProbe probeFittedPicture(HMODULE module, int resourceId, const char* resourceType, int boxWidth,
                                 int boxHeight) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId), resourceType);
-  if (found == nullptr) return {};
-  HGLOBAL data = LoadResource(module, found);
-  if (data == nullptr) return {};
-  const auto* bytes = static_cast<const std::uint8_t*>(LockResource(data));
-  const DWORD length = SizeofResource(module, found);
-  PictureProbe probe{PictureProbe::State::Unknown, {}};
-  if (bytes != nullptr) {
-    if (const auto size = readPictureSize(std::span(bytes, length))) {
-      probe = {PictureProbe::State::Known, fitPictureSize(size->width, size->height, boxWidth, boxHeight)};
-    }
+  const ResourceBytes picture = findResourceBytes(module, resourceId, resourceType);
+  if (picture.state != ResourceBytes::State::Loaded) return {};
+  if (const auto size = readPictureSize(picture.bytes)) {
+    return {PictureProbe::State::Known, fitPictureSize(size->width, size->height, boxWidth, boxHeight)};
   }
-  FreeResource(data);
-  return probe;
+  return {PictureProbe::State::Unknown, {}};
 }
 
 HBITMAP loadFittedPicture(HMODULE module, int resourceId, const char* resourceType, int boxWidth,
                           int boxHeight) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId), resourceType);
-  if (found == nullptr) return nullptr;
-  HGLOBAL data = LoadResource(module, found);
-  if (data == nullptr) return nullptr;
-  const DWORD length = SizeofResource(module, found);
-  HBITMAP source = decodePicture(LockResource(data), length);
-  FreeResource(data);
-  if (source == nullptr) return nullptr;
-  HBITMAP fitted = fitBitmapToBox(source, boxWidth, boxHeight);
-  DeleteObject(source);
-  return fitted;
+  const ResourceBytes picture = findResourceBytes(module, resourceId, resourceType);
+  if (picture.state != ResourceBytes::State::Loaded) return nullptr;
+  const ScopedBitmap source(decodePicture(picture.bytes.data(), picture.bytes.size()));
+  return source ? fitBitmapToBox(source.get(), boxWidth, boxHeight) : nullptr;
 }
 
 }  // namespace mirvo

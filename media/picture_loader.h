@@ -28,6 +28,9 @@ struct PictureProbe {
 PictureProbe probeFittedPicture(HMODULE module, int resourceId, const char* resourceType, int boxWidth,
                                 int boxHeight);
 
+// The bitmap's pixel size; {0, 0} for a null or unreadable one.
+FittedSize bitmapSize(HBITMAP bitmap);
+
 // A bitmap of the picture's own pixel size, or null.
 HBITMAP decodePicture(const void* bytes, std::size_t length);
 

@@ -1,10 +1,10 @@
 #pragma once
-// Fills the quiz from the executable's own "PATCH" resources, or with the
+// Reads the quiz from the executable's own "PATCH" resources, or gives the
 // demonstration quiz when the executable carries none. Win32 layer.
 
-namespace mirvo {
+#include "quiz/quiz_content.h"
 
-struct Quiz;
+namespace mirvo {
 
 // Texts of the loader's message boxes (caption kLoaderCaption), Windows-1252.
 inline constexpr char kLoaderCaption[] = "Mirvo";
@@ -16,13 +16,14 @@ inline constexpr char kCodesUnreadable[] = "Erreur dans le d\xE9" "cryptage des 
 inline constexpr char kCodecMemoryMessage[] = "Impossible d'allouer la memoire";
 inline constexpr char kCodecMemoryCaption[] = "information";
 
-// Runs once on a freshly constructed quiz. Reports failures itself. A
-// description that cannot be unpacked or read leaves the construction values
-// except questionCount, which becomes 0: no question is claimed without a
-// record behind it.
-void loadQuiz(Quiz& quiz);
+// Reports failures itself. A description that cannot be unpacked or read
+// gives the player's first values (kUnreadQuizTitle…) and no question: none
+// is claimed without a record behind it. Codes that cannot be read leave the
+// quiz without codes.
+QuizContent loadQuizContent();
 
-// The built-in quiz of an executable without a description.
-void fillDemonstrationQuiz(Quiz& quiz);
+// What the player shows before, or instead of, a description.
+inline constexpr char kUnreadQuizTitle[] = "nom du mirvo";
+inline constexpr char kUnreadQuizCreator[] = " createur";
 
 }  // namespace mirvo

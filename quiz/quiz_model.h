@@ -1,76 +1,53 @@
 #pragma once
-// The one quiz document of the player, with the GDI objects that the window
-// procedures paint with. Win32 layer.
+// The player's quiz: the portable document, and the drawing objects the
+// window procedures paint it with, made from it and released with it. Win32
+// layer.
 
 #include <windows.h>
 
-#include <cstdint>
-#include <span>
-#include <string_view>
-
 #include "quiz/quiz_content.h"
+#include "win/scoped_handles.h"
 
 namespace mirvo {
 
-// Copies text into a zero-terminated slot: zero bytes are dropped (they would
-// end the text early) and whatever does not fit before the terminator is cut.
-void copyIntoSlot(std::span<char> slot, std::string_view text);
-
-struct QuizQuestion {
-  char answer1[kTextSlotSize];
-  char answer2[kTextSlotSize];
-  char questionText[kTextSlotSize];
-  char explanation[kTextSlotSize];
-  QuizQuestion* prev;
-  QuizQuestion* next;
-};
-
-struct Quiz {
-  Quiz();
-  ~Quiz();
-  Quiz(const Quiz&) = delete;
-  Quiz& operator=(const Quiz&) = delete;
-
-  // The colour values of construction; the loader replaces the background.
-  static constexpr COLORREF kInitialBackground = 0x00965F5A;
+// Brushes and fonts of one quiz. Panels borrow them; the windows that use
+// them are destroyed before the quiz, so they are released at the end.
+struct QuizPaint {
   static constexpr COLORREF kWrongColour = 0x000000FF;
   static constexpr COLORREF kRightColour = 0x0000FF00;
   static constexpr COLORREF kAnagramColour = 0x000064FF;
   static constexpr COLORREF kHintColour = 0x0026CBFF;
   static constexpr COLORREF kQuestionLabelColour = 0x00C0FFFF;
 
-  void addQuestion(const char* answer1, const char* answer2, const char* questionText);
-  // Position k counted from 0; the last record when the list is shorter,
-  // null only when the list is empty.
-  QuizQuestion* questionAt(int k) const;
-  HFONT createAnswerFont();
+  explicit QuizPaint(const QuizContent& content);
 
-  QuizType type;
-  char title[kTextSlotSize];
-  char creator[kTextSlotSize];
-  char quizExplanation[kTextSlotSize];
-  char columnLabel1[kTextSlotSize];
-  char columnLabel2[kTextSlotSize];
-  std::int32_t questionCount;
-  std::int32_t answersPerQuestion;
-  char rewardCodes[kMaxQuestions][kTextSlotSize];
-  RevealMode revealMode;
-  HFONT answerFont;
-  HFONT scoreFont;
-  std::uint8_t backgroundRed;
-  std::uint8_t backgroundBlue;
-  std::uint8_t backgroundGreen;
-  COLORREF backgroundColor;
-  HBRUSH backgroundBrush;
-  HBRUSH wrongBrush;
-  HBRUSH rightBrush;
-  HBRUSH anagramBrush;
-  HBRUSH hintBrush;
-  HBRUSH questionLabelBrush;
-  HWND headerPanel;
-  char mediaPrefix[512];
-  QuizQuestion* head;
-  QuizQuestion* tail;
+  COLORREF backgroundColour;
+  ScopedBrush background;
+  ScopedBrush wrong;
+  ScopedBrush right;
+  ScopedBrush anagram;
+  ScopedBrush hint;
+  ScopedBrush questionLabel;
+  ScopedFont answerFont;
+  ScopedFont scoreFont;
+};
+
+struct Quiz {
+  explicit Quiz(QuizContent document);
+  Quiz(const Quiz&) = delete;
+  Quiz& operator=(const Quiz&) = delete;
+
+  int questionCount() const { return static_cast<int>(content.questions.size()); }
+  int answersPerQuestion() const { return content.answersPerQuestion == 2 ? 2 : 1; }
+  int boxCount() const { return questionCount() * answersPerQuestion(); }
+  // The text of the question at `position` (from 0); "" past the last.
+  const char* questionText(int position) const;
+
+  QuizContent content;
+  QuizPaint paint;
+  HWND headerPanel = nullptr;
+  // Where clip files are written; empty: the current folder.
+  char mediaPrefix[512] = {};
 };
 
 }  // namespace mirvo

@@ -94,7 +94,7 @@ void spreadAnswer(HWND box) {
   HWND panel = GetParent(box);
   char text[kTextSlotSize] = {};
   GetWindowTextA(box, text, sizeof text);
-  const int boxes = app.quiz->answersPerQuestion * app.quiz->questionCount;
+  const int boxes = app.quiz->boxCount();
   for (int k = 1; k <= boxes; ++k) {
     if (verdictOf(panel, k) == verdict::kRight) continue;
     HWND target = GetDlgItem(panel, kAnswerBoxBase + k);

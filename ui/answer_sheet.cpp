@@ -56,7 +56,7 @@ void saveAnswerSheet(HWND questionPanel) {
   // the sheet; writing blanks over it would throw the player's answers away.
   if (!GetDlgItem(questionPanel, kAnswerBoxBase + 1)) return;
 
-  const int boxes = quiz->answersPerQuestion * quiz->questionCount;
+  const int boxes = quiz->boxCount();
   std::string content;
   content.reserve(static_cast<std::size_t>(std::max(boxes, 0)) * (kTextSlotSize + kLineEnd.size()));
   for (int k = 1; k <= boxes; ++k) {

@@ -1,19 +1,23 @@
 #pragma once
-// The process-wide references of the player: written during start-up, before
-// the message loop, and only read afterwards. Nothing else is global.
+// The process-wide state of the player: written during start-up, before the
+// message loop, and only read afterwards (the media host also by the play and
+// stop buttons). Nothing else is global.
 
 #include <windows.h>
 
+#include "media/media_host.h"
+#include "quiz/quiz_model.h"
+
 namespace mirvo {
 
-struct Quiz;
 
 struct AppState {
-  Quiz* quiz = nullptr;
+  Quiz* quiz = nullptr;  // made by start-up, deleted last by shutdown
   HWND mainWindow = nullptr;
   HWND headerPanel = nullptr;
   HWND questionPanel = nullptr;
-  HBRUSH labelBrush = nullptr;  // background of the version label
+  ScopedBrush labelBrush;  // background of the version label
+  MediaHost media;         // empty but for audio and video quizzes
 };
 
 extern AppState app;

@@ -3,6 +3,8 @@
 #include "media/picture_loader.h"
 #include "resources/resource_ids.h"
 #include "resources/control_ids.h"
+#include "ui/picture_box.h"
+#include "ui/window_state.h"
 
 namespace mirvo {
 
@@ -13,13 +15,7 @@ namespace {
 constexpr char kPendingProperty[] = "mirvo.pendingPictures";
 constexpr UINT_PTR kResumeTimerId = 1;
 
-DeferredPictures* pendingOf(HWND panel) { return static_cast<DeferredPictures*>(GetPropA(panel, kPendingProperty)); }
-
-FittedSize bitmapSize(HBITMAP bitmap) {
-  BITMAP info{};
-  if (GetObjectA(bitmap, sizeof info, &info) == 0) return {};
-  return {info.bmWidth, info.bmHeight};
-}
+DeferredPictures* pendingOf(HWND panel) { return windowState<DeferredPictures>(panel, kPendingProperty); }
 
 // Gives the box the place the layout would have given a picture of `wanted`
 // size, keeping whatever distance the panel has scrolled it since.
@@ -46,9 +42,7 @@ void decodeInto(HWND panel, HWND box, const DeferredPicture& picture) {
   // did when the layout decoded.
   const FittedSize decoded = bitmapSize(bitmap);
   if (decoded != picture.expected) resizeBox(panel, box, picture, decoded);
-  SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-  // A control that keeps a copy of the bitmap leaves ours unused.
-  if (reinterpret_cast<HBITMAP>(SendMessageA(box, STM_GETIMAGE, IMAGE_BITMAP, 0)) != bitmap) DeleteObject(bitmap);
+  setPictureBitmap(box, bitmap);
 }
 
 void CALLBACK resumeDecoding(HWND panel, UINT, UINT_PTR timerId, DWORD) {
@@ -87,8 +81,7 @@ void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> picture
     OutputDebugStringA(kEveryPictureDecoded);
     return;
   }
-  if (!SetPropA(panel, kPendingProperty, pictures.get())) return;
-  pictures.release();
+  if (attachWindowState(panel, kPendingProperty, std::move(pictures)) == nullptr) return;
   PostMessageA(panel, kDecodePictureMessage, 0, 0);
 }
 
@@ -123,7 +116,7 @@ bool picturesPending(HWND panel) { return pendingOf(panel) != nullptr; }
 
 void dropDeferredPictures(HWND panel) {
   KillTimer(panel, kResumeTimerId);
-  delete static_cast<DeferredPictures*>(RemovePropA(panel, kPendingProperty));
+  detachWindowState<DeferredPictures>(panel, kPendingProperty);
 }
 
 }  // namespace mirvo

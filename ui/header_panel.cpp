@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
+#include "ui/window_state.h"
 #include "resources/control_ids.h"
 
 namespace mirvo {
@@ -31,15 +33,14 @@ constexpr int kLastPaintedId = 32;
 constexpr COLORREF kPanelColour = 16744576;  // red 128, green 128, blue 255
 constexpr COLORREF kLinkColour = 16724530;   // red 50, green 50, blue 255
 
-// What the panel owns besides its controls; kept in the dialog's user slot.
+// What the panel owns besides its controls.
 struct HeaderPanelState {
-  HBRUSH brush = nullptr;
-  HFONT linkFont = nullptr;
+  ScopedBrush brush;
+  ScopedFont linkFont;
 };
+constexpr char kHeaderStateProperty[] = "mirvo.headerPanel";
 
-HeaderPanelState* stateOf(HWND panel) {
-  return reinterpret_cast<HeaderPanelState*>(GetWindowLongPtrA(panel, DWLP_USER));
-}
+HeaderPanelState* stateOf(HWND panel) { return windowState<HeaderPanelState>(panel, kHeaderStateProperty); }
 
 HWND createControl(HWND panel, const char* className, const char* text, DWORD style, int id, int x, int y,
                    int width, int height) {
@@ -66,15 +67,15 @@ HFONT createLinkFont(HWND link) {
 
 BOOL onInitDialog(HWND panel) {
   const Quiz* quiz = app.quiz;
-  auto* state = new HeaderPanelState{};
-  SetWindowLongPtrA(panel, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
+  HeaderPanelState* state = attachWindowState(panel, kHeaderStateProperty, std::make_unique<HeaderPanelState>());
+  if (state == nullptr) return TRUE;  // no room for a window property: nothing to draw with
 
   constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE;
   // No word wrap, like the code label: a wrapped address shows only its tail.
   HWND link = createControl(panel, "Static", kMakerWebAddress, kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP, kLinkLabelId,
                             736, 5, 115, 18);
-  state->linkFont = createLinkFont(link);
-  setFont(link, state->linkFont, false);
+  state->linkFont.reset(createLinkFont(link));
+  setFont(link, state->linkFont.get(), false);
   // The class cursor of every Static: only the link (SS_NOTIFY) takes the
   // mouse, the other labels let it through to the window beneath.
   SetClassLongPtrA(link, GCLP_HCURSOR,
@@ -82,21 +83,21 @@ BOOL onInitDialog(HWND panel) {
                                                           MAKEINTRESOURCEA(MIRVO_LINK_CURSOR))));
 
   setGuiFont(createControl(panel, "Static", "Par :", kLabel, kByLabelId, 736, 25, 27, 18));
-  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->creator : "", kLabel, kCreatorLabelId, 763, 25,
+  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.creator.c_str() : "", kLabel, kCreatorLabelId, 763, 25,
                            85, 18));
   setGuiFont(createControl(panel, "button", "Sauver", kLabel, kSaveButtonId, 666, 25, 55, 18));
-  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->quizExplanation : "", kLabel,
+  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.quizExplanation.c_str() : "", kLabel,
                            kExplanationLabelId, 110, 19, 490, 27));
   // The title keeps the system font so that it stands out.
-  createControl(panel, "Static", quiz != nullptr ? quiz->title : "", kLabel, kTitleLabelId, 110, 3, 220, 18);
+  createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kLabel, kTitleLabelId, 110, 3, 220, 18);
   // Wine's GUI font is wider than the one this 36-pixel label was sized for: word wrap would then break at the
   // leading blank and show nothing at all. Without wrapping the label shows as much as fits.
   setGuiFont(createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15));
 
   char score[32];
-  std::snprintf(score, sizeof score, " 0 / %d", quiz != nullptr ? quiz->questionCount : 0);
+  std::snprintf(score, sizeof score, " 0 / %d", quiz != nullptr ? quiz->questionCount() : 0);
   HWND scoreLabel = createControl(panel, "Static", score, kLabel | SS_CENTER, kScoreLabelId, 10, 1, 80, 20);
-  if (quiz != nullptr) setFont(scoreLabel, quiz->scoreFont, false);
+  if (quiz != nullptr) setFont(scoreLabel, quiz->paint.scoreFont.get(), false);
 
   setGuiFont(createControl(panel, "edit", "", kLabel | ES_READONLY, kCodeBoxId, 47, 29, 50, 16));
 
@@ -104,7 +105,7 @@ BOOL onInitDialog(HWND panel) {
   createControl(panel, "Static", "", kLabel | WS_BORDER, kLeftSeparatorId, 100, 0, 1, 50);
   createControl(panel, "Static", "", kLabel | WS_BORDER, kRightSeparatorId, 730, 0, 1, 50);
 
-  state->brush = CreateSolidBrush(kPanelColour);
+  state->brush.reset(CreateSolidBrush(kPanelColour));
   return TRUE;
 }
 
@@ -144,29 +145,24 @@ INT_PTR onCtlColorStatic(HWND panel, HDC dc, HWND control) {
   if (id == kLinkLabelId) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kLinkColour);
-    return reinterpret_cast<INT_PTR>(state->brush);
+    return reinterpret_cast<INT_PTR>(state->brush.get());
   }
   if (id >= kFirstPaintedId && id <= kLastPaintedId) {
     SetBkMode(dc, TRANSPARENT);
-    return reinterpret_cast<INT_PTR>(state->brush);
+    return reinterpret_cast<INT_PTR>(state->brush.get());
   }
   return 0;
 }
 
 INT_PTR onCtlColorDlg(HWND panel) {
   const HeaderPanelState* state = stateOf(panel);
-  return state != nullptr ? reinterpret_cast<INT_PTR>(state->brush) : 0;
+  return state != nullptr ? reinterpret_cast<INT_PTR>(state->brush.get()) : 0;
 }
 
 // Last message of the panel: its controls are gone, so the font and the
 // brush they were drawn with can go too.
 void onNcDestroy(HWND panel) {
-  HeaderPanelState* state = stateOf(panel);
-  if (state == nullptr) return;
-  SetWindowLongPtrA(panel, DWLP_USER, 0);
-  if (state->brush != nullptr) DeleteObject(state->brush);
-  if (state->linkFont != nullptr) DeleteObject(state->linkFont);
-  delete state;
+  detachWindowState<HeaderPanelState>(panel, kHeaderStateProperty);
 }
 
 }  // namespace

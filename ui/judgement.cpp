@@ -11,6 +11,8 @@
 #include "quiz/quiz_model.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
+#include "ui/picture_box.h"
+#include "ui/window_state.h"
 
 namespace mirvo {
 
@@ -26,9 +28,6 @@ std::string readControl(HWND parent, int id) {
   return text;
 }
 
-// Bounded even if a slot lost its terminating zero.
-std::string slotText(const char* slot) { return std::string(slot, strnlen(slot, kMaxTextLength)); }
-
 void showAnswerPicture(HWND panel, int position) {
   HWND pictureBox = GetDlgItem(panel, kPictureBoxBase + position + 1);
   // Without a picture box (text and media layouts) a loaded bitmap would
@@ -36,39 +35,21 @@ void showAnswerPicture(HWND panel, int position) {
   if (!pictureBox) return;
   HBITMAP picture = loadFittedPicture(nullptr, MIRVO_ANSWER_PICTURE_BASE + position + 1, MIRVO_MEDIA_TYPE,
                                       kPictureBoxSize, kPictureBoxSize);
-  if (!picture) return;
-  auto shown = reinterpret_cast<HGDIOBJ>(SendMessageA(pictureBox, STM_GETIMAGE, IMAGE_BITMAP, 0));
-  SendMessageA(pictureBox, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
-  // Deleted only once the box no longer shows it.
-  if (shown && shown != picture) DeleteObject(shown);
+  if (picture) setPictureBitmap(pictureBox, picture);
 }
 
 }  // namespace
 
-PlayQuiz playQuizOf(const Quiz& quiz) {
-  PlayQuiz play;
-  play.answersPerQuestion = quiz.answersPerQuestion;
-  play.questionCount = quiz.questionCount;
-  play.revealMode = quiz.revealMode;
-  for (const QuizQuestion* q = quiz.head; q != nullptr; q = q->next) {
-    play.questions.push_back({slotText(q->answer1), slotText(q->answer2), slotText(q->explanation)});
-  }
-  for (const auto& code : quiz.rewardCodes) play.rewardCodes.push_back(slotText(code));
-  return play;
-}
-
 void attachPlayModel(HWND questionPanel, const Quiz& quiz) {
-  detachPlayModel(questionPanel);
-  auto model = std::make_unique<PlayModel>(playQuizOf(quiz));
-  if (SetPropA(questionPanel, kPlayModelProperty, model.get())) model.release();
+  attachWindowState(questionPanel, kPlayModelProperty, std::make_unique<PlayModel>(PlayQuiz::from(quiz.content)));
 }
 
 void detachPlayModel(HWND questionPanel) {
-  delete static_cast<PlayModel*>(RemovePropA(questionPanel, kPlayModelProperty));
+  detachWindowState<PlayModel>(questionPanel, kPlayModelProperty);
 }
 
 PlayModel* playModelOf(HWND questionPanel) {
-  return static_cast<PlayModel*>(GetPropA(questionPanel, kPlayModelProperty));
+  return windowState<PlayModel>(questionPanel, kPlayModelProperty);
 }
 
 std::string_view verdictOf(HWND questionPanel, int box) {

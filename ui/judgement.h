@@ -18,9 +18,6 @@ struct Quiz;
 // the end, for a header nobody sees yet.
 enum class ScoreUpdate { Now, Later };
 
-// The rules of the player's quiz document, as the play model takes them.
-PlayQuiz playQuizOf(const Quiz& quiz);
-
 // The question panel's play model: made by attachPlayModel (the layout does,
 // before it judges what the sheet restores), gone with detachPlayModel (the
 // panel's WM_DESTROY). Null for a panel without one.

@@ -73,7 +73,7 @@ LRESULT onCtlColorStatic(HDC dc, HWND control) {
   if (GetWindowLongA(control, GWL_ID) != kVersionLabelId) return 0;
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  return reinterpret_cast<LRESULT>(app.labelBrush);
+  return reinterpret_cast<LRESULT>(app.labelBrush.get());
 }
 
 LRESULT onMouseWheel(WPARAM wParam, LPARAM lParam) {
@@ -138,12 +138,11 @@ void centreOnDesktop(HWND window) {
 
 bool startPlayer(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return false;
-  app.labelBrush = CreateSolidBrush(kLabelBrushColour);
-  app.quiz = new Quiz();
-  loadQuiz(*app.quiz);
-  prepareMediaHost(*app.quiz);
+  app.labelBrush.reset(CreateSolidBrush(kLabelBrushColour));
+  app.quiz = new Quiz(loadQuizContent());
+  prepareMediaHost(app.media, *app.quiz);
 
-  app.mainWindow = createMainWindow(instance, app.quiz->title);
+  app.mainWindow = createMainWindow(instance, app.quiz->content.title.c_str());
   centreOnDesktop(app.mainWindow);
 
   // The header must exist, and be known to the quiz, before the question
@@ -175,14 +174,13 @@ int runMessageLoop() {
 // goes with both panels (their WM_DESTROY frees pictures and the play
 // model), then what the media host holds, then the document.
 void shutDownPlayer() {
-  if (app.quiz != nullptr) cleanUpMedia(*app.quiz);
+  if (app.quiz != nullptr) cleanUpMedia(app.media, *app.quiz);
   if (app.mainWindow != nullptr) DestroyWindow(app.mainWindow);
   app.mainWindow = nullptr;
   app.headerPanel = nullptr;
   app.questionPanel = nullptr;
-  releaseMediaHost();
-  if (app.labelBrush != nullptr) DeleteObject(app.labelBrush);
-  app.labelBrush = nullptr;
+  releaseMediaHost(app.media);
+  app.labelBrush.reset();
   delete app.quiz;
   app.quiz = nullptr;
 }

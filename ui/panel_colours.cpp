@@ -20,22 +20,22 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 INT_PTR brush(HBRUSH b) { return reinterpret_cast<INT_PTR>(b); }
 
 bool inBoxRange(const Quiz& quiz, int id, int base) {
-  return id > base && id <= base + quiz.answersPerQuestion * quiz.questionCount;
+  return id > base && id <= base + quiz.boxCount();
 }
 
 INT_PTR onPlainLabel(const Quiz& quiz, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
-  const bool light = quiz.backgroundRed > kDarkBackgroundLimit || quiz.backgroundGreen > kDarkBackgroundLimit;
+  const bool light = quiz.content.backgroundRed > kDarkBackgroundLimit || quiz.content.backgroundGreen > kDarkBackgroundLimit;
   SetTextColor(dc, light ? kBlack : kWhite);
-  return brush(quiz.backgroundBrush);
+  return brush(quiz.paint.background.get());
 }
 
 HBRUSH verdictBrush(const Quiz& quiz, std::string_view shown) {
-  if (shown == verdict::kAnagram) return quiz.anagramBrush;
-  if (shown == verdict::kRight) return quiz.rightBrush;
-  if (shown == verdict::kWrong) return quiz.wrongBrush;
+  if (shown == verdict::kAnagram) return quiz.paint.anagram.get();
+  if (shown == verdict::kRight) return quiz.paint.right.get();
+  if (shown == verdict::kWrong) return quiz.paint.wrong.get();
   if (shown == verdict::kNothingTyped) return nullptr;
-  return quiz.hintBrush;
+  return quiz.paint.hint.get();
 }
 
 // A coloured label keeps the default text colour; its text is drawn
@@ -58,10 +58,10 @@ INT_PTR onPanelCtlColorStatic(const Quiz& quiz, HWND panel, HDC dc, HWND control
     return onPlainLabel(quiz, dc);
   }
   if (inBoxRange(quiz, id, kResultLabelBase)) return onResultLabel(quiz, panel, dc, id);
-  if (id == kQuestionLabelId) return onColouredLabel(dc, quiz.questionLabelBrush);
+  if (id == kQuestionLabelId) return onColouredLabel(dc, quiz.paint.questionLabel.get());
   return 0;
 }
 
-INT_PTR onPanelCtlColorDlg(const Quiz& quiz) { return brush(quiz.backgroundBrush); }
+INT_PTR onPanelCtlColorDlg(const Quiz& quiz) { return brush(quiz.paint.background.get()); }
 
 }  // namespace mirvo

@@ -20,6 +20,7 @@
 #include "ui/panel_layout.h"
 #include "ui/panel_colours.h"
 #include "ui/panel_scrolling.h"
+#include "ui/picture_box.h"
 
 namespace mirvo {
 
@@ -71,7 +72,7 @@ class RowPictures {
       const PictureProbe probe = probeFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize);
       if (probe.state == PictureProbe::State::Unknown) {
         pictures_[n].bitmap = loadFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize);
-        height = std::max(height, sizeOf(pictures_[n].bitmap).height);
+        height = std::max(height, bitmapSize(pictures_[n].bitmap).height);
       } else if (probe.state == PictureProbe::State::Known && probe.fitted.width > 0 && probe.fitted.height > 0) {
         // A sliver with no pixel left is no picture, as the loader makes it.
         pictures_[n].deferred = probe.fitted;
@@ -86,12 +87,6 @@ class RowPictures {
     const int n = question - first_;
     if (n < 0 || n >= kCellsPerRow) return {};
     return std::exchange(pictures_[n], RowPicture{});
-  }
-
-  static FittedSize sizeOf(HBITMAP bitmap) {
-    BITMAP info{};
-    if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0) return {};
-    return {info.bmWidth, info.bmHeight};
   }
 
  private:
@@ -133,15 +128,15 @@ class PanelBuilder {
       : quiz_(quiz),
         panel_(panel),
         instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(panel, GWLP_HINSTANCE))),
-        questions_(std::clamp(quiz.questionCount, 0, kMaxQuestions)),
-        answers_(quiz.answersPerQuestion == 2 ? 2 : 1) {}
+        questions_(std::clamp(quiz.questionCount(), 0, kMaxQuestions)),
+        answers_(quiz.answersPerQuestion()) {}
 
   void build() {
-    answerFont_ = quiz_.createAnswerFont();
+    answerFont_ = quiz_.paint.answerFont.get();
     for (int i = 1; i <= questions_; ++i) {
-      if (quiz_.type == QuizType::Text) {
+      if (quiz_.content.type == QuizType::Text) {
         layOutTextRow(i);
-      } else if (isGridType(quiz_.type)) {
+      } else if (isGridType(quiz_.content.type)) {
         layOutGridCell(i);
       }
     }
@@ -189,11 +184,8 @@ class PanelBuilder {
   void layOutTextRow(int i) {
     const TextRow row = textRow(rowTop_);
     createNumberLabel(i, row.numberLabel);
-    // A count above the records held repeats the last record; an empty list
-    // (a description that failed to unpack) shows empty questions.
-    const QuizQuestion* record = quiz_.questionAt(i - 1);
-    create("Static", record != nullptr ? record->questionText : "", kFramedLabelStyle, row.questionLabel,
-           kQuestionLabelId, ControlFont::Gui);
+    create("Static", quiz_.questionText(i - 1), kFramedLabelStyle, row.questionLabel, kQuestionLabelId,
+           ControlFont::Gui);
     // One box per question whatever the answers per question.
     createAnswerBox(i, row.answerBox);
     create("Static", kUnjudged, kFramedLabelStyle, row.resultLabel, kResultLabelBase + i, ControlFont::None);
@@ -206,7 +198,7 @@ class PanelBuilder {
   void layOutPicture(int i, const GridCell& cell) {
     const RowPicture taken = pictures_.take(i);
     HBITMAP picture = taken.bitmap;
-    FittedSize size = picture != nullptr ? RowPictures::sizeOf(picture) : taken.deferred;
+    FittedSize size = picture != nullptr ? bitmapSize(picture) : taken.deferred;
     if (size.width <= 0 || size.height <= 0) size = {kPictureBoxSize, rowHeight_};
     HWND box = create("Static", nullptr, kPictureBoxStyle,
                       pictureBoxRect(cell, rowTop_, rowHeight_, size.width, size.height), kPictureBoxBase + i,
@@ -216,33 +208,24 @@ class PanelBuilder {
       if (box != nullptr && taken.deferred.width > 0) deferPicture({i, cell, rowTop_, rowHeight_, taken.deferred});
       return;
     }
-    if (box == nullptr) {
-      DeleteObject(picture);
-      return;
-    }
-    SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
-    // A control that keeps a copy of the bitmap (as version 6 controls do for
-    // bitmaps with alpha) leaves ours unused.
-    if (reinterpret_cast<HBITMAP>(SendMessageA(box, STM_GETIMAGE, IMAGE_BITMAP, 0)) != picture) {
-      DeleteObject(picture);
-    }
+    setPictureBitmap(box, picture);
   }
 
   void layOutGridCell(int i) {
-    if (quiz_.type == QuizType::Picture && firstInRow(i)) rowHeight_ = pictures_.measure(i);
-    const GridCell cell = gridCell(quiz_.type, answers_, i, rowTop_, rowHeight_);
-    if (quiz_.type == QuizType::Picture) layOutPicture(i, cell);
+    if (quiz_.content.type == QuizType::Picture && firstInRow(i)) rowHeight_ = pictures_.measure(i);
+    const GridCell cell = gridCell(quiz_.content.type, answers_, i, rowTop_, rowHeight_);
+    if (quiz_.content.type == QuizType::Picture) layOutPicture(i, cell);
 
     if (firstInRow(i) && answers_ == 2) {
-      create("Static", quiz_.columnLabel1, kColumnLabelStyle, columnLabelRect(cell, 1), kColumnLabelId,
+      create("Static", quiz_.content.columnLabel1.c_str(), kColumnLabelStyle, columnLabelRect(cell, 1), kColumnLabelId,
              ControlFont::Gui);
-      create("Static", quiz_.columnLabel2, kColumnLabelStyle, columnLabelRect(cell, 2), kColumnLabelId,
+      create("Static", quiz_.content.columnLabel2.c_str(), kColumnLabelStyle, columnLabelRect(cell, 2), kColumnLabelId,
              ControlFont::Gui);
     }
     createNumberLabel(i, gridNumberLabelRect(cell));
-    if (isMediaType(quiz_.type)) {
-      createMediaButton(kPlayButtonBase + i, playButtonRect(cell), mediaHost.playIcon);
-      createMediaButton(kStopButtonBase + i, stopButtonRect(cell), mediaHost.stopIcon);
+    if (isMediaType(quiz_.content.type)) {
+      createMediaButton(kPlayButtonBase + i, playButtonRect(cell), app.media.playIcon);
+      createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);
     }
     for (int j = 1; j <= answers_; ++j) {
       const int k = gridAnswerNumber(i, answers_, j);
@@ -250,13 +233,13 @@ class PanelBuilder {
       create("Static", kUnjudged, kFramedLabelStyle, gridResultLabelRect(cell, j), kResultLabelBase + k,
              answers_ == 2 ? ControlFont::Gui : ControlFont::None);
     }
-    if (showsExplanation(quiz_.revealMode)) {
+    if (showsExplanation(quiz_.content.revealMode)) {
       create("Static", "", kExplanationLabelStyle, explanationLabelRect(cell), kExplanationLabelBase + i,
              ControlFont::Gui);
     }
     for (int j = 1; j <= answers_; ++j) judge(gridAnswerNumber(i, answers_, j));
 
-    const int bottom = gridRowBottom(cell.answerTop, quiz_.revealMode);
+    const int bottom = gridRowBottom(cell.answerTop, quiz_.content.revealMode);
     if (lastInRow(i)) rowTop_ = bottom;
     if (firstInRow(i)) {
       contentWidth = kGridContentWidth;
@@ -308,7 +291,7 @@ BOOL onInitDialog(HWND panel) {
   if (quiz == nullptr) return TRUE;
   // Without the player control a media quiz shows nothing, not even its
   // answer boxes; the answer sheet stays unread.
-  if (isMediaType(quiz->type) && !createMediaPlayer(*quiz, panel)) return TRUE;
+  if (isMediaType(quiz->content.type) && !createMediaPlayer(app.media, *quiz, panel)) return TRUE;
   layoutQuestions(*quiz, panel);
   return TRUE;
 }
@@ -318,10 +301,7 @@ void onDestroy(HWND panel) {
   dropDeferredPictures(panel);
   detachPlayModel(panel);
   for (int i = 1; i <= kMaxQuestions; ++i) {
-    HWND box = GetDlgItem(panel, kPictureBoxBase + i);
-    if (box == nullptr) continue;
-    HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(SendMessageA(box, STM_SETIMAGE, IMAGE_BITMAP, 0));
-    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (HWND box = GetDlgItem(panel, kPictureBoxBase + i)) setPictureBitmap(box, nullptr);
   }
 }
 
@@ -375,7 +355,7 @@ INT_PTR CALLBACK questionPanelProc(HWND panel, UINT message, WPARAM wParam, LPAR
     case WM_CTLCOLORDLG:
       return app.quiz ? onPanelCtlColorDlg(*app.quiz) : 0;
     case WM_COMMAND:
-      if (app.quiz) onPanelMediaCommand(*app.quiz, panel, wParam);
+      if (app.quiz) onPanelMediaCommand(app.media, *app.quiz, panel, wParam);
       return FALSE;
     default:
       return FALSE;

@@ -9,7 +9,8 @@
 
 namespace mirvo {
 
-void PrintTo(const PictureSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+// Defined beside the fitting tests: a picture size and a fitted size are one type.
+void PrintTo(const PictureSize& s, std::ostream* os);
 
 namespace {
 

@@ -8,10 +8,13 @@
 #include "evaluation/verdict_words.h"
 #include "quiz/quiz_model.h"
 #include "resources/control_ids.h"
+#include "quiz_spec.h"
 #include "ui/judgement.h"
 
 namespace mirvo {
 namespace {
+
+using testing::QuizSpec;
 
 struct Case {
   int boxId;
@@ -19,9 +22,10 @@ struct Case {
   std::string answer;  // typed exactly, it must be judged "BRAVO"
 };
 
-void expectAnswers(const Quiz& quiz, const std::vector<Case>& cases) {
+void expectAnswers(const QuizSpec& spec, const std::vector<Case>& cases) {
+  const Quiz quiz(spec.content());
   for (const auto& c : cases) {
-    PlayModel model(playQuizOf(quiz));
+    PlayModel model(PlayQuiz::from(quiz.content));
     const int box = c.boxId - kAnswerBoxBase;
     model.setTyped(box, c.answer);
     const Judgement got = model.judge(box);
@@ -34,7 +38,7 @@ void expectAnswers(const Quiz& quiz, const std::vector<Case>& cases) {
 }
 
 TEST(ExpectedAnswerFor, OneAnswerPerQuestion) {
-  Quiz quiz;
+  QuizSpec quiz;
   quiz.addQuestion("Paris", "", "Capitale de la France ?");
   quiz.addQuestion("Rome", "", "Capitale de l'Italie ?");
   quiz.questionCount = 5;  // more than the records: the last record answers
@@ -42,7 +46,7 @@ TEST(ExpectedAnswerFor, OneAnswerPerQuestion) {
 }
 
 TEST(ExpectedAnswerFor, TwoAnswersPerQuestion) {
-  Quiz quiz;
+  QuizSpec quiz;
   quiz.answersPerQuestion = 2;
   quiz.addQuestion("Hugo", "Victor", "");
   quiz.addQuestion("Zola", "\xC9mile", "");
@@ -50,8 +54,9 @@ TEST(ExpectedAnswerFor, TwoAnswersPerQuestion) {
 }
 
 TEST(ExpectedAnswerFor, QuizWithoutRecordsGivesAnEmptyAnswer) {
-  Quiz quiz;  // what a failed unpack leaves: a count of 2 and no record
-  PlayModel model(playQuizOf(quiz));
+  const QuizSpec spec;  // two questions, no record: empty answers
+  const Quiz quiz(spec.content());
+  PlayModel model(PlayQuiz::from(quiz.content));
   for (int box : {1, 2}) {
     model.setTyped(box, "x");
     EXPECT_EQ(model.judge(box).verdict, verdict::kOneEdit) << box;  // one byte from the empty answer
@@ -59,13 +64,14 @@ TEST(ExpectedAnswerFor, QuizWithoutRecordsGivesAnEmptyAnswer) {
 }
 
 TEST(ExpectedAnswerFor, RewardCodesAndExplanationsComeFromTheDocument) {
-  Quiz quiz;
-  quiz.addQuestion("Paris", "", "");
-  copyIntoSlot(quiz.rewardCodes[0], "CODE-1");
-  const PlayQuiz play = playQuizOf(quiz);
-  ASSERT_EQ(play.rewardCodes.size(), static_cast<std::size_t>(kMaxQuestions));
+  QuizSpec spec;
+  spec.addQuestion("Paris", "", "");
+  spec.rewardCodes = {"CODE-1", ""};
+  const Quiz quiz(spec.content());
+  const PlayQuiz play = PlayQuiz::from(quiz.content);
+  ASSERT_EQ(play.rewardCodes.size(), 2u);
   EXPECT_EQ(play.rewardCodes[0], "CODE-1");
-  EXPECT_EQ(play.questionCount, quiz.questionCount);
+  EXPECT_EQ(play.questionCount, quiz.questionCount());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One executable per fixture set: each carries its own "PATCH" resources
-// (or none) and checks what loadQuiz makes of them against its row below.
+// (or none) and checks what loadQuizContent makes of them against its row below.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct LoaderCase {
   std::string title, creator, quizExplanation, columnLabel1, columnLabel2;
   std::vector<ExpectedQuestion> records;
   int red, green, blue;
-  std::vector<std::string> rewardCodes;  // the slots after these stay empty
+  std::vector<std::string> rewardCodes;
 };
 
 const std::string kTitle = "Quiz d'\xE9t\xE9";
@@ -59,7 +59,7 @@ LoaderCase demonstration(const char* fixture) {
           2,              RevealMode::TextAndPicture,
           "Nom du mirvo", "Createur mirvo",
           "Explications du mirvo", "Pr\xE9nom - Nom",
-          "Manga / Anime", {{"test", "test", "emplacement", ""}, {"test", "test", "emplacement", ""}},
+          "Manga / Anime", std::vector<ExpectedQuestion>(7, {"test", "test", "emplacement", ""}),
           53,             203,
           163,            {}};
 }
@@ -122,46 +122,34 @@ COLORREF brushColour(HBRUSH brush) {
 TEST(LoadQuiz, FillsTheQuizFromThisExecutablesResources) {
   const LoaderCase& expected = thisCase();
   MessageRecorder recorder;
-  Quiz quiz;
-  loadQuiz(quiz);
+  const QuizContent content = loadQuizContent();
 
   EXPECT_EQ(recorder.messages(), expected.messages);
-  EXPECT_EQ(quiz.type, expected.type);
-  EXPECT_EQ(quiz.questionCount, expected.questionCount);
-  EXPECT_EQ(quiz.answersPerQuestion, expected.answersPerQuestion);
-  EXPECT_EQ(quiz.revealMode, expected.revealMode);
-  EXPECT_EQ(std::string(quiz.title), expected.title);
-  EXPECT_EQ(std::string(quiz.creator), expected.creator);
-  EXPECT_EQ(std::string(quiz.quizExplanation), expected.quizExplanation);
-  EXPECT_EQ(std::string(quiz.columnLabel1), expected.columnLabel1);
-  EXPECT_EQ(std::string(quiz.columnLabel2), expected.columnLabel2);
+  EXPECT_EQ(content.type, expected.type);
+  EXPECT_EQ(static_cast<int>(content.questions.size()), expected.questionCount);
+  EXPECT_EQ(content.answersPerQuestion, expected.answersPerQuestion);
+  EXPECT_EQ(content.revealMode, expected.revealMode);
+  EXPECT_EQ(content.title, expected.title);
+  EXPECT_EQ(content.creator, expected.creator);
+  EXPECT_EQ(content.quizExplanation, expected.quizExplanation);
+  EXPECT_EQ(content.columnLabel1, expected.columnLabel1);
+  EXPECT_EQ(content.columnLabel2, expected.columnLabel2);
 
-  std::vector<const QuizQuestion*> records;
-  for (const QuizQuestion* q = quiz.head; q != nullptr; q = q->next) records.push_back(q);
-  ASSERT_EQ(records.size(), expected.records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  ASSERT_EQ(content.questions.size(), expected.records.size());
+  for (std::size_t i = 0; i < content.questions.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    EXPECT_EQ(std::string(records[i]->answer1), expected.records[i].answer1);
-    EXPECT_EQ(std::string(records[i]->answer2), expected.records[i].answer2);
-    EXPECT_EQ(std::string(records[i]->questionText), expected.records[i].questionText);
-    EXPECT_EQ(std::string(records[i]->explanation), expected.records[i].explanation);
-  }
-  // Every question the quiz claims reaches a record.
-  for (int k = 0; k < quiz.questionCount; ++k) EXPECT_NE(quiz.questionAt(k), nullptr) << "position " << k;
-
-  EXPECT_EQ(quiz.backgroundRed, expected.red);
-  EXPECT_EQ(quiz.backgroundGreen, expected.green);
-  EXPECT_EQ(quiz.backgroundBlue, expected.blue);
-  const COLORREF colour = RGB(expected.red, expected.green, expected.blue);
-  EXPECT_EQ(brushColour(quiz.backgroundBrush), colour);
-  if (expected.fixture != "bad_description" && expected.fixture != "short_description") {
-    EXPECT_EQ(quiz.backgroundColor, colour);
+    EXPECT_EQ(content.questions[i].answer1, expected.records[i].answer1);
+    EXPECT_EQ(content.questions[i].answer2, expected.records[i].answer2);
+    EXPECT_EQ(content.questions[i].questionText, expected.records[i].questionText);
+    EXPECT_EQ(content.questions[i].explanation, expected.records[i].explanation);
   }
 
-  for (int i = 0; i < kMaxQuestions; ++i) {
-    const std::string want = i < static_cast<int>(expected.rewardCodes.size()) ? expected.rewardCodes[i] : "";
-    EXPECT_EQ(std::string(quiz.rewardCodes[i]), want) << "code slot " << i;
-  }
+  EXPECT_EQ(content.backgroundRed, expected.red);
+  EXPECT_EQ(content.backgroundGreen, expected.green);
+  EXPECT_EQ(content.backgroundBlue, expected.blue);
+  const Quiz quiz(content);
+  EXPECT_EQ(brushColour(quiz.paint.background.get()), RGB(expected.red, expected.green, expected.blue));
+  EXPECT_EQ(content.rewardCodes, expected.rewardCodes);
 }
 
 }  // namespace

@@ -96,28 +96,28 @@ class MediaQuiz : public ::testing::Test {
 
   // The start-up half and the panel's first step, as the player runs them.
   void start(QuizType type) {
-    quiz_.type = type;
-    prepareMediaHost(quiz_);
-    ASSERT_NE(mediaHost.atlModule, nullptr);
-    ASSERT_TRUE(createMediaPlayer(quiz_, panel_));
-    ASSERT_NE(mediaHost.player, nullptr);
-    ASSERT_NE(mediaHost.controls, nullptr);
+    quiz_.content.type = type;
+    prepareMediaHost(host_, quiz_);
+    ASSERT_NE(host_.atlModule, nullptr);
+    ASSERT_TRUE(createMediaPlayer(host_, quiz_, panel_));
+    ASSERT_TRUE(host_.player);
+    ASSERT_TRUE(host_.controls);
   }
 
-  bool press(int id) { return onPanelMediaCommand(quiz_, panel_, static_cast<WPARAM>(id)); }
+  bool press(int id) { return onPanelMediaCommand(host_, quiz_, panel_, static_cast<WPARAM>(id)); }
 
   // The player's shutdown order: clips, windows, then the media host.
   void cleanUp() {
-    cleanUpMedia(quiz_);
+    cleanUpMedia(host_, quiz_);
     if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
-    releaseMediaHost();
+    releaseMediaHost(host_);
     cleanedUp_ = true;
   }
 
   // The file name the player was last pointed at.
   std::string playerUrl() const {
     BSTR url = nullptr;
-    if (mediaHost.player == nullptr || FAILED(mediaHost.player->get_URL(&url)) || url == nullptr) return {};
+    if (!host_.player || FAILED(host_.player->get_URL(&url)) || url == nullptr) return {};
     char narrow[kClipFileNameSize] = {};
     WideCharToMultiByte(CP_ACP, 0, url, -1, narrow, sizeof narrow, nullptr, nullptr);
     SysFreeString(url);
@@ -127,9 +127,10 @@ class MediaQuiz : public ::testing::Test {
     return slash == std::string::npos ? text : text.substr(slash + 1);
   }
 
-  bool hostVisible() const { return IsWindowVisible(mediaHost.playerHost) != FALSE; }
+  bool hostVisible() const { return IsWindowVisible(host_.playerHost) != FALSE; }
 
-  Quiz quiz_;
+  Quiz quiz_{QuizContent{}};
+  MediaHost host_;
   HWND mainWindow_ = nullptr;
   HWND panel_ = nullptr;
   bool cleanedUp_ = false;
@@ -144,14 +145,14 @@ TEST_F(MediaQuiz, PlayingAnotherQuestionDeletesTheFirstClipAndWritesTheNext) {
   EXPECT_TRUE(press(kPlayButtonBase + 3));
   EXPECT_EQ(readWholeFile("mirvo3.mp3"), resourceBytes(403));
   EXPECT_EQ(playerUrl(), "mirvo3.mp3");
-  EXPECT_EQ(mediaHost.currentClip, 3);
+  EXPECT_EQ(host_.currentClip, 3);
 
   EXPECT_TRUE(press(kPlayButtonBase + 5));
   EXPECT_FALSE(fileExists("mirvo3.mp3"));
   EXPECT_EQ(readWholeFile("mirvo5.mp3"), resourceBytes(405));
   EXPECT_EQ(playerUrl(), "mirvo5.mp3");
-  EXPECT_EQ(mediaHost.currentClip, 5);
-  EXPECT_STREQ(mediaHost.lastClipFile, "mirvo5.mp3");
+  EXPECT_EQ(host_.currentClip, 5);
+  EXPECT_STREQ(host_.lastClipFile, "mirvo5.mp3");
   EXPECT_FALSE(hostVisible()) << "an audio quiz has no film to show";
 }
 
@@ -176,7 +177,7 @@ TEST_F(MediaQuiz, AnyStopButtonStopsTheClipThatPlaysAndDeletesItsFile) {
   EXPECT_FALSE(fileExists("mirvo3.mp3"));
   EXPECT_FALSE(fileExists("mirvo5.mp3"));
   WMPPlayState state = wmppsUndefined;
-  mediaHost.player->get_playState(&state);
+  host_.player->get_playState(&state);
   EXPECT_NE(state, wmppsPlaying);
 }
 
@@ -207,7 +208,7 @@ TEST_F(MediaQuiz, OnlyClicksOfButtonsOneTo96AreActedOn) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.wParam);
     writeWholeFile("mirvo0.mp3", "a stop press would delete this");
-    EXPECT_EQ(onPanelMediaCommand(quiz_, panel_, row.wParam), row.acted);
+    EXPECT_EQ(onPanelMediaCommand(host_, quiz_, panel_, row.wParam), row.acted);
     EXPECT_TRUE(fileExists("mirvo0.mp3"));
     EXPECT_FALSE(fileExists("mirvo3.mp3"));
     EXPECT_FALSE(fileExists("mirvo97.mp3"));
@@ -222,13 +223,13 @@ TEST_F(MediaQuiz, OnlyClicksOfButtonsOneTo96AreActedOn) {
 
 TEST_F(MediaQuiz, CommandsOfATextQuizAreNotActedOn) {
   start(QuizType::Audio);
-  quiz_.type = QuizType::Text;
+  quiz_.content.type = QuizType::Text;
   writeWholeFile("mirvo0.mp3", "kept");
   EXPECT_FALSE(press(kPlayButtonBase + 3));
   EXPECT_FALSE(press(kStopButtonBase + 3));
   EXPECT_FALSE(fileExists("mirvo3.mp3"));
   EXPECT_TRUE(fileExists("mirvo0.mp3"));
-  quiz_.type = QuizType::Audio;
+  quiz_.content.type = QuizType::Audio;
 }
 
 TEST_F(MediaQuiz, AQuestionWithoutAClipPlaysNothingAndSaysNothing) {
@@ -239,7 +240,7 @@ TEST_F(MediaQuiz, AQuestionWithoutAClipPlaysNothingAndSaysNothing) {
   EXPECT_FALSE(fileExists("mirvo3.mp3")) << "the previous clip is still deleted";
   EXPECT_FALSE(fileExists("mirvo7.mp3"));
   EXPECT_TRUE(recorder.messages().empty());
-  EXPECT_EQ(mediaHost.currentClip, 7);
+  EXPECT_EQ(host_.currentClip, 7);
 }
 
 // A clip file that cannot be made must not be handed to the player.
@@ -265,10 +266,10 @@ TEST_F(MediaQuiz, AClipFileThatCannotBeWrittenIsReportedAndNotPlayed) {
     EXPECT_EQ(recorder.messages(), expected);
     EXPECT_EQ(playerUrl(), "");
     EXPECT_FALSE(hostVisible());
-    EXPECT_EQ(mediaHost.lastClipFile[0], '\0');
+    EXPECT_EQ(host_.lastClipFile[0], '\0');
     RemoveDirectoryA(row.name);
-    cleanUpMedia(quiz_);
-    releaseMediaHost();
+    cleanUpMedia(host_, quiz_);
+    releaseMediaHost(host_);
     panel_ = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 980, 760, mainWindow_, nullptr, nullptr,
                              nullptr);
   }
@@ -309,7 +310,7 @@ TEST_F(MediaQuiz, AVideoQuizWritesItsAviAndShowsTheFilmOverTheQuestionsCell) {
   EXPECT_EQ(playerUrl(), "mirvo4.avi");
   EXPECT_TRUE(hostVisible());
   RECT host;
-  GetWindowRect(mediaHost.playerHost, &host);
+  GetWindowRect(host_.playerHost, &host);
   MapWindowPoints(nullptr, panel_, reinterpret_cast<POINT*>(&host), 2);
   const PanelRect shown{host.left, host.top, host.right - host.left, host.bottom - host.top};
   const PanelRect videoArea{cell.x, secondRowTop, cell.answerOffset + cell.boxWidth, kVideoAreaHeight};
@@ -321,10 +322,10 @@ TEST_F(MediaQuiz, AVideoQuizWritesItsAviAndShowsTheFilmOverTheQuestionsCell) {
 }
 
 TEST_F(MediaQuiz, AnAtlWithoutTheAttachFunctionStillGivesAPlayer) {
-  quiz_.type = QuizType::Audio;
-  prepareMediaHost(quiz_);
-  mediaHost.attachControl = nullptr;
-  ASSERT_TRUE(createMediaPlayer(quiz_, panel_));
+  quiz_.content.type = QuizType::Audio;
+  prepareMediaHost(host_, quiz_);
+  host_.attachControl = nullptr;
+  ASSERT_TRUE(createMediaPlayer(host_, quiz_, panel_));
   press(kPlayButtonBase + 3);
   EXPECT_EQ(readWholeFile("mirvo3.mp3"), resourceBytes(403));
 }
@@ -342,10 +343,10 @@ TEST_F(MediaQuiz, CleanUpDeletesClipsOneTo96AndReleasesEverything) {
   EXPECT_TRUE(fileExists("mirvo97.mp3"));
   EXPECT_TRUE(fileExists("mirvo5.avi"));
   EXPECT_FALSE(IsWindow(mainWindow_));
-  EXPECT_EQ(mediaHost.player, nullptr);
-  EXPECT_EQ(mediaHost.controls, nullptr);
-  EXPECT_EQ(mediaHost.atlModule, nullptr);
-  EXPECT_EQ(mediaHost.currentClip, 0);
+  EXPECT_FALSE(host_.player);
+  EXPECT_FALSE(host_.controls);
+  EXPECT_EQ(host_.atlModule, nullptr);
+  EXPECT_EQ(host_.currentClip, 0);
 }
 
 TEST_F(MediaQuiz, CleanUpOfAVideoQuizDeletesAviClips) {

@@ -23,21 +23,22 @@ TEST(MediaOfOtherQuizzes, TextAndPictureQuizzesNeverLoadAtlOrTouchClipFiles) {
 
   for (QuizType type : {QuizType::Text, QuizType::Picture}) {
     SCOPED_TRACE(static_cast<int>(type));
-    Quiz quiz;
-    quiz.type = type;
+    Quiz quiz{QuizContent{}};
+    MediaHost host;
+    quiz.content.type = type;
     HWND mainWindow = CreateWindowExA(0, "Static", "text", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
                                       nullptr, nullptr);
     HANDLE clip = CreateFileA("mirvo1.mp3", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(clip);
 
-    prepareMediaHost(quiz);
+    prepareMediaHost(host, quiz);
     EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
-    EXPECT_EQ(mediaHost.atlModule, nullptr);
-    EXPECT_FALSE(mediaHost.comInitialized);
-    EXPECT_FALSE(onPanelMediaCommand(quiz, mainWindow, kPlayButtonBase + 1));
-    EXPECT_FALSE(onPanelMediaCommand(quiz, mainWindow, kStopButtonBase + 1));
-    cleanUpMedia(quiz);
-    releaseMediaHost();
+    EXPECT_EQ(host.atlModule, nullptr);
+    EXPECT_FALSE(host.comInitialized);
+    EXPECT_FALSE(onPanelMediaCommand(host, quiz, mainWindow, kPlayButtonBase + 1));
+    EXPECT_FALSE(onPanelMediaCommand(host, quiz, mainWindow, kStopButtonBase + 1));
+    cleanUpMedia(host, quiz);
+    releaseMediaHost(host);
     EXPECT_TRUE(fileExists("mirvo1.mp3"));
     EXPECT_TRUE(IsWindow(mainWindow));
     EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);

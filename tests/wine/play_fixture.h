@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,6 @@ class PlayPanel : public ::testing::Test {
                     nullptr, nullptr);
     CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 10, 10, header_, reinterpret_cast<HMENU>(kCodeBoxId), nullptr,
                     nullptr);
-    quiz_.headerPanel = header_;
-    app.quiz = &quiz_;
     app.headerPanel = header_;
   }
 
@@ -80,6 +79,7 @@ class PlayPanel : public ::testing::Test {
     if (panel_) DestroyWindow(panel_);
     DestroyWindow(host_);
     app = AppState{};
+    quiz_.reset();
     DeleteFileA(answerSheetName().c_str());
     SetCurrentDirectoryA(home_.c_str());
     RemoveDirectoryA(scratch_.c_str());
@@ -87,15 +87,15 @@ class PlayPanel : public ::testing::Test {
 
   // Fills the quiz; reward code i is "CODE<i + 1>".
   void makeQuiz(QuizType type, int answers, RevealMode reveal, const std::vector<QuestionSpec>& questions) {
-    quiz_.type = type;
-    quiz_.answersPerQuestion = answers;
-    quiz_.revealMode = reveal;
-    quiz_.questionCount = static_cast<int>(questions.size());
-    for (const QuestionSpec& q : questions) {
-      quiz_.addQuestion(q.answer1, q.answer2, "question");
-      copyIntoSlot(quiz_.tail->explanation, q.explanation);
-    }
-    for (int i = 0; i < kMaxQuestions; ++i) std::snprintf(quiz_.rewardCodes[i], kTextSlotSize, "CODE%d", i + 1);
+    QuizContent content;
+    content.type = type;
+    content.answersPerQuestion = answers;
+    content.revealMode = reveal;
+    for (const QuestionSpec& q : questions) content.questions.push_back({q.answer1, q.answer2, "question", q.explanation, ""});
+    for (int i = 0; i < kMaxQuestions; ++i) content.rewardCodes.push_back("CODE" + std::to_string(i + 1));
+    quiz_ = std::make_unique<Quiz>(std::move(content));
+    quiz_->headerPanel = header_;
+    app.quiz = quiz_.get();
   }
 
   // Builds the panel (which reads the sheet and judges what it restores) at
@@ -134,7 +134,7 @@ class PlayPanel : public ::testing::Test {
     return p;
   }
 
-  Quiz quiz_;
+  std::unique_ptr<Quiz> quiz_;
   HWND host_ = nullptr;
   HWND header_ = nullptr;
   HWND panel_ = nullptr;

@@ -228,19 +228,19 @@ TEST_F(PlayPanel, ResultLabelTakesTheBrushOfItsVerdict) {
     const char* expected;
     const char* typed;
     std::string_view verdict;
-    HBRUSH Quiz::*brush;  // null: the default static brush
+    ScopedBrush QuizPaint::*brush;  // null: the default static brush
   };
   const Case cases[] = {
-      {"Roma", "amor", verdict::kAnagram, &Quiz::anagramBrush},
-      {"Paris", "paris", verdict::kRight, &Quiz::rightBrush},
-      {"Paris", "Lyon", verdict::kWrong, &Quiz::wrongBrush},
+      {"Roma", "amor", verdict::kAnagram, &QuizPaint::anagram},
+      {"Paris", "paris", verdict::kRight, &QuizPaint::right},
+      {"Paris", "Lyon", verdict::kWrong, &QuizPaint::wrong},
       {"Paris", "", verdict::kNothingTyped, nullptr},
-      {"chat", "chats", verdict::kOneEdit, &Quiz::hintBrush},
-      {"ABCDEFGHIJ", "ABCDEFGH", verdict::kTwoEdits, &Quiz::hintBrush},
-      {"ABCDEFGHIJK", "ABCDEFGH", verdict::kTooShort, &Quiz::hintBrush},
-      {"ABCDEFGHIJ", "ABCDEF", verdict::kNotFar, &Quiz::hintBrush},
-      {"chat", "le chat noir", verdict::kTooLong, &Quiz::hintBrush},
-      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMXYZ", verdict::kMostlyAlike, &Quiz::hintBrush},
+      {"chat", "chats", verdict::kOneEdit, &QuizPaint::hint},
+      {"ABCDEFGHIJ", "ABCDEFGH", verdict::kTwoEdits, &QuizPaint::hint},
+      {"ABCDEFGHIJK", "ABCDEFGH", verdict::kTooShort, &QuizPaint::hint},
+      {"ABCDEFGHIJ", "ABCDEF", verdict::kNotFar, &QuizPaint::hint},
+      {"chat", "le chat noir", verdict::kTooLong, &QuizPaint::hint},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMXYZ", verdict::kMostlyAlike, &QuizPaint::hint},
   };
   std::vector<QuestionSpec> questions;
   for (const Case& c : cases) questions.push_back({c.expected, "", ""});
@@ -255,7 +255,7 @@ TEST_F(PlayPanel, ResultLabelTakesTheBrushOfItsVerdict) {
     HWND label = GetDlgItem(panel_, kResultLabelBase + k);
     const auto returned = reinterpret_cast<HBRUSH>(
         SendMessageA(panel_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
-    EXPECT_EQ(returned, c.brush ? quiz_.*(c.brush) : defaultStaticBrush()) << c.verdict;
+    EXPECT_EQ(returned, c.brush ? (quiz_->paint.*(c.brush)).get() : defaultStaticBrush()) << c.verdict;
   }
   DeleteDC(dc);
 }
@@ -276,13 +276,13 @@ TEST_F(PlayPanel, PlainLabelsAreTransparentWithTextColourFromTheBackground) {
     HWND label = GetDlgItem(panel_, id);
     ASSERT_NE(label, nullptr) << id;
     for (const Case& c : cases) {
-      quiz_.backgroundRed = c.red;
-      quiz_.backgroundGreen = c.green;
-      quiz_.backgroundBlue = c.blue;
+      quiz_->content.backgroundRed = c.red;
+      quiz_->content.backgroundGreen = c.green;
+      quiz_->content.backgroundBlue = c.blue;
       SetBkMode(dc, OPAQUE);
       const auto returned = reinterpret_cast<HBRUSH>(
           SendMessageA(panel_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
-      EXPECT_EQ(returned, quiz_.backgroundBrush) << id;
+      EXPECT_EQ(returned, quiz_->paint.background.get()) << id;
       EXPECT_EQ(GetTextColor(dc), c.text) << id << " red " << int(c.red) << " green " << int(c.green);
       EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << id;
     }
@@ -298,14 +298,14 @@ TEST_F(PlayPanel, QuestionLabelsAndThePanelHaveTheirOwnBrushes) {
     return reinterpret_cast<HBRUSH>(
         SendMessageA(panel_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
   };
-  EXPECT_EQ(colourOf(GetDlgItem(panel_, kQuestionLabelId)), quiz_.questionLabelBrush);
+  EXPECT_EQ(colourOf(GetDlgItem(panel_, kQuestionLabelId)), quiz_->paint.questionLabel.get());
   // A static outside the named ranges keeps the default colours.
   HWND stray = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 5, 5, panel_,
                                reinterpret_cast<HMENU>(kResultLabelBase + 2), nullptr, nullptr);
   EXPECT_EQ(colourOf(stray), defaultStaticBrush());
   EXPECT_EQ(reinterpret_cast<HBRUSH>(SendMessageA(panel_, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
                                                   reinterpret_cast<LPARAM>(panel_))),
-            quiz_.backgroundBrush);
+            quiz_->paint.background.get());
   DeleteDC(dc);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quiz/demonstration_quiz.h"
 #include "quiz/quiz_loader.h"
 #include "quiz/quiz_model.h"
 #include "recorded_messages.h"
@@ -206,11 +207,10 @@ class PlayerWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(registerMainWindowClass(self()));
-    quiz_ = new Quiz();
-    fillDemonstrationQuiz(*quiz_);
+    quiz_ = new Quiz(demonstrationQuiz());
     app.quiz = quiz_;
-    app.labelBrush = CreateSolidBrush(kLabelBrushColour);
-    app.mainWindow = createMainWindow(self(), quiz_->title);
+    app.labelBrush.reset(CreateSolidBrush(kLabelBrushColour));
+    app.mainWindow = createMainWindow(self(), quiz_->content.title.c_str());
     ASSERT_NE(app.mainWindow, nullptr);
   }
 
@@ -230,7 +230,6 @@ class PlayerWindows : public ::testing::Test {
     if (app.mainWindow != nullptr) DestroyWindow(app.mainWindow);
     drainMessages();
     UnregisterClassA(kMainWindowClass, self());
-    DeleteObject(app.labelBrush);
     delete quiz_;
     app = AppState{};
   }
@@ -316,14 +315,14 @@ TEST_F(PlayerWindows, OnlyTheVersionLabelGetsTheLabelBrush) {
   HWND label = GetDlgItem(app.mainWindow, kVersionLabelId);
   EXPECT_EQ(SendMessageA(app.mainWindow, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                          reinterpret_cast<LPARAM>(label)),
-            reinterpret_cast<LRESULT>(app.labelBrush));
+            reinterpret_cast<LRESULT>(app.labelBrush.get()));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
   EXPECT_EQ(SendMessageA(app.mainWindow, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                          reinterpret_cast<LPARAM>(app.headerPanel)),
             0);
   ReleaseDC(app.mainWindow, dc);
   LOGBRUSH brush{};
-  GetObjectA(app.labelBrush, sizeof brush, &brush);
+  GetObjectA(app.labelBrush.get(), sizeof brush, &brush);
   EXPECT_EQ(brush.lbColor, RGB(212, 208, 200));
 }
 
@@ -403,7 +402,7 @@ TEST_F(PlayerWindows, HeaderFontsAndLinkCursor) {
   HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
   for (int id : {25, 26, 27, 28, 31, kCodeBoxId}) EXPECT_EQ(fontOf(header(id)), gui) << id;
   EXPECT_EQ(fontOf(header(29)), nullptr) << "the title keeps the system font";
-  EXPECT_EQ(fontOf(header(kScoreLabelId)), quiz_->scoreFont);
+  EXPECT_EQ(fontOf(header(kScoreLabelId)), quiz_->paint.scoreFont.get());
 
   LOGFONTA link{};
   ASSERT_EQ(GetObjectA(fontOf(header(kLinkLabelId)), sizeof link, &link), static_cast<int>(sizeof link));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "media/media_host.h"
 #include "media/picture_fit.h"
 #include "picture_pump.h"
+#include "quiz_spec.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
@@ -30,6 +32,8 @@ void PrintTo(const FittedSize& s, std::ostream* os) { *os << s.width << " x " <<
 
 namespace {
 
+using testing::QuizSpec;
+
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +45,7 @@ class PanelTest : public ::testing::Test {
     if (panel_ != nullptr) DestroyWindow(panel_);
     DestroyWindow(owner_);
     app.quiz = nullptr;
+    quiz_.reset();
     if (wroteSheet_) std::remove(answerSheetName().c_str());
   }
 
@@ -53,8 +58,15 @@ class PanelTest : public ::testing::Test {
     wroteSheet_ = true;
   }
 
-  HWND build(Quiz& quiz) {
-    app.quiz = &quiz;
+  Quiz& made(const QuizSpec& spec) {
+    quiz_ = std::make_unique<Quiz>(spec.content());
+    app.quiz = quiz_.get();
+    return *quiz_;
+  }
+  HFONT answerFont() const { return quiz_->paint.answerFont.get(); }
+
+  HWND build(const QuizSpec& spec) {
+    made(spec);
     panel_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_QUESTION_PANEL_TEMPLATE), owner_,
                                 questionPanelProc, 0);
     return panel_;
@@ -62,8 +74,8 @@ class PanelTest : public ::testing::Test {
 
   // The layout without the media player, as a media quiz gets it once its
   // player exists.
-  HWND buildWithoutMedia(Quiz& quiz) {
-    app.quiz = &quiz;
+  HWND buildWithoutMedia(const QuizSpec& spec) {
+    Quiz& quiz = made(spec);
     panel_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_QUESTION_PANEL_TEMPLATE), owner_,
                                 nullptr, 0);
     if (panel_ != nullptr) layoutQuestions(quiz, panel_);
@@ -138,6 +150,7 @@ class PanelTest : public ::testing::Test {
     return (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
   }
 
+  std::unique_ptr<Quiz> quiz_;
   HWND owner_ = nullptr;
   HWND panel_ = nullptr;
   bool wroteSheet_ = false;
@@ -150,7 +163,7 @@ constexpr DWORD kFramedLabel = kVisibleChild | WS_BORDER | SS_CENTER | SS_CENTER
 constexpr DWORD kAnswerBox = kVisibleChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
 const HFONT kGuiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
-void fillQuiz(Quiz& quiz, QuizType type, int count, int answers, RevealMode reveal) {
+void fillQuiz(QuizSpec& quiz, QuizType type, int count, int answers, RevealMode reveal) {
   quiz.type = type;
   quiz.questionCount = count;
   quiz.answersPerQuestion = answers;
@@ -160,13 +173,13 @@ void fillQuiz(Quiz& quiz, QuizType type, int count, int answers, RevealMode reve
 // ---- Text layout.
 
 TEST_F(PanelTest, TextRowsFollowTheTable) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Text, 10, 1, RevealMode::None);
   quiz.addQuestion("Paris", "", "Capitale de la France ?");
   quiz.addQuestion("Rome", "", "Ville \xE9ternelle \xE0 100 %d ?");  // no format is applied
   quiz.addQuestion("Oslo", "", "Derni\xE8re question");
   ASSERT_NE(build(quiz), nullptr);
-  ASSERT_NE(quiz.answerFont, nullptr);
+  ASSERT_NE(answerFont(), nullptr);
 
   const std::vector<HWND> numbers = allWithId(kNumberLabelId);
   const std::vector<HWND> questions = allWithId(kQuestionLabelId);
@@ -189,7 +202,7 @@ TEST_F(PanelTest, TextRowsFollowTheTable) {
     EXPECT_EQ(rectOf(kAnswerBoxBase + i), (PanelRect{610, y, 100, 20}));
     EXPECT_EQ(classOf(kAnswerBoxBase + i), "Edit");
     EXPECT_EQ(styleOf(kAnswerBoxBase + i) & ~WS_BORDER, kAnswerBox);
-    EXPECT_EQ(fontOf(kAnswerBoxBase + i), quiz.answerFont);
+    EXPECT_EQ(fontOf(kAnswerBoxBase + i), answerFont());
     EXPECT_EQ(textOf(kAnswerBoxBase + i), "");
     EXPECT_EQ(rectOf(kResultLabelBase + i), (PanelRect{720, y, 100, 20}));
     EXPECT_EQ(textOf(kResultLabelBase + i), "?");
@@ -206,7 +219,7 @@ TEST_F(PanelTest, TextRowsFollowTheTable) {
 }
 
 TEST_F(PanelTest, TextQuizWithTwoAnswersStillHasOneBoxPerQuestion) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Text, 2, 2, RevealMode::ExplanationText);
   quiz.addQuestion("a", "b", "Q1");
   quiz.addQuestion("c", "d", "Q2");
@@ -234,7 +247,7 @@ TEST_F(PanelTest, MissingRecordsNeverStopTheLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    Quiz quiz;
+    QuizSpec quiz;
     fillQuiz(quiz, c.type, c.count, 1, RevealMode::None);
     if (c.withRecord) quiz.addQuestion("x", "", "seule");
     ASSERT_NE(build(quiz), nullptr);
@@ -252,7 +265,7 @@ TEST_F(PanelTest, NoQuestionsLaysOutNothingAndDisablesBothBars) {
   const int answers[] = {1, 2};
   for (int a : answers) {
     SCOPED_TRACE(a);
-    Quiz quiz;
+    QuizSpec quiz;
     fillQuiz(quiz, QuizType::Picture, 0, a, RevealMode::None);
     ASSERT_NE(build(quiz), nullptr);
     EXPECT_EQ(childCount(), 0);
@@ -280,7 +293,7 @@ struct PictureCell {
 };
 
 TEST_F(PanelTest, OneAnswerPictureGridMeasuresRowsAndCentresPictures) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 4, 1, RevealMode::AnswerPicture);
   ASSERT_NE(build(quiz), nullptr);
   ASSERT_TRUE(pumpUntilPicturesIn(panel_));
@@ -311,7 +324,7 @@ TEST_F(PanelTest, OneAnswerPictureGridMeasuresRowsAndCentresPictures) {
     EXPECT_EQ(textOf(numbers[i - 1]), std::to_string(i) + ".");
     EXPECT_EQ(rectOf(kAnswerBoxBase + i), (PanelRect{x, y, 260, 20}));
     EXPECT_EQ(styleOf(kAnswerBoxBase + i) & ~WS_BORDER, kAnswerBox);
-    EXPECT_EQ(fontOf(kAnswerBoxBase + i), quiz.answerFont);
+    EXPECT_EQ(fontOf(kAnswerBoxBase + i), answerFont());
     EXPECT_EQ(rectOf(kResultLabelBase + i), (PanelRect{x, y + 19, 260, 20}));
     EXPECT_EQ(textOf(kResultLabelBase + i), "?");
     EXPECT_EQ(fontOf(kResultLabelBase + i), nullptr);
@@ -346,7 +359,7 @@ TEST_F(PanelTest, PictureBoxesHaveTheirFinalPlaceBeforeThePicturesComeIn) {
       {8, {336, 617, 260, 173}, {}, {336, 600, 260, 208}, {}},
       {9, {626, 600, 260, 208}, {}, {626, 600, 260, 208}, {260, 208}},  // the first image, not the screen
   };
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 9, 1, RevealMode::None);
   ASSERT_NE(build(quiz), nullptr);
   EXPECT_TRUE(picturesPending(panel_));
@@ -378,7 +391,7 @@ TEST_F(PanelTest, PictureBoxesHaveTheirFinalPlaceBeforeThePicturesComeIn) {
 
 TEST_F(PanelTest, ARevealedAnswerPictureIsNotOverwrittenByTheQuestionPicture) {
   writeSheet("\r\nlune\r\n");
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 2, 1, RevealMode::AnswerPicture);
   quiz.addQuestion("soleil", "", "");
   quiz.addQuestion("lune", "", "");
@@ -398,7 +411,7 @@ TEST_F(PanelTest, ARevealedAnswerPictureIsNotOverwrittenByTheQuestionPicture) {
 }
 
 TEST_F(PanelTest, PicturesGoWithTheirPanel) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 2, 1, RevealMode::None);
   ASSERT_NE(build(quiz), nullptr);
   ASSERT_TRUE(pumpUntilPicturesIn(panel_));
@@ -411,10 +424,10 @@ TEST_F(PanelTest, PicturesGoWithTheirPanel) {
 }
 
 TEST_F(PanelTest, TwoAnswerPictureGridWithColumnAndExplanationLabels) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 4, 2, RevealMode::ExplanationText);
-  std::snprintf(quiz.columnLabel1, kTextSlotSize, "%s", "Ann\xE9" "e");
-  std::snprintf(quiz.columnLabel2, kTextSlotSize, "%s", "R\xE9" "alisateur");
+  quiz.columnLabel1 = "Ann\xE9" "e";
+  quiz.columnLabel2 = "R\xE9" "alisateur";
   ASSERT_NE(build(quiz), nullptr);
 
   EXPECT_EQ(rectOf(kPictureBoxBase + 1), (PanelRect{106, 57, 260, 90}));
@@ -429,7 +442,7 @@ TEST_F(PanelTest, TwoAnswerPictureGridWithColumnAndExplanationLabels) {
       const int k = 2 * (c.question - 1) + j;
       const int y = c.y + 19 * (j - 1);
       EXPECT_EQ(rectOf(kAnswerBoxBase + k), (PanelRect{c.x, y, 201, 20})) << j;
-      EXPECT_EQ(fontOf(kAnswerBoxBase + k), quiz.answerFont);
+      EXPECT_EQ(fontOf(kAnswerBoxBase + k), answerFont());
       EXPECT_EQ(rectOf(kResultLabelBase + k), (PanelRect{c.x + 200, y, 60, 20})) << j;
       EXPECT_EQ(styleOf(kResultLabelBase + k), kFramedLabel);
       EXPECT_EQ(fontOf(kResultLabelBase + k), kGuiFont);
@@ -464,12 +477,12 @@ TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {
   };
   const Case cases[] = {{QuizType::Audio, 5}, {QuizType::Video, 215}};
   // What the media player's creation loads before the layout.
-  mediaHost.playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_PLAY_ICON));
-  mediaHost.stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_STOP_ICON));
-  ASSERT_NE(mediaHost.playIcon, nullptr);
+  app.media.playIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_PLAY_ICON));
+  app.media.stopIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_STOP_ICON));
+  ASSERT_NE(app.media.playIcon, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    Quiz quiz;
+    QuizSpec quiz;
     fillQuiz(quiz, c.type, 2, 1, RevealMode::None);
     ASSERT_NE(buildWithoutMedia(quiz), nullptr);
     const DWORD buttonStyle = kVisibleChild | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
@@ -479,9 +492,9 @@ TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {
     EXPECT_EQ(styleOf(kPlayButtonBase + 2), buttonStyle);
     EXPECT_EQ(styleOf(kStopButtonBase + 2), styleOf(kPlayButtonBase + 2));
     EXPECT_EQ(SendMessageA(item(kPlayButtonBase + 2), BM_GETIMAGE, IMAGE_ICON, 0),
-              reinterpret_cast<LRESULT>(mediaHost.playIcon));
+              reinterpret_cast<LRESULT>(app.media.playIcon));
     EXPECT_EQ(SendMessageA(item(kStopButtonBase + 2), BM_GETIMAGE, IMAGE_ICON, 0),
-              reinterpret_cast<LRESULT>(mediaHost.stopIcon));
+              reinterpret_cast<LRESULT>(app.media.stopIcon));
     EXPECT_EQ(rectOf(kAnswerBoxBase + 2), (PanelRect{356, c.answerTop, 240, 20}));
     EXPECT_EQ(rectOf(kResultLabelBase + 2), (PanelRect{356, c.answerTop + 19, 240, 20}));
     EXPECT_EQ(item(kPictureBoxBase + 1), nullptr);
@@ -495,7 +508,7 @@ TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {
 
 TEST_F(PanelTest, BoxesTakeSheetLinesInIdentifierOrder) {
   writeSheet("Paris\r\n\r\nRome\r\nMil\xE0n\r\n\r\nx");
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Picture, 4, 2, RevealMode::None);
   HWND panel = build(quiz);
   ASSERT_NE(panel, nullptr);
@@ -504,7 +517,7 @@ TEST_F(PanelTest, BoxesTakeSheetLinesInIdentifierOrder) {
 }
 
 TEST_F(PanelTest, ScrollRangesFollowTheContentAndTheClientSize) {
-  Quiz quiz;
+  QuizSpec quiz;
   fillQuiz(quiz, QuizType::Text, 30, 1, RevealMode::None);
   quiz.addQuestion("a", "", "q");
   ASSERT_NE(build(quiz), nullptr);

@@ -1,0 +1,11 @@
+#pragma once
+// The quiz a player carrying no description plays, and what `mirvo inspect`
+// reports for such an executable. Portable.
+
+#include "quiz/quiz_content.h"
+
+namespace mirvo {
+
+QuizContent demonstrationQuiz();
+
+}  // namespace mirvo
