@@ -19,22 +19,6 @@ struct JudgeOptions {
   bool explain = false;
 };
 
-std::string utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    s += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-  } else if (c < 0x10000) {
-    s += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-          static_cast<char>(0x80 | (c & 0x3F))};
-  } else {
-    s += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-          static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-  }
-  return s;
-}
-
 // The text as the player holds it, or a one-line message on stderr and exit 2.
 std::string toQuizBytes(const std::string& utf8, const char* name) {
   std::string bytes;
@@ -47,7 +31,11 @@ std::string toQuizBytes(const std::string& utf8, const char* name) {
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error.codePoint));
       std::cerr << "mirvo judge: " << name << " holds " << code;
       // C1 controls have no glyph worth printing.
-      if (error.codePoint > 0x9F) std::cerr << " (" << utf8Of(error.codePoint) << ")";
+      if (error.codePoint > 0x9F) {
+        std::string shown;
+        appendUtf8(shown, error.codePoint);
+        std::cerr << " (" << shown << ")";
+      }
       std::cerr << ", which Windows-1252 cannot hold\n";
     }
     throw CLI::RuntimeError(2);

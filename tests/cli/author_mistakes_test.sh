@@ -9,8 +9,7 @@ CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
 OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/author-mistakes
 DATA=$ROOT/tests/data/authoring
 rm -rf "$OUT" && mkdir -p "$OUT/quiz" && cd "$OUT/quiz"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Media beside the source: good ones, and ones that are too big or are not
 # what their name says.
@@ -139,5 +138,4 @@ printf '%s' "$many" >m.toml
 printf 'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "red.jpg"\n' >m.toml
 [[ $("$CLI" check m.toml) == "m.toml: ok, 1 question, 1 media file" ]] || fail "ok line: $("$CLI" check m.toml)"
 
-((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
-echo "author mistakes: ok"
+finish "author mistakes: ok"

@@ -15,7 +15,7 @@ PY=/usr/bin/python3
 declare -A KIND=([tiny]="0x14c 0x10b" [tiny64]="0x8664 0x20b")
 rm -rf "$OUT" && mkdir -p "$OUT"
 cd "$OUT"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # The COFF machine of an executable, as pefile reads it (0x14c, 0x8664).
 machine() { $PY -c 'import sys, pefile; print(hex(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.Machine))' "$1"; }
 
@@ -110,8 +110,8 @@ build_on_player() {  # fixture
   player_listing=$(listing "$player")
 
   for name in text picture audio video; do
-    "$CLI" check $name.toml >/dev/null || fail "check $name"
-    "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || fail "build $name on $fixture"
+    "$CLI" check $name.toml >/dev/null || die "check $name"
+    "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || die "build $name on $fixture"
 
     # Exactly the player's resources plus the quiz's.
     expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
@@ -119,10 +119,10 @@ build_on_player() {  # fixture
                     if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
                   done < <(sed -nE 's/^(media|answer_picture) = "media\/[qa]([0-9]+).*/\1 \2/p' $name.toml); } | sort)
     [[ $(listing $name.exe) == "$expected" ]] ||
-      { diff <(listing $name.exe) <(echo "$expected"); fail "wrestool list of $fixture/$name"; }
+      { diff <(listing $name.exe) <(echo "$expected"); die "wrestool list of $fixture/$name"; }
 
     # shellcheck disable=SC2086  # machine and magic, two words
-    $PY - "$name.exe" ${KIND[$fixture]} <<'P' || fail "pefile on $fixture/$name.exe"
+    $PY - "$name.exe" ${KIND[$fixture]} <<'P' || die "pefile on $fixture/$name.exe"
 import sys, pefile
 pe = pefile.PE(sys.argv[1])
 structural = [w for w in pe.get_warnings() if "makes up" not in w]  # tiny.exe is mostly zeros
@@ -140,27 +140,27 @@ P
     # inspect gives the source back (media under inspect's names), and
     # building that source gives the same executable.
     rm -rf back_$name
-    "$CLI" inspect $name.exe -o back_$name >/dev/null || fail "inspect $fixture/$name"
-    $PY - $name.toml back_$name/$name.toml <<'P' || fail "inspect(build($name)) differs from $name.toml on $fixture"
+    "$CLI" inspect $name.exe -o back_$name >/dev/null || die "inspect $fixture/$name"
+    $PY - $name.toml back_$name/$name.toml <<'P' || die "inspect(build($name)) differs from $name.toml on $fixture"
 import sys, toml
 a, b = (toml.load(p) for p in sys.argv[1:])
 assert a == b, (a, b)
 P
-    for f in back_$name/media/*; do cmp -s "$f" "media/$(basename "$f")" || fail "media $fixture/$f"; done
-    "$CLI" build back_$name/$name.toml -o again_$name.exe --player "$player" >/dev/null || fail "rebuild $fixture/$name"
-    cmp -s $name.exe again_$name.exe || fail "rebuilt $fixture/$name.exe differs"
-    [[ $("$CLI" inspect $name.exe) == "$(cat back_$name/$name.toml)" ]] || fail "inspect to stdout of $fixture/$name"
+    for f in back_$name/media/*; do cmp -s "$f" "media/$(basename "$f")" || die "media $fixture/$f"; done
+    "$CLI" build back_$name/$name.toml -o again_$name.exe --player "$player" >/dev/null || die "rebuild $fixture/$name"
+    cmp -s $name.exe again_$name.exe || die "rebuilt $fixture/$name.exe differs"
+    [[ $("$CLI" inspect $name.exe) == "$(cat back_$name/$name.toml)" ]] || die "inspect to stdout of $fixture/$name"
   done
 
   # A built quiz serves as the player of the next build: the old quiz goes.
-  "$CLI" build video.toml -o rebuilt.exe --player picture.exe >/dev/null || fail "build over a quiz on $fixture"
+  "$CLI" build video.toml -o rebuilt.exe --player picture.exe >/dev/null || die "build over a quiz on $fixture"
   cmp -s rebuilt.exe video.exe || [[ $(listing rebuilt.exe) == "$(listing video.exe)" ]] ||
-    fail "rebuild over a quiz on $fixture"
+    die "rebuild over a quiz on $fixture"
 
   # The bare player inspects as the demonstration quiz, with a note.
-  "$CLI" inspect "$player" >demo.toml 2>demo.err || fail "inspect of the bare $fixture"
-  grep -q '^title = "Nom du mirvo"$' demo.toml || fail "demonstration title of $fixture"
-  grep -q 'demonstration quiz' demo.err || fail "demonstration note of $fixture"
+  "$CLI" inspect "$player" >demo.toml 2>demo.err || die "inspect of the bare $fixture"
+  grep -q '^title = "Nom du mirvo"$' demo.toml || die "demonstration title of $fixture"
+  grep -q 'demonstration quiz' demo.err || die "demonstration note of $fixture"
   cd "$OUT"
 }
 for fixture in "${!KIND[@]}"; do build_on_player "$fixture"; done
@@ -171,13 +171,13 @@ cp "$DATA"/fake.jpg tiny/text.toml .
 # pointer works), on the player that the Wine prefix can run.
 if [[ ${MIRVO_SKIP_WINE:-} != 1 ]]; then
   wine_arch=$(source "$ROOT/cmake/wine-env.sh"; mirvo_wine_env >&2 && echo "$MIRVO_WINE_ARCH") ||
-    fail "no Wine environment"
+    die "no Wine environment"
   case $wine_arch in
     win32) runnable=tiny ;;
     win64) runnable=tiny64 ;;
-    *) fail "unknown MIRVO_WINE_ARCH '$wine_arch'" ;;
+    *) die "unknown MIRVO_WINE_ARCH '$wine_arch'" ;;
   esac
-  "$ROOT/cmake/wine-run.sh" "./$runnable/picture.exe" || fail "$runnable/picture.exe does not run under Wine"
+  "$ROOT/cmake/wine-run.sh" "./$runnable/picture.exe" || die "$runnable/picture.exe does not run under Wine"
 fi
 
 # Without --player, --arch picks the player beside mirvo, else the one the
@@ -206,26 +206,26 @@ for row in "${arch_rows[@]}"; do
   [[ $from == /* ]] || from=$tree/$from
   what="build $args${beside:+ with players beside mirvo}"
   # shellcheck disable=SC2086  # args: a list of words
-  "$tree/host/mirvo" build text.toml -o arch.exe $args >arch.out 2>&1 || fail "$what: $(cat arch.out)"
-  grep -qF "player $from)" arch.out || fail "$what: $(cat arch.out), not from $from"
-  [[ $(machine arch.exe) == "$arch_machine" ]] || fail "$what: machine $(machine arch.exe), not $arch_machine"
+  "$tree/host/mirvo" build text.toml -o arch.exe $args >arch.out 2>&1 || die "$what: $(cat arch.out)"
+  grep -qF "player $from)" arch.out || die "$what: $(cat arch.out), not from $from"
+  [[ $(machine arch.exe) == "$arch_machine" ]] || die "$what: machine $(machine arch.exe), not $arch_machine"
 done
 rm "$tree/host/mirvo-player64.exe" "$tree/win64/mirvo-player.exe"
-if "$tree/host/mirvo" build text.toml -o x.exe --arch x64 2>err.txt; then fail "built without a 64-bit player"; fi
+if "$tree/host/mirvo" build text.toml -o x.exe --arch x64 2>err.txt; then die "built without a 64-bit player"; fi
 grep -qF 'no mirvo-player64.exe next to mirvo and no ../win64/mirvo-player.exe' err.txt ||
-  fail "no 64-bit player: $(cat err.txt)"
-if "$CLI" build text.toml -o x.exe --arch arm64 --player "$PLAYER" 2>err.txt; then fail "built for arm64"; fi
-grep -qF -- '--arch: arm64 not in {x86,x64}' err.txt || fail "unknown arch: $(cat err.txt)"
+  die "no 64-bit player: $(cat err.txt)"
+if "$CLI" build text.toml -o x.exe --arch arm64 --player "$PLAYER" 2>err.txt; then die "built for arm64"; fi
+grep -qF -- '--arch: arm64 not in {x86,x64}' err.txt || die "unknown arch: $(cat err.txt)"
 
 # Errors: a message naming file:line:, then the count, exit code 1, no
 # output file.
 expect_error() {  # source-text expected-message-start
   printf '%s' "$1" > bad.toml
   rm -f bad.exe
-  if "$CLI" build bad.toml -o bad.exe --player "$PLAYER" >/dev/null 2>bad.err; then fail "built: $1"; fi
-  [[ $(cat bad.err) == "$2"* ]] || fail "message '$(cat bad.err)' is not '$2...'"
-  [[ $(tail -n 1 bad.err) == "mirvo build: 1 error" ]] || fail "count line of '$(cat bad.err)'"
-  [[ ! -e bad.exe ]] || fail "bad.exe written for: $1"
+  if "$CLI" build bad.toml -o bad.exe --player "$PLAYER" >/dev/null 2>bad.err; then die "built: $1"; fi
+  [[ $(cat bad.err) == "$2"* ]] || die "message '$(cat bad.err)' is not '$2...'"
+  [[ $(tail -n 1 bad.err) == "mirvo build: 1 error" ]] || die "count line of '$(cat bad.err)'"
+  [[ ! -e bad.exe ]] || die "bad.exe written for: $1"
 }
 expect_error $'title = "T"\nlayout = "grid"\n[[question]]\ntext = "t"\nanswer = "a"\n' \
   'bad.toml:2: unknown layout "grid"'
@@ -238,10 +238,10 @@ expect_error $'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedi
 
 # Players it must refuse.
 head -c 3000 "$PLAYER" > cut.exe
-if "$CLI" build text.toml -o x.exe --player cut.exe 2>err.txt; then fail "built on a truncated player"; fi
-grep -q 'cut.exe: a section runs past the end of the file' err.txt || fail "truncated: $(cat err.txt)"
-if "$CLI" build text.toml -o x.exe --player text.toml 2>err.txt; then fail "built on a text file"; fi
-grep -q 'not a Windows executable' err.txt || fail "not PE: $(cat err.txt)"
-if "$CLI" build text.toml -o x.exe --player nowhere.exe 2>err.txt; then fail "built without a player"; fi
-grep -q 'cannot read the player' err.txt || fail "missing player: $(cat err.txt)"
+if "$CLI" build text.toml -o x.exe --player cut.exe 2>err.txt; then die "built on a truncated player"; fi
+grep -q 'cut.exe: a section runs past the end of the file' err.txt || die "truncated: $(cat err.txt)"
+if "$CLI" build text.toml -o x.exe --player text.toml 2>err.txt; then die "built on a text file"; fi
+grep -q 'not a Windows executable' err.txt || die "not PE: $(cat err.txt)"
+if "$CLI" build text.toml -o x.exe --player nowhere.exe 2>err.txt; then die "built without a player"; fi
+grep -q 'cannot read the player' err.txt || die "missing player: $(cat err.txt)"
 echo "authoring CLI: ok"

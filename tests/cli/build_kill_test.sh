@@ -15,7 +15,7 @@ EXTRA_KILLS=12     # in the later half, while no kill has yet caught a write
 rm -rf "$OUT" && mkdir -p "$OUT/media"
 trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Noise does not compress: each picture a few hundred KB, some 30 MB in all.
 convert -size 800x600 xc: +noise Random -quality 85 media/noise.jpg
@@ -33,7 +33,7 @@ inputs=$(sha256sum old.toml quiz.toml media/*)
 start=$(date +%s%N)
 "$CLI" build quiz.toml -o new.exe --player "$PLAYER" >/dev/null
 took_ns=$(($(date +%s%N) - start))
-cmp -s old.exe new.exe && fail "the two quizzes build the same bytes"
+cmp -s old.exe new.exe && die "the two quizzes build the same bytes"
 
 caught=0  # kills that found a temporary being written
 kill_at() {  # fraction-of-a-build numerator denominator, old output first or not
@@ -49,15 +49,15 @@ kill_at() {  # fraction-of-a-build numerator denominator, old output first or no
   if [[ ! -e out.exe ]]; then got=absent
   elif cmp -s out.exe old.exe; then got=old
   elif cmp -s out.exe new.exe; then got=new
-  else fail "killed after ${delay}s: out.exe is neither the older quiz nor the new one"
+  else die "killed after ${delay}s: out.exe is neither the older quiz nor the new one"
   fi
-  [[ $got != absent || $with_old == 0 ]] || fail "killed after ${delay}s: the older out.exe is gone"
-  [[ $got != old || $with_old == 1 ]] || fail "killed after ${delay}s: out.exe is an older quiz from nowhere"
+  [[ $got != absent || $with_old == 0 ]] || die "killed after ${delay}s: the older out.exe is gone"
+  [[ $got != old || $with_old == 1 ]] || die "killed after ${delay}s: out.exe is an older quiz from nowhere"
   for left in *; do
     case $left in
       media | old.toml | quiz.toml | old.exe | new.exe | out.exe) ;;
       .out.exe.????????.mirvo-tmp) caught=$((caught + 1)) && rm "$left" ;;
-      *) fail "killed after ${delay}s: $left left behind" ;;
+      *) die "killed after ${delay}s: $left left behind" ;;
     esac
   done
 }
@@ -70,10 +70,10 @@ done
 for ((i = 0; i < EXTRA_KILLS && caught == 0; i++)); do
   kill_at "$((1000 + RANDOM % 1000))" 2000 $((i % 2))
 done
-((caught > 0)) || fail "no kill out of $((KILLS + EXTRA_KILLS)) came while the output was being written"
-[[ $(sha256sum old.toml quiz.toml media/*) == "$inputs" ]] || fail "an input changed"
+((caught > 0)) || die "no kill out of $((KILLS + EXTRA_KILLS)) came while the output was being written"
+[[ $(sha256sum old.toml quiz.toml media/*) == "$inputs" ]] || die "an input changed"
 
 # After all that, a build runs to its end as ever.
 "$CLI" build quiz.toml -o out.exe --player "$PLAYER" >/dev/null
-cmp -s out.exe new.exe || fail "the build after the kills differs"
+cmp -s out.exe new.exe || die "the build after the kills differs"
 echo "build kill: ok ($caught of the kills came while writing; a build takes $((took_ns / 1000000)) ms)"

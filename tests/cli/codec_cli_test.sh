@@ -8,12 +8,7 @@ CLI=${MIRVO_CLI:?MIRVO_CLI must name the mirvo binary}
 OUT=${MIRVO_TEST_OUT:?MIRVO_TEST_OUT must name a scratch folder}/codec
 rm -rf "$OUT"
 mkdir -p "$OUT"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 hex() { od -An -v -tx1 "$1" 2>/dev/null | tr -d ' \n' || true; }
 
@@ -79,8 +74,4 @@ help=$("$CLI" pack --help) || fail "pack --help failed"
 [[ $help == *IN*OUT* ]] || fail "pack --help does not describe IN and OUT"
 "$CLI" unpack --help >/dev/null || fail "unpack --help failed"
 
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "codec CLI: all checks passed"
+finish "codec CLI: all checks passed"

@@ -12,8 +12,7 @@ OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/file-safety
 DATA=$ROOT/tests/data/authoring
 rm -rf "$OUT" && mkdir -p "$OUT"
 trap 'chmod -R u+w "$OUT" 2>/dev/null; rm -rf "$OUT"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # A picture quiz with its media, its player, links to the source, a folder
 # where files are expected, an older quiz executable, and folders already
@@ -122,5 +121,4 @@ rm -rf run && cp -a fixture run && cd run
 (umask 022 && "$CLI" build quiz.toml -o new.exe --player player.exe >/dev/null)
 [[ $(stat -c %a new.exe) == 755 ]] || fail "new.exe has mode $(stat -c %a new.exe), not 755"
 cd "$OUT"
-((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
-echo "file safety: ok"
+finish "file safety: ok"

@@ -5,12 +5,7 @@ set -u
 cli=${MIRVO_CLI:?MIRVO_CLI names the mirvo binary}
 out=${MIRVO_TEST_OUT:-/tmp}/judge_cli
 mkdir -p "$out"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # expected | typed | verdict, one case a line; bash $'...' quoting for tabs and blanks.
 cases=(
@@ -81,8 +76,4 @@ long=$(printf 'a%.0s' {1..259})
 got=$("$cli" judge "$long" "$long") || fail "259 characters refused"
 [[ "$got" == "BRAVO" ]] || fail "259 characters: got «$got»"
 
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "judge: all cases pass"
+finish "judge: all cases pass"

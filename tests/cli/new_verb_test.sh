@@ -11,8 +11,7 @@ PLAYER=$DATA/tiny.exe
 rm -rf "$OUT" && mkdir -p "$OUT"
 trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # layout | a media file that fits it, for the first question's commented line
 for row in "text|" "picture|$DATA/red.jpg" "audio|$DATA/red.jpg" "video|$DATA/red.jpg"; do
@@ -48,8 +47,4 @@ set -e
 [[ $(sha256sum taken.toml) == "$before" ]] || fail "new over a file changed it"
 [[ -z $(find . -maxdepth 1 -name '*.mirvo-tmp*') ]] || fail "new left a temporary"
 
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "new verb: all checks passed"
+finish "new verb: all checks passed"

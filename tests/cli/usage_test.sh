@@ -8,8 +8,7 @@ OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/usage
 rm -rf "$OUT" && mkdir -p "$OUT"
 trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # arguments | exit | start of the first line (stderr when not 0, stdout when 0)
 rows=(
@@ -66,8 +65,4 @@ cmp -s direct via-help || fail "help differs from --help"
 grep -q "Exit codes: 0 done, 1 the quiz or a file is wrong, 2 the command line is wrong" direct ||
   fail "--help lists no exit codes"
 
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "usage: all checks passed"
+finish "usage: all checks passed"
