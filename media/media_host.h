@@ -25,7 +25,7 @@ typedef HRESULT(WINAPI* AttachControlFunction)(IUnknown* control, HWND host, IUn
 inline constexpr std::size_t kClipFileNameSize = 512 + 32;
 
 struct MediaHost {
-  HMODULE atlModule = nullptr;
+  LoadedLibrary atlModule;
   AttachControlFunction attachControl = nullptr;  // null when atl.dll lacks the export
   bool comInitialized = false;                    // only then is CoUninitialize ours to call
   HWND playerHost = nullptr;                      // child 9900 of the question panel

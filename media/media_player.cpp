@@ -68,11 +68,11 @@ void releasePlayer(MediaHost& host) {
 
 void prepareMediaHost(MediaHost& host, const Quiz& quiz) {
   if (!isMediaType(quiz.content.type)) return;
-  host.atlModule = LoadLibraryA("atl.dll");
-  if (host.atlModule == nullptr) return;
+  host.atlModule.reset(LoadLibraryA("atl.dll"));
+  if (!host.atlModule) return;
   // Without the export the player is still created, just never attached.
   host.attachControl = reinterpret_cast<AttachControlFunction>(
-      reinterpret_cast<void*>(GetProcAddress(host.atlModule, "AtlAxAttachControl")));
+      reinterpret_cast<void*>(GetProcAddress(host.atlModule.get(), "AtlAxAttachControl")));
   // S_FALSE (already initialised) still has to be balanced at shutdown.
   host.comInitialized = SUCCEEDED(CoInitialize(nullptr));
 }
@@ -166,7 +166,7 @@ void cleanUpMedia(MediaHost& host, const Quiz& quiz) {
 void releaseMediaHost(MediaHost& host) {
   releasePlayer(host);
   if (host.comInitialized) CoUninitialize();
-  if (host.atlModule != nullptr) FreeLibrary(host.atlModule);
+  host.atlModule.reset();
   host = MediaHost{};
 }
 

@@ -42,6 +42,9 @@ struct DeleteGdiObject {
 struct DeleteMemoryDc {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
+struct FreeModule {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
 
 template <class H>
 using GdiObject = UniqueHandle<H, DeleteGdiObject>;
@@ -49,6 +52,7 @@ using ScopedBrush = GdiObject<HBRUSH>;
 using ScopedFont = GdiObject<HFONT>;
 using ScopedBitmap = GdiObject<HBITMAP>;
 using MemoryDc = UniqueHandle<HDC, DeleteMemoryDc>;
+using LoadedLibrary = UniqueHandle<HMODULE, FreeModule>;
 
 // A DC of a window (or of the screen, for a null window) from GetDC.
 class WindowDc {

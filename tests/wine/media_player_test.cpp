@@ -98,7 +98,7 @@ class MediaQuiz : public ::testing::Test {
   void start(QuizType type) {
     quiz_.content.type = type;
     prepareMediaHost(host_, quiz_);
-    ASSERT_NE(host_.atlModule, nullptr);
+    ASSERT_NE(host_.atlModule.get(), nullptr);
     ASSERT_TRUE(createMediaPlayer(host_, quiz_, panel_));
     ASSERT_TRUE(host_.player);
     ASSERT_TRUE(host_.controls);
@@ -345,7 +345,7 @@ TEST_F(MediaQuiz, CleanUpDeletesClipsOneTo96AndReleasesEverything) {
   EXPECT_FALSE(IsWindow(mainWindow_));
   EXPECT_FALSE(host_.player);
   EXPECT_FALSE(host_.controls);
-  EXPECT_EQ(host_.atlModule, nullptr);
+  EXPECT_EQ(host_.atlModule.get(), nullptr);
   EXPECT_EQ(host_.currentClip, 0);
 }
 

@@ -33,7 +33,7 @@ TEST(MediaOfOtherQuizzes, TextAndPictureQuizzesNeverLoadAtlOrTouchClipFiles) {
 
     prepareMediaHost(host, quiz);
     EXPECT_EQ(GetModuleHandleA("atl.dll"), nullptr);
-    EXPECT_EQ(host.atlModule, nullptr);
+    EXPECT_EQ(host.atlModule.get(), nullptr);
     EXPECT_FALSE(host.comInitialized);
     EXPECT_FALSE(onPanelMediaCommand(host, quiz, mainWindow, kPlayButtonBase + 1));
     EXPECT_FALSE(onPanelMediaCommand(host, quiz, mainWindow, kStopButtonBase + 1));
