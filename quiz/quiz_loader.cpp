@@ -109,6 +109,19 @@ void loadRewardCodes(QuizContent& content, Quiz& quiz) {
   copyRewardCodes(content, quiz);
 }
 
+// Only quizzes that use answer options carry them; without them, or when
+// they are damaged, the quiz plays by the plain rules.
+void loadAnswerOptions(QuizContent& content, Quiz& quiz) {
+  const PatchResource options = findPatch(MIRVO_OPTIONS_ID);
+  if (!options.found) return;
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(options.bytes, unpacked) != lzw::kOk || readAnswerOptions(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kOptionsUnreadable, kLoaderCaption);
+    return;
+  }
+  quiz.answerOptions = content.answerOptions;
+}
+
 }  // namespace
 
 void fillDemonstrationQuiz(Quiz& quiz) {
@@ -143,6 +156,7 @@ void loadQuiz(Quiz& quiz) {
   }
   copyDescription(content, quiz);
   loadRewardCodes(content, quiz);
+  loadAnswerOptions(content, quiz);
 }
 
 }  // namespace mirvo

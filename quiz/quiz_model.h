@@ -71,6 +71,8 @@ struct Quiz {
   char mediaPrefix[512];
   QuizQuestion* head;
   QuizQuestion* tail;
+  // Accepted answers and the accent rule; the default without "PATCH" 106.
+  AnswerOptions answerOptions;
 };
 
 }  // namespace mirvo

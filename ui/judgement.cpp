@@ -54,6 +54,7 @@ PlayQuiz playQuizOf(const Quiz& quiz) {
     play.questions.push_back({slotText(q->answer1), slotText(q->answer2), slotText(q->explanation)});
   }
   for (const auto& code : quiz.rewardCodes) play.rewardCodes.push_back(slotText(code));
+  play.answerOptions = quiz.answerOptions;
   return play;
 }
 
