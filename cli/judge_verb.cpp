@@ -1,10 +1,12 @@
-// `mirvo judge EXPECTED TYPED [--explain]`: the verdict the player would show.
+// `mirvo judge EXPECTED TYPED [--accept ALT]... [--ignore-accents] [--explain]`:
+// the verdict the player would show.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/text_encoding.h"
 #include "cli/verbs.h"
@@ -16,6 +18,8 @@ namespace {
 struct JudgeOptions {
   std::string expected;
   std::string typed;
+  std::vector<std::string> accepted;
+  bool ignoreAccents = false;
   bool explain = false;
 };
 
@@ -52,8 +56,27 @@ std::string toQuizBytes(const std::string& utf8, const char* name) {
 void runJudge(const JudgeOptions& options) {
   const std::string expected = toQuizBytes(options.expected, "EXPECTED");
   const std::string typed = toQuizBytes(options.typed, "TYPED");
-  const MatchDetails details = explainMatch(expected, typed);
+  std::vector<std::string> accepted;
+  for (const std::string& alternative : options.accepted) {
+    accepted.push_back(toQuizBytes(alternative, "--accept"));
+    // A quiz cannot carry one either: an empty box would count as exact.
+    if (accepted.back().empty()) {
+      std::cerr << "mirvo judge: --accept is empty: an accepted answer needs at least one character\n";
+      throw CLI::RuntimeError(2);
+    }
+  }
+  const CandidateMatch match = matchCandidates(expected, accepted, typed,
+                                               options.ignoreAccents ? AccentRule::Ignore : AccentRule::Exact);
+  const MatchDetails& details = match.details;
   std::cout << cp1252ToUtf8(details.verdict) << '\n';
+  if (options.explain && !accepted.empty()) {
+    std::cout << "judged against ";
+    if (match.candidate == 0) {
+      std::cout << "the expected answer \"" << options.expected << "\"\n";
+    } else {
+      std::cout << "accepted answer " << match.candidate << " \"" << options.accepted[match.candidate - 1] << "\"\n";
+    }
+  }
   if (options.explain) {
     std::cout << "distance ";
     if (details.typedLength == 0) {
@@ -80,7 +103,14 @@ void addJudgeVerb(CLI::App& app) {
   CLI::App* judge = app.add_subcommand("judge", "Print the verdict the player gives TYPED for EXPECTED");
   judge->add_option("EXPECTED", options->expected, "the expected answer, as stored (not trimmed)")->required();
   judge->add_option("TYPED", options->typed, "the typed answer, as read from the box")->required();
-  judge->add_flag("--explain", options->explain, "add a line with the distance, containment result and lengths");
+  judge->add_option("--accept", options->accepted,
+                    "another answer the quiz accepts (repeat for more); the nearest candidate gives the verdict")
+      ->allow_extra_args(false);
+  judge->add_flag("--ignore-accents", options->ignoreAccents,
+                  "judge as a quiz with accents = \"ignore\": é is e, œ is oe, and accented letters fold their case");
+  judge->add_flag("--explain", options->explain,
+                  "add a line with the distance, containment result and lengths (and, with --accept, one naming "
+                  "the candidate judged against)");
   judge->callback([options] { runJudge(*options); });
 }
 

@@ -43,11 +43,24 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
       !packed(codes, "the reward codes", packedCodes, error)) {
     return false;
   }
+  // A quiz without options carries no 106, so it builds as it always did and
+  // every player judges it the same.
+  std::vector<std::uint8_t> options, packedOptions;
+  if (source.content.answerOptions.inUse()) {
+    if (WriteStatus s = writeAnswerOptions(source.content, options); s != WriteStatus::Ok) {
+      error = "the answer options cannot be written: " + std::string(describe(s));
+      return false;
+    }
+    if (!packed(options, "the answer options", packedOptions, error)) return false;
+  }
   const ResourceId patch = ResourceId::of(MIRVO_PATCH_TYPE);
   const ResourceId img = ResourceId::of(MIRVO_MEDIA_TYPE);
   out.clear();
   out.push_back(Resource{patch, patchId(MIRVO_DESCRIPTION_ID), 0, 0, std::move(packedDescription)});
   out.push_back(Resource{patch, patchId(MIRVO_CODES_ID), 0, 0, std::move(packedCodes)});
+  if (!packedOptions.empty()) {
+    out.push_back(Resource{patch, patchId(MIRVO_OPTIONS_ID), 0, 0, std::move(packedOptions)});
+  }
   for (const MediaFile& m : source.media) {
     const int base = m.role == MediaRole::Question ? MIRVO_QUESTION_MEDIA_BASE : MIRVO_ANSWER_PICTURE_BASE;
     out.push_back(Resource{img, patchId(static_cast<std::uint16_t>(base + m.question)), 0, 0, m.bytes});
@@ -97,6 +110,18 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
   } else if (ReadStatus rs = readRewardCodes(plain, quiz); rs != ReadStatus::Ok) {
     error = "the reward codes are damaged: " + std::string(describe(rs));
     return false;
+  }
+  // As the player does, damaged options are left out, not fatal: the quiz
+  // plays by the plain rules without them.
+  if (const Resource* options = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_OPTIONS_ID)) {
+    if (std::string why = unpackError(*options, plain); !why.empty()) {
+      out.notes.push_back("\"PATCH\" 106 does not unpack (" + why + "): the answer options are left out");
+    } else if (ReadStatus rs = readAnswerOptions(plain, quiz); rs != ReadStatus::Ok) {
+      out.notes.push_back("the answer options (\"PATCH\" 106) are damaged (" + std::string(describe(rs)) +
+                          "): they are left out");
+    } else if (!quiz.answerOptions.inUse()) {
+      out.notes.push_back("\"PATCH\" 106 changes no verdict: a rebuild leaves it out");
+    }
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {
     for (MediaRole role : {MediaRole::Question, MediaRole::AnswerPicture}) {

@@ -1,6 +1,7 @@
 #pragma once
 // The resources a quiz puts into the player ("PATCH" 104 and 105 packed,
-// "IMG" 400 + n and 10400 + n as they are), and the quiz read back from them.
+// "PATCH" 106 packed when the quiz uses answer options, "IMG" 400 + n and
+// 10400 + n as they are), and the quiz read back from them.
 
 #include <span>
 #include <string>

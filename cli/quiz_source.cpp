@@ -17,6 +17,8 @@
 
 #include "cli/file_io.h"
 #include "cli/text_encoding.h"
+#include "evaluation/answer_matcher.h"
+#include "quiz/description_format.h"
 #include "media/picture_header.h"
 
 namespace mirvo::cli {
@@ -29,10 +31,12 @@ struct Word {
 };
 constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio", 2}, {"video", 3}}};
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
-constexpr std::array<std::string_view, 10> kQuizKeys = {"title",  "creator",    "explanation", "layout", "answers",
-                                                        "reveal", "background", "columns",     "codes",  "question"};
-constexpr std::array<std::string_view, 6> kQuestionKeys = {"text",        "answer", "answer2",
-                                                           "explanation", "media",  "answer_picture"};
+constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
+constexpr std::array<std::string_view, 11> kQuizKeys = {"title",   "creator", "explanation", "layout",
+                                                        "answers", "reveal",  "background",  "columns",
+                                                        "codes",   "accents", "question"};
+constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",  "answer",         "answer2", "accept",
+                                                           "accept2", "explanation", "media",   "answer_picture"};
 
 bool isPicture(std::span<const std::uint8_t> b) {
   const bool jpeg = b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
@@ -108,7 +112,7 @@ class SourceReader {
       if (std::find(kQuizKeys.begin(), kQuizKeys.end(), key.str()) == kQuizKeys.end()) {
         error(key, "unknown key \"" + std::string(key.str()) +
                        "\" (title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                       "[[question]])");
+                       "accents, [[question]])");
       }
     }
     if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
@@ -121,10 +125,20 @@ class SourceReader {
     revealKnown_ = word(root, "reveal", kReveals, "none, picture, explanation or both", value);
     q.revealMode = static_cast<RevealMode>(value);
     answersKnown_ = answers(root, q.answersPerQuestion);
+    word(root, "accents", kAccents, "exact or ignore", value);
+    accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
     background(root, q);
     columns(root, q);
     questions(root, out);
     codes(root, q);
+    // One slot per question when any option is used, none otherwise: what
+    // the options' reader gives back.
+    AnswerOptions& options = q.answerOptions;
+    if (options.inUse()) {
+      options.accepted.resize(q.questions.size());
+    } else {
+      options.accepted.clear();
+    }
   }
 
  private:
@@ -210,6 +224,40 @@ class SourceReader {
       warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) +
                         " starts or ends with a blank: the player trims only the typed answer, so nobody can "
                         "ever be judged right");
+    }
+  }
+
+  // The other answers accepted for `answer`: texts as an answer is, none
+  // empty. One that the player could never tell from the answer or from an
+  // accepted answer before it is only a warning: it changes no verdict.
+  void acceptedAnswers(const toml::table& t, std::string_view key, const std::string& answer,
+                       std::vector<std::string>& out) {
+    const toml::node* n = t.get(key);
+    if (!n) return;
+    const std::string name(key);
+    const auto* a = n->as_array();
+    if (!a) return error(*n, name + " must be a list of texts: " + name + " = [\"...\", \"...\"]");
+    if (a->size() > kMaxAcceptedAnswers) {
+      return error(*n, name + " holds " + std::to_string(a->size()) + " answers; at most " +
+                           std::to_string(kMaxAcceptedAnswers) + " fit");
+    }
+    for (std::size_t i = 0; i < a->size(); ++i) {
+      const toml::node& item = *a->get(i);
+      const std::string itemName = name + " " + std::to_string(i + 1);
+      std::string text;
+      if (!convert(item, itemName, text, false)) continue;
+      if (text.empty()) {
+        error(item, itemName + " is empty: an accepted answer needs at least one character");
+        continue;
+      }
+      expectedAnswer(item, itemName, text);
+      const auto same = [&](const std::string& other) { return sameAnswer(text, other, accents_); };
+      if (same(answer)) {
+        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is the answer itself, as the player judges it");
+      } else if (std::any_of(out.begin(), out.end(), same)) {
+        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is accepted already");
+      }
+      out.push_back(std::move(text));
     }
   }
 
@@ -329,7 +377,7 @@ class SourceReader {
     for (auto&& [key, node] : t) {
       if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) == kQuestionKeys.end()) {
         error(key, "unknown key \"" + std::string(key.str()) + "\" in " + which +
-                       " (text, answer, answer2, explanation, media, answer_picture)");
+                       " (text, answer, answer2, accept, accept2, explanation, media, answer_picture)");
       }
     }
     QuestionContent qc;
@@ -350,6 +398,19 @@ class SourceReader {
       }
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
       error(t, which + " has no answer2 (the quiz has answers = 2)");
+    }
+    AcceptedAnswers accepted;
+    acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
+    if (const toml::node* a2 = t.get("accept2")) {
+      if (answersKnown_ && q.answersPerQuestion != 2) {
+        error(*a2, "accept2 needs answers = 2");
+      } else {
+        acceptedAnswers(t, "accept2", qc.answer2, accepted.answer2);
+      }
+    }
+    if (!accepted.answer1.empty() || !accepted.answer2.empty()) {
+      out.content.answerOptions.accepted.resize(out.content.questions.size() + 1);
+      out.content.answerOptions.accepted.back() = std::move(accepted);
     }
     if (const toml::node* e = t.get("explanation")) {
       if (revealKnown_ && q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
@@ -432,6 +493,7 @@ class SourceReader {
   bool complete_;
   SourceReport& report_;
   bool layoutKnown_ = true;
+  AccentRule accents_ = AccentRule::Exact;
   bool revealKnown_ = true;
   bool answersKnown_ = true;
   bool questionsKnown_ = false;
@@ -818,6 +880,11 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
   char colour[16];
   std::snprintf(colour, sizeof colour, "#%02X%02X%02X", quiz.backgroundRed, quiz.backgroundGreen, quiz.backgroundBlue);
   s += "background = \"" + std::string(colour) + "\"\n";
+  // Written only when not the default, so old quizzes read back as before.
+  if (quiz.answerOptions.accents != AccentRule::Exact) {
+    s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(quiz.answerOptions.accents))) +
+         "\"\n";
+  }
   if (!quiz.columnLabel2.empty()) {
     s += "columns = [" + tomlString(quiz.columnLabel1) + ", " + tomlString(quiz.columnLabel2) + "]\n";
   } else if (!quiz.columnLabel1.empty()) {
@@ -838,6 +905,15 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     if (!q.questionText.empty()) s += "text = " + tomlString(q.questionText) + "\n";
     s += "answer = " + tomlString(q.answer1) + "\n";
     if (quiz.answersPerQuestion == 2) s += "answer2 = " + tomlString(q.answer2) + "\n";
+    const auto acceptList = [&](std::string_view key, int answer) {
+      const std::span<const std::string> accepted = quiz.answerOptions.acceptedFor(static_cast<int>(i), answer);
+      if (accepted.empty()) return;
+      s += std::string(key) + " = [";
+      for (std::size_t k = 0; k < accepted.size(); ++k) s += (k ? ", " : "") + tomlString(accepted[k]);
+      s += "]\n";
+    };
+    acceptList("accept", 1);
+    if (quiz.answersPerQuestion == 2) acceptList("accept2", 2);
     if (keepsExplanations && !q.explanation.empty()) s += "explanation = " + tomlString(q.explanation) + "\n";
     for (const MediaFile& m : media) {
       if (m.question != static_cast<int>(i) + 1) continue;

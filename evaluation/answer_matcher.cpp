@@ -19,7 +19,57 @@ struct JudgedText {
 
 std::string_view capped(std::string_view text) { return text.substr(0, std::min(text.size(), kMaxJudgedLength)); }
 
-JudgedText normalise(std::string_view text, bool trimBlanks) {
+// What a byte folds to: at most two bytes.
+struct FoldedByte {
+  std::array<char, 2> bytes{};
+  std::size_t length = 1;
+};
+using FoldTable = std::array<FoldedByte, 256>;
+
+// With accents ignored, each base on the left stands for every Windows-1252
+// byte on the right, small and capital alike. A stroke (Ø) counts as a
+// diacritic; ß, the eth and the thorn are letters of their own (the last two
+// still fold their case).
+struct FoldRow {
+  std::string_view base;
+  std::string_view letters;
+};
+constexpr FoldRow kAccentFolds[] = {
+    {"A", "\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5"},
+    {"AE", "\xC6\xE6"},
+    {"C", "\xC7\xE7"},
+    {"E", "\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB"},
+    {"I", "\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF"},
+    {"N", "\xD1\xF1"},
+    {"O", "\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8"},
+    {"OE", "\x8C\x9C"},
+    {"S", "\x8A\x9A"},
+    {"U", "\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC"},
+    {"Y", "\x9F\xDD\xFD\xFF"},
+    {"Z", "\x8E\x9E"},
+    {"\xD0", "\xF0"},
+    {"\xDE", "\xFE"},
+};
+
+constexpr FoldTable makeFoldTable(AccentRule accents) {
+  FoldTable table{};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b].bytes[0] = upperAsciiOnly(static_cast<char>(b));
+  if (accents == AccentRule::Ignore) {
+    for (const FoldRow& row : kAccentFolds) {
+      for (char letter : row.letters) {
+        FoldedByte& f = table[static_cast<unsigned char>(letter)];
+        f.length = row.base.size();
+        for (std::size_t i = 0; i < row.base.size(); ++i) f.bytes[i] = row.base[i];
+      }
+    }
+  }
+  return table;
+}
+
+constexpr FoldTable kExactFold = makeFoldTable(AccentRule::Exact);
+constexpr FoldTable kAccentBlindFold = makeFoldTable(AccentRule::Ignore);
+
+JudgedText normalise(std::string_view text, bool trimBlanks, AccentRule accents) {
   text = capped(text);
   if (trimBlanks) {
     // Only byte 32: a tab or a non-breaking space is part of the answer.
@@ -27,8 +77,14 @@ JudgedText normalise(std::string_view text, bool trimBlanks) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
   JudgedText out;
-  out.length = text.size();
-  std::transform(text.begin(), text.end(), out.bytes.begin(), upperAsciiOnly);
+  for (char c : text) {
+    // A ligature folds to two bytes; a text that grows past the room is
+    // judged on what fits, as a longer text is.
+    for (char f : foldedByte(c, accents)) {
+      if (out.length == out.bytes.size()) return out;
+      out.bytes[out.length++] = f;
+    }
+  }
   return out;
 }
 
@@ -117,9 +173,9 @@ int findContained(std::string_view expected, std::string_view typed) {
   }
 }
 
-MatchDetails explainMatch(std::string_view expected, std::string_view typed) {
-  const JudgedText e = normalise(expected, false);
-  const JudgedText t = normalise(typed, true);
+MatchDetails explainMatch(std::string_view expected, std::string_view typed, AccentRule accents) {
+  const JudgedText e = normalise(expected, false, accents);
+  const JudgedText t = normalise(typed, true, accents);
   MatchDetails m;
   m.expectedLength = static_cast<int>(e.length);
   m.typedLength = static_cast<int>(t.length);
@@ -165,11 +221,37 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed) {
   return m;
 }
 
+MatchDetails explainMatch(std::string_view expected, std::string_view typed) {
+  return explainMatch(expected, typed, AccentRule::Exact);
+}
+
 std::string_view matchAnswer(std::string_view expected, std::string_view typed) {
   return explainMatch(expected, typed).verdict;
 }
 
-char upperAsciiOnly(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+std::string_view matchAnswer(std::string_view expected, std::string_view typed, AccentRule accents) {
+  return explainMatch(expected, typed, accents).verdict;
+}
+
+CandidateMatch matchCandidates(std::string_view expected, std::span<const std::string> accepted,
+                               std::string_view typed, AccentRule accents) {
+  CandidateMatch best{explainMatch(expected, typed, accents), 0};
+  for (std::size_t i = 0; i < accepted.size() && best.details.verdict != verdict::kRight; ++i) {
+    const MatchDetails m = explainMatch(accepted[i], typed, accents);
+    // Strictly smaller: on a tie the candidate listed first keeps its verdict.
+    if (m.verdict == verdict::kRight || m.distance < best.details.distance) best = {m, i + 1};
+  }
+  return best;
+}
+
+bool sameAnswer(std::string_view a, std::string_view b, AccentRule accents) {
+  return normalise(a, false, accents).view() == normalise(b, false, accents).view();
+}
+
+std::string_view foldedByte(char c, AccentRule accents) {
+  const FoldedByte& f = (accents == AccentRule::Ignore ? kAccentBlindFold : kExactFold)[static_cast<unsigned char>(c)];
+  return {f.bytes.data(), f.length};
+}
 
 AnswerSlot answerSlotFor(int answersPerQuestion, int boxId) {
   if (answersPerQuestion == 2) {

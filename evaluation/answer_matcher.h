@@ -4,7 +4,11 @@
 // Windows-1252 bytes compared as bytes; no allocation.
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "quiz/quiz_content.h"
 
 namespace mirvo {
 
@@ -27,6 +31,32 @@ struct MatchDetails {
 std::string_view matchAnswer(std::string_view expected, std::string_view typed);
 MatchDetails explainMatch(std::string_view expected, std::string_view typed);
 
+// The same with the quiz's accent rule. AccentRule::Ignore folds, on both
+// sides, every Windows-1252 letter with a diacritic to its base letter and
+// every letter to upper case (see foldedByte); lengths and distances are
+// those of the folded texts, judged on their first kMaxJudgedLength bytes.
+std::string_view matchAnswer(std::string_view expected, std::string_view typed, AccentRule accents);
+MatchDetails explainMatch(std::string_view expected, std::string_view typed, AccentRule accents);
+
+// The typed answer against the expected one and the answers accepted
+// besides it: the first candidate judged "BRAVO", else the one at the
+// smallest edit distance, the first listed on a tie.
+struct CandidateMatch {
+  MatchDetails details;
+  std::size_t candidate = 0;  // 0 the expected answer, i the i-th accepted one
+};
+CandidateMatch matchCandidates(std::string_view expected, std::span<const std::string> accepted,
+                               std::string_view typed, AccentRule accents);
+
+// Whether two texts are the same once folded by the accent rule, nothing
+// trimmed: what the reveal of an exactly typed answer asks.
+bool sameAnswer(std::string_view a, std::string_view b, AccentRule accents);
+
+// What one byte becomes under the accent rule. Exact: upperAsciiOnly.
+// Ignore: one byte, or two for the ligatures: œ and Œ fold to "OE", æ and Æ
+// to "AE", so that "coeur" typed on a keyboard without œ is "cœur".
+std::string_view foldedByte(char c, AccentRule accents);
+
 // Levenshtein distance with unit costs, on at most kMaxJudgedLength bytes of each.
 int editDistance(std::string_view a, std::string_view b);
 
@@ -46,6 +76,6 @@ struct AnswerSlot {
 AnswerSlot answerSlotFor(int answersPerQuestion, int boxId);
 
 // The player's case folding: a-z to A-Z, every other byte as it is.
-char upperAsciiOnly(char c);
+constexpr char upperAsciiOnly(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 }  // namespace mirvo

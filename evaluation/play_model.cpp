@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upperAsciiOnly(a[i]) != upperAsciiOnly(b[i])) return false;
-  }
-  return true;
-}
-
 bool revealsExplanation(RevealMode m) { return m == RevealMode::ExplanationText || m == RevealMode::TextAndPicture; }
 bool revealsPicture(RevealMode m) { return m == RevealMode::AnswerPicture || m == RevealMode::TextAndPicture; }
 
@@ -33,6 +25,7 @@ PlayQuiz PlayQuiz::from(const QuizContent& content) {
   q.revealMode = content.revealMode;
   for (const QuestionContent& c : content.questions) q.questions.push_back({c.answer1, c.answer2, c.explanation});
   q.rewardCodes = content.rewardCodes;
+  q.answerOptions = content.answerOptions;
   return q;
 }
 
@@ -61,13 +54,23 @@ const PlayQuestion* PlayModel::questionAt(int position) const {
   return &quiz_.questions[std::min(static_cast<std::size_t>(std::max(position, 0)), last)];
 }
 
+std::span<const std::string> PlayModel::acceptedAt(int position, int answer) const {
+  const PlayQuestion* q = questionAt(position);
+  if (q == nullptr) return {};
+  return quiz_.answerOptions.acceptedFor(static_cast<int>(q - quiz_.questions.data()), answer);
+}
+
 // Unlike the matcher, nothing is trimmed here: a blank around an otherwise
 // right answer still scores but reveals nothing.
 bool PlayModel::answeredExactly(int position) const {
   const PlayQuestion* q = questionAt(position);
+  const AccentRule accents = quiz_.answerOptions.accents;
   for (int j = 1; j <= perQuestion_; ++j) {
+    const std::string_view typedText = typed(boxOf(position, j));
     const std::string_view expected = q == nullptr ? std::string_view() : j == 1 ? q->answer1 : q->answer2;
-    if (!equalIgnoringAsciiCase(typed(boxOf(position, j)), expected)) return false;
+    const std::span<const std::string> accepted = acceptedAt(position, j);
+    const auto same = [&](std::string_view candidate) { return sameAnswer(typedText, candidate, accents); };
+    if (!same(expected) && std::none_of(accepted.begin(), accepted.end(), same)) return false;
   }
   return true;
 }
@@ -82,7 +85,9 @@ Judgement PlayModel::judge(int box) {
   out.questionPosition = slot.questionPosition;
   const PlayQuestion* q = questionAt(slot.questionPosition);
   const std::string_view expected = q == nullptr ? std::string_view() : slot.answerNumber == 2 ? q->answer2 : q->answer1;
-  out.verdict = matchAnswer(expected, typed(box));
+  out.verdict = matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box),
+                                quiz_.answerOptions.accents)
+                    .details.verdict;
   verdicts_[box - 1] = out.verdict;
   if (out.verdict != verdict::kRight) {
     out.clearExplanation = true;

@@ -31,6 +31,9 @@ struct PlayQuiz {
   std::vector<PlayQuestion> questions;
   // Slot i is the code for a score of i + 1; a missing slot is an empty code.
   std::vector<std::string> rewardCodes;
+  // Accepted answers follow the records: a position past the last record
+  // takes the last record's.
+  AnswerOptions answerOptions;
 
   static PlayQuiz from(const QuizContent& content);
 };
@@ -43,7 +46,8 @@ struct Judgement {
   std::string_view verdict;  // one of verdict::kAll
   int questionPosition = 0;  // counted from 0
   // A right answer to the whole question, typed exactly (case of a-z aside,
-  // no blank around it), shows what the reveal mode reveals; any other
+  // accents too when the quiz ignores them, no blank around it; the answer
+  // or any accepted one), shows what the reveal mode reveals; any other
   // verdict empties the explanation; a right answer that is not exact
   // leaves it as it is.
   bool showExplanation = false;
@@ -90,6 +94,7 @@ class PlayModel {
 
  private:
   bool answeredExactly(int position) const;
+  std::span<const std::string> acceptedAt(int position, int answer) const;
 
   PlayQuiz quiz_;
   int perQuestion_ = 1;

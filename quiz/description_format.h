@@ -1,6 +1,7 @@
 #pragma once
-// Reader and writer of the unpacked quiz description ("PATCH" 104) and of the
-// reward-code list ("PATCH" 105). Portable: no Windows header.
+// Reader and writer of the unpacked quiz description ("PATCH" 104), of the
+// reward-code list ("PATCH" 105) and of the answer options ("PATCH" 106).
+// Portable: no Windows header.
 
 #include <cstdint>
 #include <span>
@@ -19,7 +20,19 @@ enum class ReadStatus {
   BadAnswerCount,     // answers byte other than 1 or 2
   TooManyQuestions,   // more than 96
   BadLineEnd,         // a code line whose CR is not followed by LF
+  UnknownVersion,     // answer options of a version this program does not know
+  BadAccentRule,      // answer options' accent byte other than 0 or 1
+  CountMismatch,      // answer options for another number of questions than the description's
+  EmptyField,         // an accepted answer that is empty
+  UnusedAnswer,       // answers accepted for answer 2 in a quiz of one answer per question
+  TrailingBytes,      // bytes after the last group of the answer options
 };
+
+// First byte of the answer options: the layout that follows. A reader takes
+// only the versions it knows, so a later layout is never misread.
+inline constexpr std::uint8_t kAnswerOptionsVersion = 1;
+// Accepted answers per expected answer: their count is one byte.
+inline constexpr std::size_t kMaxAcceptedAnswers = 255;
 
 enum class WriteStatus {
   Ok,
@@ -34,12 +47,15 @@ enum class WriteStatus {
   UnusedText,         // a second answer, explanation or second reveal field the
                       // answer count or reveal mode leaves no place for
   BadRevealMode,      // outside 0..255 (one byte)
+  EmptyText,          // an accepted answer that is empty
+  TooManyAccepted,    // more than kMaxAcceptedAnswers for one answer
+  BadAccentRule,      // neither Exact nor Ignore
 };
 
 // Fills quiz from the unpacked description. Never reads outside bytes.
 // Anything but Ok leaves quiz exactly as it was: a description is taken
-// whole or not at all. On Ok every field is replaced and rewardCodes is
-// emptied (the codes come from their own list). A zero byte inside a field
+// whole or not at all. On Ok every field is replaced and rewardCodes and
+// answerOptions are emptied (they come from their own resources). A zero byte inside a field
 // is dropped; bytes after the colour are not read; a reveal-mode byte above
 // 3 is kept (it reveals nothing and reads no explanation).
 ReadStatus readDescription(std::span<const std::uint8_t> bytes, QuizContent& quiz);
@@ -49,10 +65,18 @@ ReadStatus readDescription(std::span<const std::uint8_t> bytes, QuizContent& qui
 // Anything but Ok leaves quiz.rewardCodes as it was.
 ReadStatus readRewardCodes(std::span<const std::uint8_t> bytes, QuizContent& quiz);
 
+// Fills quiz.answerOptions from the unpacked answer options, checked against
+// the question count and answers per question of quiz (read first). Anything
+// but Ok leaves quiz.answerOptions as it was.
+ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& quiz);
+
 // Anything but Ok leaves out empty. The code list has one line per question;
 // codes missing at the end are written as empty lines.
 WriteStatus writeDescription(const QuizContent& quiz, std::vector<std::uint8_t>& out);
 WriteStatus writeRewardCodes(const QuizContent& quiz, std::vector<std::uint8_t>& out);
+// One group per question of quiz, whether or not quiz.answerOptions.inUse():
+// whether to carry them at all is the caller's choice.
+WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t>& out);
 
 std::string_view describe(ReadStatus status);
 std::string_view describe(WriteStatus status);

@@ -41,6 +41,8 @@ class Cursor {
 
   ReadStatus field(std::string& out) { return text(kSeparator, out); }
 
+  bool atEnd() const { return pos_ == bytes_.size(); }
+
  private:
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
@@ -110,6 +112,45 @@ ReadStatus readRewardCodes(std::span<const std::uint8_t> bytes, QuizContent& qui
   return ReadStatus::Ok;
 }
 
+namespace {
+
+// One answer's accepted answers: a count byte, then that many fields.
+ReadStatus parseAccepted(Cursor& in, std::vector<std::string>& out) {
+  std::uint8_t count = 0;
+  if (!in.byte(count)) return ReadStatus::EndsEarly;
+  out.resize(count);
+  for (std::string& answer : out) {
+    MIRVO_TRY(in.field(answer));
+    if (answer.empty()) return ReadStatus::EmptyField;
+  }
+  return ReadStatus::Ok;
+}
+
+}  // namespace
+
+ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& quiz) {
+  Cursor in(bytes);
+  std::uint8_t version = 0, accents = 0, count = 0;
+  if (!in.byte(version)) return ReadStatus::EndsEarly;
+  if (version != kAnswerOptionsVersion) return ReadStatus::UnknownVersion;
+  if (!in.byte(accents)) return ReadStatus::EndsEarly;
+  if (accents != static_cast<std::uint8_t>(AccentRule::Exact) && accents != static_cast<std::uint8_t>(AccentRule::Ignore))
+    return ReadStatus::BadAccentRule;
+  if (!in.byte(count)) return ReadStatus::EndsEarly;
+  if (count != quiz.questions.size()) return ReadStatus::CountMismatch;
+  AnswerOptions read;
+  read.accents = static_cast<AccentRule>(accents);
+  read.accepted.resize(count);
+  for (AcceptedAnswers& a : read.accepted) {
+    MIRVO_TRY(parseAccepted(in, a.answer1));
+    MIRVO_TRY(parseAccepted(in, a.answer2));
+    if (!a.answer2.empty() && quiz.answersPerQuestion != 2) return ReadStatus::UnusedAnswer;
+  }
+  if (!in.atEnd()) return ReadStatus::TrailingBytes;
+  quiz.answerOptions = std::move(read);
+  return ReadStatus::Ok;
+}
+
 std::string_view describe(ReadStatus status) {
   switch (status) {
     case ReadStatus::Ok: return "read";
@@ -119,6 +160,12 @@ std::string_view describe(ReadStatus status) {
     case ReadStatus::BadAnswerCount: return "the answers-per-question byte is neither 1 nor 2";
     case ReadStatus::TooManyQuestions: return "more than 96 questions";
     case ReadStatus::BadLineEnd: return "a code line ends with CR but no LF";
+    case ReadStatus::UnknownVersion: return "the answer options are of a version this program does not know";
+    case ReadStatus::BadAccentRule: return "the accent byte is neither 0 (exact) nor 1 (ignore)";
+    case ReadStatus::CountMismatch: return "the answer options are for another number of questions than the quiz";
+    case ReadStatus::EmptyField: return "an accepted answer is empty";
+    case ReadStatus::UnusedAnswer: return "answers are accepted for answer 2 in a quiz of one answer per question";
+    case ReadStatus::TrailingBytes: return "bytes follow the last question's accepted answers";
   }
   return "unknown read status";
 }

@@ -56,6 +56,19 @@ void putField(std::vector<std::uint8_t>& out, std::string_view text) {
   out.push_back('|');
 }
 
+WriteStatus putAccepted(std::vector<std::uint8_t>& out, const std::vector<std::string>& accepted) {
+  if (accepted.size() > kMaxAcceptedAnswers) return WriteStatus::TooManyAccepted;
+  out.push_back(static_cast<std::uint8_t>(accepted.size()));
+  for (const std::string& answer : accepted) {
+    // An empty accepted answer would make an empty box count as answered
+    // exactly, and no typed text is ever judged right against it.
+    if (answer.empty()) return WriteStatus::EmptyText;
+    if (const WriteStatus s = checkText(answer); s != WriteStatus::Ok) return s;
+    putField(out, answer);
+  }
+  return WriteStatus::Ok;
+}
+
 }  // namespace
 
 WriteStatus writeDescription(const QuizContent& quiz, std::vector<std::uint8_t>& out) {
@@ -102,6 +115,26 @@ WriteStatus writeRewardCodes(const QuizContent& quiz, std::vector<std::uint8_t>&
   return WriteStatus::Ok;
 }
 
+WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const AnswerOptions& options = quiz.answerOptions;
+  if (quiz.questions.size() > static_cast<std::size_t>(kMaxQuestions)) return WriteStatus::TooManyQuestions;
+  if (options.accepted.size() > quiz.questions.size()) return WriteStatus::UnusedText;
+  if (options.accents != AccentRule::Exact && options.accents != AccentRule::Ignore) return WriteStatus::BadAccentRule;
+  std::vector<std::uint8_t> bytes = {kAnswerOptionsVersion, static_cast<std::uint8_t>(options.accents),
+                                     static_cast<std::uint8_t>(quiz.questions.size())};
+  for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+    const AcceptedAnswers none;
+    const AcceptedAnswers& a = i < options.accepted.size() ? options.accepted[i] : none;
+    if (!a.answer2.empty() && quiz.answersPerQuestion != 2) return WriteStatus::UnusedText;
+    for (const std::vector<std::string>* accepted : {&a.answer1, &a.answer2}) {
+      if (const WriteStatus s = putAccepted(bytes, *accepted); s != WriteStatus::Ok) return s;
+    }
+  }
+  out = std::move(bytes);
+  return WriteStatus::Ok;
+}
+
 std::string_view describe(WriteStatus status) {
   switch (status) {
     case WriteStatus::Ok: return "written";
@@ -116,6 +149,9 @@ std::string_view describe(WriteStatus status) {
     case WriteStatus::UnusedText:
       return "a second answer, explanation or second reveal field has no place with this answer count or reveal mode";
     case WriteStatus::BadRevealMode: return "the reveal mode does not fit in one byte";
+    case WriteStatus::EmptyText: return "an accepted answer is empty";
+    case WriteStatus::TooManyAccepted: return "more than 255 accepted answers for one answer";
+    case WriteStatus::BadAccentRule: return "the accent rule is neither exact nor ignore";
   }
   return "unknown write status";
 }

@@ -33,6 +33,43 @@ struct QuestionContent {
   friend bool operator==(const QuestionContent&, const QuestionContent&) = default;
 };
 
+// How letters with diacritics are judged. Exact is how every quiz played
+// before the option existed: only a-z fold to A-Z.
+enum class AccentRule : std::uint8_t { Exact = 0, Ignore = 1 };
+
+// Other answers accepted besides answer1 and answer2 of one question.
+struct AcceptedAnswers {
+  std::vector<std::string> answer1;
+  std::vector<std::string> answer2;
+  friend bool operator==(const AcceptedAnswers&, const AcceptedAnswers&) = default;
+};
+
+// Judging options a quiz opts into ("PATCH" 106). The default value is what a
+// quiz without them plays by, so an executable that never carried them keeps
+// every verdict it always gave.
+struct AnswerOptions {
+  AccentRule accents = AccentRule::Exact;
+  // Slot i belongs to question i; slots may stop before the last question.
+  std::vector<AcceptedAnswers> accepted;
+
+  // Whether any option changes a verdict; nothing is written otherwise.
+  bool inUse() const {
+    if (accents != AccentRule::Exact) return true;
+    for (const AcceptedAnswers& a : accepted) {
+      if (!a.answer1.empty() || !a.answer2.empty()) return true;
+    }
+    return false;
+  }
+  // The accepted answers of answer `answerNumber` (1 or 2) of the question at
+  // `position` (from 0); none past the slots.
+  std::span<const std::string> acceptedFor(int position, int answerNumber) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= accepted.size()) return {};
+    const AcceptedAnswers& a = accepted[static_cast<std::size_t>(position)];
+    return answerNumber == 2 ? std::span<const std::string>(a.answer2) : std::span<const std::string>(a.answer1);
+  }
+  friend bool operator==(const AnswerOptions&, const AnswerOptions&) = default;
+};
+
 struct QuizContent {
   std::uint8_t leadByte = 0;  // byte 0 of the description, not read by the player
   QuizType type = QuizType::Text;
@@ -49,6 +86,7 @@ struct QuizContent {
   std::uint8_t backgroundBlue = 150;
   // Slot i is the code shown for a score of i + 1; at most one per question.
   std::vector<std::string> rewardCodes;
+  AnswerOptions answerOptions;  // from their own resource, as the codes
   friend bool operator==(const QuizContent&, const QuizContent&) = default;
 };
 

@@ -53,6 +53,17 @@ void loadRewardCodes(QuizContent& content) {
   }
 }
 
+// Only quizzes that use answer options carry them; without them, or when
+// they are damaged, the quiz plays by the plain rules.
+void loadAnswerOptions(QuizContent& content) {
+  const ResourceBytes options = findResourceBytes(nullptr, MIRVO_OPTIONS_ID, MIRVO_PATCH_TYPE);
+  if (!options.found()) return;
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(options.bytes, unpacked) != lzw::kOk || readAnswerOptions(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kOptionsUnreadable, kLoaderCaption);
+  }
+}
+
 }  // namespace
 
 QuizContent loadQuizContent() {
@@ -63,6 +74,7 @@ QuizContent loadQuizContent() {
   QuizContent content = unreadQuiz();
   if (!readPackedDescription(description.bytes, content)) return content;
   loadRewardCodes(content);
+  loadAnswerOptions(content);
   return content;
 }
 

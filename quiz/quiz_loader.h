@@ -12,6 +12,8 @@ inline constexpr char kDescriptionUnreadable[] = "Erreur dans le d\xE9" "cryptag
 inline constexpr char kCodesMissing[] = "Codes non trouv\xE9s.";
 inline constexpr char kCodesEmpty[] = "Codes non renseign\xE9s.";
 inline constexpr char kCodesUnreadable[] = "Erreur dans le d\xE9" "cryptage des codes";
+// A damaged "PATCH" 106: the quiz then plays by the plain rules.
+inline constexpr char kOptionsUnreadable[] = "Erreur dans le d\xE9" "cryptage des options de r\xE9ponse";
 // Shown by the codec when it cannot allocate its result buffer.
 inline constexpr char kCodecMemoryMessage[] = "Impossible d'allouer la memoire";
 inline constexpr char kCodecMemoryCaption[] = "information";

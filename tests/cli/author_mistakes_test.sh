@@ -62,6 +62,15 @@ rows=(
   "a clip that is not AVI|0|5|warning: \"noise.avi\" does not start like an AVI file|title = \"T\""$'\nlayout = "video"\n[[question]]\nanswer = "a"\nmedia = "noise.avi"\n'
   "a picture over 4000 pixels a side|0|5|warning: \"wide.gif\" is 4001 x 1 pixels: more than 4000 a side|title = \"T\""$'\n'"$PIC"'media = "wide.gif"'
   "a picture over 5 MB|0|6|warning: \"heavy.jpg\" takes 5243166 bytes: more than 5 MB|title = \"T\""$'\n'"$PIC"$'media = "red.jpg"\nanswer_picture = "heavy.jpg"'
+  "an empty accepted answer|1|4|accept 2 is empty: an accepted answer needs at least one character|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce", ""]\n'
+  "accept as a single text|1|4|accept must be a list of texts: accept = [\"...\", \"...\"]|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = "Lutèce"\n'
+  "accept2 with one answer per question|1|4|accept2 needs answers = 2|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept2 = ["Lutèce"]\n'
+  "an accepted answer the player cannot show|1|4|accept 1: \"Λ\" (U+039B) cannot be shown by the player|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Λουτετία"]\n'
+  "an unknown accent rule|1|2|unknown accents \"none\" (exact or ignore)|title = \"T\""$'\naccents = "none"\n'"$Q"
+  "an accepted answer that is the answer|0|4|warning: accept 1 \"paris\" is the answer itself, as the player judges it|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["paris"]\n'
+  "the same once accents are ignored|0|5|warning: accept 1 \"Montreal\" is the answer itself, as the player judges it|title = \"T\""$'\naccents = "ignore"\n[[question]]\nanswer = "Montréal"\naccept = ["Montreal"]\n'
+  "an accepted answer given twice|0|4|warning: accept 2 \"lutèce\" is accepted already|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce", "lutèce"]\n'
+  "a blank around an accepted answer|0|4|warning: accept 1 \"Lutèce \" starts or ends with a blank|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce "]\n'
   "a warning under --strict|1|4|warning: answer is empty|title = \"T\""$'\n[[question]]\ntext = "France"\nanswer = ""\n|--strict'
   "a clean source under --strict|0|||title = \"T\""$'\n'"$Q|--strict"
 )
@@ -121,7 +130,7 @@ check_all "several mistakes" $'title = "T"\nlayout = "grid"\nanswers = "2"\n[[qu
 'm.toml:2: unknown layout "grid" (text, picture, audio or video)
 m.toml:3: answers = "2" is a text: answers is a number, written without quotes (answers = 2)
 m.toml:6: warning: answer " a" starts or ends with a blank: the player trims only the typed answer, so nobody can ever be judged right
-m.toml:9: unknown key "colour" in question 2 (text, answer, answer2, explanation, media, answer_picture)
+m.toml:9: unknown key "colour" in question 2 (text, answer, answer2, accept, accept2, explanation, media, answer_picture)
 mirvo check: 3 errors, 1 warning'
 check_all "a syntax error after a mistake" $'title = "T"\nreveal = "all"\n[[question]]\ntext = "a"\nanswer = "a\n' \
 'm.toml:2: unknown reveal "all" (none, picture, explanation or both)

@@ -91,6 +91,29 @@ background = "#102030"
 answer = "Metropolis"
 media = "media/q01.avi"
 T
+  cat > options.toml <<'T'
+title = "Capitales et ports"
+creator = "Atelier"
+layout = "text"
+answers = 2
+reveal = "explanation"
+background = "#5A5F96"
+accents = "ignore"
+
+[[question]]
+text = "France"
+answer = "Paris"
+answer2 = "Marseille"
+accept = ["Lutèce", "Ville lumière"]
+accept2 = ["Massilia"]
+explanation = "Lutèce sous les Romains."
+
+[[question]]
+text = "Italie"
+answer = "Rome"
+answer2 = "Gênes"
+accept2 = ["Genova"]
+T
   mkdir -p media
   cp red.jpg media/q01.jpg; cp green.gif media/a01.gif; cp green.gif media/q02.gif
   cp beep.mp3 media/q01.mp3; cp red.jpg media/a01.jpg; cp blank.avi media/q01.avi
@@ -109,12 +132,14 @@ build_on_player() {  # fixture
   local player_listing
   player_listing=$(listing "$player")
 
-  for name in text picture audio video; do
+  # Only a quiz with answer options carries "PATCH" 106.
+  for name in text picture audio video options; do
     "$CLI" check $name.toml >/dev/null || die "check $name"
     "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || die "build $name on $fixture"
 
     # Exactly the player's resources plus the quiz's.
     expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
+                  if grep -qE '^(accents|accept2?) = ' $name.toml; then echo "'PATCH' 106 0"; fi
                   while read -r key n; do
                     if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
                   done < <(sed -nE 's/^(media|answer_picture) = "media\/[qa]([0-9]+).*/\1 \2/p' $name.toml); } | sort)

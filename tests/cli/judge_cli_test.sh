@@ -56,6 +56,36 @@ got=$("$cli" judge "chat" "chats" --explain | sed -n 2p)
 [[ "$got" == "distance 1, containment not reached, expected length 4, typed length 5 (after trimming)" ]] ||
   fail "--explain before containment: got «$got»"
 
+# Accepted answers and accents: extra arguments | expected | typed | verdict | the candidate --explain names.
+options_cases=(
+  "--accept Lutèce"                    "Paris"    "lutèce"       "BRAVO"      'accepted answer 1 "Lutèce"'
+  "--accept Lutèce --ignore-accents"   "Paris"    "LUTECE"       "BRAVO"      'accepted answer 1 "Lutèce"'
+  "--accept Lutèce"                    "Paris"    "lutece"       "Quasiment"  'accepted answer 1 "Lutèce"'
+  "--accept Lyon --accept Lille"       "Marseille" "lile"        "Quasiment"  'accepted answer 2 "Lille"'
+  "--accept Jules_Verne"               "Verne"    "jules_verne"  "BRAVO"      'accepted answer 1 "Jules_Verne"'
+  "--accept Montréal --ignore-accents" "Montreal" "montreal"     "BRAVO"      'the expected answer "Montreal"'
+  "--accept le_chien"                  "chat"     "le_chat"      "Trop long"  'the expected answer "chat"'
+  "--accept chat"                      "le_chien" "le_chat"      "FAUX"       'the expected answer "le_chien"'
+  "--ignore-accents"                   "Étienne"  "etienne"      "BRAVO"      ''
+  "--ignore-accents"                   "cœur"     "COEUR"        "BRAVO"      ''
+  "--ignore-accents"                   "Straße"   "strasse"      "Presque"    ''
+)
+for ((i = 0; i < ${#options_cases[@]}; i += 5)); do
+  read -r -a extra <<<"${options_cases[i]}"
+  expected=${options_cases[i + 1]} typed=${options_cases[i + 2]} want=${options_cases[i + 3]}
+  candidate=${options_cases[i + 4]}
+  got=$("$cli" judge "$expected" "$typed" "${extra[@]}" --explain 2>"$out/stderr")
+  rc=$?
+  [[ $rc -eq 0 ]] || fail "judge «$expected» «$typed» ${extra[*]}: exit $rc: $(cat "$out/stderr")"
+  [[ "$(sed -n 1p <<<"$got")" == "$want" ]] || fail "judge «$expected» «$typed» ${extra[*]}: got «$got», want «$want»"
+  if [[ -n "$candidate" ]]; then
+    [[ "$(sed -n 2p <<<"$got")" == "judged against $candidate" ]] ||
+      fail "judge «$expected» «$typed» ${extra[*]}: explain names «$(sed -n 2p <<<"$got")», want «$candidate»"
+  else
+    [[ "$(sed -n 2p <<<"$got")" == distance* ]] || fail "judge ${extra[*]}: without --accept no candidate line: «$got»"
+  fi
+done
+
 # Texts the player cannot hold: exit 2, one message naming the trouble, no verdict.
 expect_refusal() {
   local what=$1 pattern=$2
@@ -69,6 +99,8 @@ expect_refusal() {
 expect_refusal "rouble sign typed" "TYPED holds U+20BD" "rouble" "10 ₽"
 expect_refusal "Greek letter expected" "EXPECTED holds U+03B1" "α" "a"
 expect_refusal "malformed UTF-8" "not valid UTF-8" $'caf\xe9' "cafe"
+expect_refusal "an empty accepted answer" "--accept is empty" "Paris" "paris" --accept ""
+expect_refusal "an accepted answer Windows-1252 cannot hold" "--accept holds U+03B1" "Paris" "paris" --accept "α"
 expect_refusal "longer than a slot" "at most 259" "$(printf 'a%.0s' {1..260})" "a"
 
 # 259 characters still fit.

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 corpus=$here/corpus
 
-mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,sheet_lines,pe_image,pe_resource_writer,quiz_source}
+mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,answer_options,sheet_lines,pe_image,pe_resource_writer,quiz_source}
 put() { printf '%b' "$2" >"$corpus/$1"; }
 
 # Descriptions: text / picture layouts, one and two answers, every reveal mode.
@@ -26,6 +26,12 @@ put description/zero_in_field '\x00\x01\x01\x01T\x00i|C|E|L1|L2|a|q|\x01\x01\x02
 put reward_codes/three '\x03ABC\r\nDEF\r\n\r\n'
 put reward_codes/extra_lines '\x01ONE\r\ntwo\r\nthree'
 put reward_codes/none '\x00'
+
+# Answer options: the first byte is twice the question count, plus one for
+# two answers per question.
+put answer_options/two_answers '\x03\x01\x01\x01\x02Jules Verne|Verne|\x01JV|'
+put answer_options/accents_only '\x04\x01\x01\x02\x00\x00\x00\x00'
+put answer_options/one_answer '\x04\x01\x00\x02\x01Lut\xe8ce|\x00\x02a|b|\x00'
 
 # Answer sheets.
 put sheet_lines/plain 'Paris\r\n\r\nRome\r\nMilan\r\n\r\nx\r\n'

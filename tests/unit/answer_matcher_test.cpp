@@ -133,6 +133,111 @@ TEST(MatchAnswer, TextsBeyondASlotAreJudgedOnTheirFirst259Bytes) {
   EXPECT_EQ(d.typedLength, 259);
 }
 
+// The same pairs under both accent rules: ignoring accents changes only
+// what a diacritic or the case of an accented letter decides.
+TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) {
+  const struct {
+    std::string expected;
+    std::string typed;
+    std::string_view exact;
+    std::string_view ignore;
+  } rows[] = {
+      {"Montr\xE9" "al", "Montreal", v::kOneEdit, v::kRight},
+      {"Montreal", "montr\xE9" "al", v::kOneEdit, v::kRight},  // the typed side folds too
+      {"\xC9tienne", "\xE9tienne", v::kOneEdit, v::kRight},    // and the case of É
+      {"\xC9tienne", "etienne", v::kOneEdit, v::kRight},
+      {"Fran\xE7" "ois", "FRAN\xC7OIS", v::kOneEdit, v::kRight},
+      {"\xD1" "and\xFA", "nandu", v::kTwoEdits, v::kRight},
+      {"L'Ha\xFF-les-Roses", "l'hay-les-roses", v::kOneEdit, v::kRight},
+      {"\x8A" "koda", "skoda", v::kOneEdit, v::kRight},
+      {"\xC5rhus", "\xE0rhus", v::kOneEdit, v::kRight},  // two accents of one base
+      {"K\xF8" "benhavn", "kobenhavn", v::kOneEdit, v::kRight},
+      {"c\x9C" "ur", "coeur", v::kTwoEdits, v::kRight},  // a ligature is its two letters
+      {"C\xE6sar", "caesar", v::kTwoEdits, v::kRight},
+      {"\x8C" "uvre", "\x9C" "uvre", v::kOneEdit, v::kRight},
+      {"c\x9C" "ur", "cour", v::kOneEdit, v::kOneEdit},
+      {"\xDE\xF3r", "\xFE\xD3R", v::kTwoEdits, v::kRight},  // the thorn has a case, no accent
+      {"Stra\xDF" "e", "strasse", v::kTwoEdits, v::kTwoEdits},  // ß is a letter of its own
+      {"\xD7", "\xF7", v::kOneEdit, v::kOneEdit},  // × and ÷ sit where a case pair would
+      {"\xC9loi", "oile", v::kWrong, v::kAnagram},  // the rules run on the folded texts
+      {"\xE9t\xE9", "  ETE ", v::kTwoEdits, v::kRight},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE("expected \"" + row.expected + "\", typed \"" + row.typed + "\"");
+    EXPECT_EQ(matchAnswer(row.expected, row.typed), row.exact);
+    EXPECT_EQ(matchAnswer(row.expected, row.typed, AccentRule::Exact), row.exact);
+    EXPECT_EQ(matchAnswer(row.expected, row.typed, AccentRule::Ignore), row.ignore);
+  }
+}
+
+TEST(FoldedByte, ExactIsTheAsciiCaseFoldAndIgnoreChangesNoAsciiByte) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(foldedByte(c, AccentRule::Exact), std::string(1, upperAsciiOnly(c))) << b;
+    if (b < 0x80) {
+      EXPECT_EQ(foldedByte(c, AccentRule::Ignore), std::string(1, upperAsciiOnly(c))) << b;
+    }
+  }
+  EXPECT_EQ(foldedByte('\x9C', AccentRule::Ignore), "OE");
+  EXPECT_EQ(foldedByte('\xC6', AccentRule::Ignore), "AE");
+  EXPECT_EQ(foldedByte('\xFF', AccentRule::Ignore), "Y");
+  EXPECT_EQ(foldedByte('\xDF', AccentRule::Ignore), "\xDF");
+}
+
+TEST(MatchCandidates, AnyRightCandidateWinsElseTheNearestFirstListed) {
+  const struct {
+    const char* name;
+    std::string expected;
+    std::vector<std::string> accepted;
+    std::string typed;
+    AccentRule accents;
+    std::string_view verdict;
+    std::size_t candidate;
+  } rows[] = {
+      {"an accepted answer typed", "Paris", {"Lut\xE8" "ce"}, "lut\xE8" "ce", AccentRule::Exact, v::kRight, 1},
+      {"an accepted answer without its accent", "Paris", {"Lut\xE8" "ce"}, "lutece", AccentRule::Ignore, v::kRight,
+       1},
+      {"the same with accents exact: the nearest hint", "Paris", {"Lut\xE8" "ce"}, "lutece", AccentRule::Exact,
+       v::kOneEdit, 1},
+      {"the answer itself", "Paris", {"Lut\xE8" "ce"}, " paris", AccentRule::Exact, v::kRight, 0},
+      {"right beats nearer-looking hints", "Verne", {"Jules Verne"}, "jules verne", AccentRule::Exact, v::kRight,
+       1},
+      {"two right: the first listed", "Montreal", {"Montr\xE9" "al"}, "montreal", AccentRule::Ignore, v::kRight, 0},
+      {"the nearest of several", "Marseille", {"Lyon", "Lille"}, "lile", AccentRule::Exact, v::kOneEdit, 2},
+      {"a tie keeps the answer's verdict", "chat", {"le chien"}, "le chat", AccentRule::Exact, v::kTooLong, 0},
+      {"the same tie listed the other way", "le chien", {"chat"}, "le chat", AccentRule::Exact, v::kWrong, 0},
+      {"nothing typed", "Paris", {"Lut\xE8" "ce"}, "  ", AccentRule::Exact, v::kNothingTyped, 0},
+      {"no accepted answer", "Paris", {}, "pari", AccentRule::Exact, v::kOneEdit, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CandidateMatch m = matchCandidates(row.expected, row.accepted, row.typed, row.accents);
+    EXPECT_EQ(m.details.verdict, row.verdict);
+    EXPECT_EQ(m.candidate, row.candidate);
+  }
+}
+
+TEST(SameAnswer, IsEqualityAfterTheFoldWithoutTrimming) {
+  const struct {
+    std::string a;
+    std::string b;
+    AccentRule accents;
+    bool same;
+  } rows[] = {
+      {"Paris", "pARIS", AccentRule::Exact, true},
+      {"Paris", " Paris", AccentRule::Exact, false},
+      {"Paris", " Paris", AccentRule::Ignore, false},
+      {"\xC9tienne", "etienne", AccentRule::Exact, false},
+      {"\xC9tienne", "etienne", AccentRule::Ignore, true},
+      {"c\x9C" "ur", "COEUR", AccentRule::Ignore, true},
+      {"\xD7", "\xF7", AccentRule::Ignore, false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(sameAnswer(row.a, row.b, row.accents), row.same) << row.a << " / " << row.b;
+    EXPECT_EQ(sameAnswer(row.b, row.a, row.accents), row.same) << row.b << " / " << row.a;
+  }
+}
+
 TEST(ExplainMatch, GivesTheFiguresBehindTheVerdict) {
   const MatchDetails piece = explainMatch("ABCDEFGHIJ", "  abcdefg ");
   EXPECT_EQ(piece.verdict, v::kNotFar);

@@ -332,4 +332,107 @@ TEST(DescriptionWriter, RefusesWhatTheFormatCannotHold) {
   }
 }
 
+// A quiz of `count` questions with `answers` answers each and these options.
+QuizContent withOptions(int answers, int count, AnswerOptions options) {
+  QuizContent q = quizOf(QuizType::Text, answers, RevealMode::None, count);
+  q.answerOptions = std::move(options);
+  return q;
+}
+
+TEST(AnswerOptions, WritesTheVersionedLayoutAndReadsItBack) {
+  const struct {
+    const char* name;
+    int answers;
+    int count;
+    AnswerOptions options;
+    std::string bytes;
+  } rows[] = {
+      {"accents only", 1, 2, {AccentRule::Ignore, {{}, {}}}, "\x01\x01\x02" "\0\0" "\0\0"s},
+      {"an accepted answer", 1, 2, {AccentRule::Exact, {{{"Lut\xE8" "ce"}, {}}, {}}},
+       "\x01\x00\x02" "\x01Lut\xE8" "ce|\0" "\0\0"s},
+      {"both answers of a two-answer question", 2, 1,
+       {AccentRule::Ignore, {{{"Jules Verne", "Verne"}, {"JV"}}}}, "\x01\x01\x01" "\x02Jules Verne|Verne|\x01JV|"s},
+      {"no question", 1, 0, {AccentRule::Ignore, {}}, "\x01\x01\x00"s},
+      {"an answer of 259 bytes", 1, 1, {AccentRule::Exact, {{{std::string(259, 'a')}, {}}}},
+       "\x01\x00\x01\x01"s + std::string(259, 'a') + "|\0"s},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QuizContent quiz = withOptions(row.answers, row.count, row.options);
+    Bytes out;
+    ASSERT_EQ(writeAnswerOptions(quiz, out), WriteStatus::Ok);
+    EXPECT_EQ(textOf(out), row.bytes);
+    QuizContent back = withOptions(row.answers, row.count, {});
+    ASSERT_EQ(readAnswerOptions(out, back), ReadStatus::Ok);
+    EXPECT_EQ(back.answerOptions, row.options);
+  }
+
+  // Slots may stop early: the questions after them get groups of none.
+  Bytes out;
+  ASSERT_EQ(writeAnswerOptions(withOptions(1, 3, {AccentRule::Exact, {{{"x"}, {}}}}), out), WriteStatus::Ok);
+  EXPECT_EQ(textOf(out), "\x01\x00\x03" "\x01x|\0" "\0\0" "\0\0"s);
+}
+
+TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
+  const std::string tooLong(260, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    ReadStatus status;
+  } rows[] = {
+      {"empty", "", ReadStatus::EndsEarly},
+      {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
+      {"version 2 (a later layout)", "\x02\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
+      {"ends after the version", "\x01", ReadStatus::EndsEarly},
+      {"accent byte 2", "\x01\x02\x02\0\0\0\0"s, ReadStatus::BadAccentRule},
+      {"ends before the count", "\x01\x01", ReadStatus::EndsEarly},
+      {"one question too few", "\x01\x01\x01\0\0"s, ReadStatus::CountMismatch},
+      {"one question too many", "\x01\x01\x03\0\0\0\0\0\0"s, ReadStatus::CountMismatch},
+      {"ends inside the groups", "\x01\x01\x02\0\0\0"s, ReadStatus::EndsEarly},
+      {"a field without its separator", "\x01\x00\x02\x01Paris\0\0\0"s, ReadStatus::EndsEarly},
+      {"fewer fields than counted", "\x01\x00\x02\x02Paris|\0\0\0"s, ReadStatus::EndsEarly},
+      {"an empty accepted answer", "\x01\x00\x02\x01|\0\0\0"s, ReadStatus::EmptyField},
+      {"an accepted answer of zero bytes only", "\x01\x00\x02\x01\0|\0\0\0"s, ReadStatus::EmptyField},
+      {"an accepted answer of 260 bytes", "\x01\x00\x02\x01"s + tooLong + "|\0\0\0"s, ReadStatus::FieldTooLong},
+      {"answer 2 in a one-answer quiz", "\x01\x00\x02\0\x01x|\0\0"s, ReadStatus::UnusedAnswer},
+      {"a byte after the last group", "\x01\x01\x02\0\0\0\0\0"s, ReadStatus::TrailingBytes},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QuizContent quiz = withOptions(1, 2, {AccentRule::Ignore, {{{"avant"}, {}}}});
+    const AnswerOptions before = quiz.answerOptions;
+    EXPECT_EQ(readAnswerOptions(bytesOf(row.bytes), quiz), row.status);
+    EXPECT_EQ(quiz.answerOptions, before);
+  }
+}
+
+TEST(AnswerOptions, WriterRefusesWhatTheLayoutCannotHold) {
+  const struct {
+    const char* name;
+    int answers;
+    AnswerOptions options;
+    WriteStatus status;
+  } rows[] = {
+      {"an empty accepted answer", 2, {AccentRule::Exact, {{{"a"}, {""}}}}, WriteStatus::EmptyText},
+      {"a separator in an accepted answer", 1, {AccentRule::Exact, {{{"a|b"}, {}}}}, WriteStatus::SeparatorInText},
+      {"a zero byte in an accepted answer", 1, {AccentRule::Exact, {{{"a\0b"s}, {}}}}, WriteStatus::ZeroInText},
+      {"an accepted answer of 260 bytes", 1, {AccentRule::Exact, {{{std::string(260, 'a')}, {}}}},
+       WriteStatus::TextTooLong},
+      {"256 accepted answers", 1, {AccentRule::Exact, {{std::vector<std::string>(256, "a"), {}}}},
+       WriteStatus::TooManyAccepted},
+      {"answer 2 in a one-answer quiz", 1, {AccentRule::Exact, {{{}, {"b"}}}}, WriteStatus::UnusedText},
+      {"more slots than questions", 1, {AccentRule::Exact, {{}, {}, {{"c"}, {}}}}, WriteStatus::UnusedText},
+      {"an accent rule of 7", 1, {static_cast<AccentRule>(7), {}}, WriteStatus::BadAccentRule},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes out{1, 2, 3};
+    EXPECT_EQ(writeAnswerOptions(withOptions(row.answers, 2, row.options), out), row.status);
+    EXPECT_TRUE(out.empty());
+  }
+  Bytes out;
+  EXPECT_EQ(writeAnswerOptions(withOptions(1, 1, {AccentRule::Exact, {{std::vector<std::string>(255, "a"), {}}}}), out),
+            WriteStatus::Ok);
+}
+
 }  // namespace

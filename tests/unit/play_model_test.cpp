@@ -168,6 +168,7 @@ TEST(PlayModel, FromContentKeepsAnswersRevealAndCodes) {
   c.revealMode = RevealMode::AnswerPicture;
   c.questions = {{"a1", "a2", "text", "expl", ""}};
   c.rewardCodes = {"CODE"};
+  c.answerOptions = {AccentRule::Ignore, {{{"b1"}, {"b2"}}}};
   const PlayQuiz q = PlayQuiz::from(c);
   EXPECT_EQ(q.answersPerQuestion, 2);
   EXPECT_EQ(q.questionCount, 1);
@@ -176,6 +177,57 @@ TEST(PlayModel, FromContentKeepsAnswersRevealAndCodes) {
   EXPECT_EQ(q.questions[0].answer2, "a2");
   EXPECT_EQ(q.questions[0].explanation, "expl");
   EXPECT_EQ(q.rewardCodes, std::vector<std::string>{"CODE"});
+  EXPECT_EQ(q.answerOptions, c.answerOptions);
+}
+
+// A two-answer question with other answers accepted for each box: one game
+// played row by row, every row typing one box and checking the whole state.
+TEST(PlayModel, AcceptedAnswersJudgeCountAndRevealLikeTheAnswer) {
+  PlayQuiz q;
+  q.answersPerQuestion = 2;
+  q.revealMode = RevealMode::TextAndPicture;
+  q.questions = {{"Paris", "France", "why"}, {"Rome", "Italie", "why"}};
+  q.questionCount = 3;  // the third question is judged against the last record
+  q.answerOptions = {AccentRule::Exact, {{{"Lut\xE8" "ce"}, {"Gaule"}}, {{"Roma"}, {}}}};
+  PlayModel m(q);
+  const struct {
+    int box;
+    const char* typed;
+    std::string_view verdict;
+    bool reveal;
+    int score;
+  } rows[] = {
+      {1, "lut\xE8" "ce", v::kRight, false, 0},  // box 2 still empty: no reveal, no point
+      {2, "GAULE", v::kRight, true, 1},        // both boxes exact through accepted answers
+      {2, " Gaule", v::kRight, false, 1},      // right, counts, but a blank is not exact
+      {2, "Gaul", v::kOneEdit, false, 0},      // nearest candidate: "Gaule"
+      {2, "france", v::kRight, true, 1},       // the answer and an accepted one together
+      {1, "lutece", v::kOneEdit, false, 0},    // accents count here
+      {3, "roma", v::kRight, false, 0},
+      {4, "Italie", v::kRight, true, 1},
+      {5, "Roma", v::kRight, false, 1},        // past the records: the last record's
+      {6, "italie", v::kRight, true, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const Judgement j = type(m, row.box, row.typed);
+    EXPECT_EQ(j.verdict, row.verdict);
+    EXPECT_EQ(j.showExplanation, row.reveal);
+    EXPECT_EQ(j.showAnswerPicture, row.reveal);
+    EXPECT_EQ(m.score(), row.score);
+  }
+}
+
+TEST(PlayModel, IgnoredAccentsJudgeAndRevealWithoutThem) {
+  PlayQuiz q = oneAnswerQuiz({"\xC9tienne", "Montr\xE9" "al"}, RevealMode::ExplanationText);
+  q.answerOptions.accents = AccentRule::Ignore;
+  PlayModel m(q);
+  const Judgement j = type(m, 1, "etienne");
+  EXPECT_EQ(j.verdict, v::kRight);
+  EXPECT_TRUE(j.showExplanation);
+  EXPECT_EQ(type(m, 2, "MONTREAL ").verdict, v::kRight);
+  EXPECT_FALSE(m.judge(2).showExplanation);  // the blank still keeps the reveal back
+  EXPECT_EQ(m.score(), 2);
 }
 
 }  // namespace

@@ -318,7 +318,60 @@ std::vector<std::string> layoutSources() {
       "[[question]]\nanswer = \"a\"\nmedia = \"beep.mp3\"\nanswer_picture = \"red.jpg\"\n",
       "title = \"Films\"\ncreator = \"c\"\nlayout = \"video\"\nanswers = 1\nreveal = \"none\"\n"
       "background = \"#123456\"\n[[question]]\nanswer = \"a\"\nmedia = \"blank.avi\"\n",
+      // Answer options: accents, and accepted answers for some answers only.
+      "title = \"Options\"\ncreator = \"c\"\nanswers = 2\naccents = \"ignore\"\n"
+      "[[question]]\nanswer = \"Paris\"\nanswer2 = \"Marseille\"\naccept = [\"Lut\xC3\xA8" "ce\", \"Ville \\\"lumi\xC3\xA8re\\\"\"]\n"
+      "[[question]]\nanswer = \"Rome\"\nanswer2 = \"G\xC3\xAAnes\"\naccept2 = [\"Genova\"]\n"
+      "[[question]]\nanswer = \"Oslo\"\nanswer2 = \"Bergen\"\n",
   };
+}
+
+TEST(QuizSource, AnswerOptionsAreReadIntoOneSlotPerQuestion) {
+  const Parsed p = parse(layoutSources().back());
+  ASSERT_TRUE(p.ok) << p.error;
+  const AnswerOptions want = {AccentRule::Ignore,
+                              {{{"Lut\xE8" "ce", "Ville \"lumi\xE8re\""}, {}}, {{}, {"Genova"}}, {}}};
+  EXPECT_EQ(p.source.content.answerOptions, want);
+  // Without the keys: nothing, and no slot.
+  EXPECT_EQ(parse("title = \"T\"\n[[question]]\nanswer = \"a\"\naccept = []\n").source.content.answerOptions,
+            AnswerOptions{});
+}
+
+// What inspect does with options it cannot use: left out with a note, the
+// quiz otherwise read, as the player plays it without them.
+TEST(QuizResources, DamagedAnswerOptionsAreLeftOutWithANote) {
+  const Parsed p = parse(layoutSources().back());
+  ASSERT_TRUE(p.ok) << p.error;
+  std::vector<Resource> resources;
+  std::string error;
+  ASSERT_TRUE(quizResources(p.source, resources, error)) << error;
+  ASSERT_EQ(resources.size(), 3u);
+  EXPECT_EQ(resources[2].name, ResourceId::of(106));
+  std::vector<std::uint8_t> packedLater;  // a later layout: version 2
+  ASSERT_EQ(lzw::pack(std::vector<std::uint8_t>{2, 1, 3, 0, 0, 0, 0, 0, 0}, packedLater), lzw::kOk);
+  std::vector<std::uint8_t> packedNoChange;  // accents exact, nothing accepted
+  ASSERT_EQ(lzw::pack(std::vector<std::uint8_t>{1, 0, 3, 0, 0, 0, 0, 0, 0}, packedNoChange), lzw::kOk);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> packed;
+    std::string note;
+  } rows[] = {
+      {"not a packed stream", {0xFF, 0xFF, 0xFF}, "\"PATCH\" 106 does not unpack"},
+      {"empty", {}, "\"PATCH\" 106 does not unpack"},
+      {"a version this program does not know", packedLater, "the answer options (\"PATCH\" 106) are damaged"},
+      {"options that change nothing", packedNoChange, "\"PATCH\" 106 changes no verdict"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<Resource> changed = resources;
+    changed[2].data = row.packed;
+    InspectedQuiz found;
+    ASSERT_TRUE(readQuizResources(changed, found, error)) << error;
+    EXPECT_EQ(found.content.questions.size(), 3u);
+    EXPECT_FALSE(found.content.answerOptions.inUse());
+    ASSERT_EQ(found.notes.size(), 1u);
+    EXPECT_TRUE(found.notes[0].starts_with(row.note)) << found.notes[0];
+  }
 }
 
 TEST(QuizSource, WrittenSourceReadsBackToTheSameQuiz) {

@@ -35,6 +35,7 @@ struct LoaderCase {
   std::vector<ExpectedQuestion> records;
   int red, green, blue;
   std::vector<std::string> rewardCodes;
+  AnswerOptions answerOptions = {};  // the plain rules unless "PATCH" 106 says otherwise
 };
 
 const std::string kTitle = "Quiz d'\xE9t\xE9";
@@ -74,6 +75,15 @@ LoaderCase fullQuiz() {
   return c;
 }
 
+LoaderCase textQuizWithOptions(const char* fixture, std::vector<RecordedMessage> messages, AnswerOptions options) {
+  return {fixture, std::move(messages), QuizType::Text, 3, 1, RevealMode::None, kTitle, kCreator, kExplanation,
+          kColumn1, kColumn2,
+          {{"Paris", "", "Capitale de la France ?", ""},
+           {"", "", "Question vide", ""},
+           {"caf\xE9", "", "Boisson 100%d", ""}},
+          10, 20, 30, kGoodCodes, std::move(options)};
+}
+
 std::vector<LoaderCase> loaderCases() {
   return {
       demonstration("no_patch"),
@@ -101,6 +111,11 @@ std::vector<LoaderCase> loaderCases() {
       {"unknown_reveal_long_code", {{kCodesUnreadable, "Mirvo"}}, QuizType::Text, 1, 1, static_cast<RevealMode>(9),
        kTitle, kCreator, kExplanation, kColumn1, kColumn2, {{"un", "", "t1", ""}}, 7, 8, 9, {}},
       fullQuiz(),
+      textQuizWithOptions("text_quiz_with_options", {},
+                          {AccentRule::Ignore, {{{"Lut\xE8" "ce"}, {}}, {}, {{"coffee", "kaffee"}, {}}}}),
+      // Damaged answer options: their own message, and the quiz as it is.
+      textQuizWithOptions("text_quiz_miscounted_options", {{kOptionsUnreadable, "Mirvo"}}, {}),
+      textQuizWithOptions("text_quiz_options_bad_stream", {{kOptionsUnreadable, "Mirvo"}}, {}),
   };
 }
 
@@ -150,6 +165,7 @@ TEST(LoadQuiz, FillsTheQuizFromThisExecutablesResources) {
   const Quiz quiz(content);
   EXPECT_EQ(brushColour(quiz.paint.background.get()), RGB(expected.red, expected.green, expected.blue));
   EXPECT_EQ(content.rewardCodes, expected.rewardCodes);
+  EXPECT_EQ(content.answerOptions, expected.answerOptions);
 }
 
 }  // namespace

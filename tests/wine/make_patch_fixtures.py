@@ -66,6 +66,17 @@ def codes(lines):
     return b"".join(line + b"\r\n" for line in lines)
 
 
+def answer_options(accents, groups, version=1):
+    """groups: per question, (accepted for answer 1, accepted for answer 2)."""
+    out = bytearray([version, accents, len(groups)])
+    for group in groups:
+        for accepted in group:
+            out.append(len(accepted))
+            for text in accepted:
+                out += field(text)
+    return bytes(out)
+
+
 HEADER = [b"Quiz d'\xE9t\xE9", b"Cr\xE9" b"ateur", b"Trouvez les noms", b"Pr\xE9nom", b"S\xE9rie"]
 
 TEXT_QUIZ = description(
@@ -102,9 +113,16 @@ GOOD_CODES = codes([b"CODE-1", b"CODE-2", b"CODE-3", b"extra line, not read"])
 FULL_CODES = codes([b"c%02d" % n for n in range(1, 97)])
 BAD_STREAM = pack_codes([0x41, 300, END])  # a code above the next free code
 SHORT_DESCRIPTION = bytes([0, 1, 2, 1]) + b"Titre seul|"
+TEXT_QUIZ_OPTIONS = answer_options(1, [([b"Lut\xE8" b"ce"], []), ([], []), ([b"coffee", b"kaffee"], [])])
+# Groups for two questions where the description has three.
+TEXT_QUIZ_OPTIONS_MISCOUNTED = answer_options(1, [([b"Lut\xE8" b"ce"], []), ([], [])])
 
-# name: (packed description or None for absent, packed codes or None)
+# name: (packed description or None for absent, packed codes or None[,
+# packed answer options])
 FIXTURES = {
+    "text_quiz_with_options": (pack(TEXT_QUIZ), pack(GOOD_CODES), pack(TEXT_QUIZ_OPTIONS)),
+    "text_quiz_miscounted_options": (pack(TEXT_QUIZ), pack(GOOD_CODES), pack(TEXT_QUIZ_OPTIONS_MISCOUNTED)),
+    "text_quiz_options_bad_stream": (pack(TEXT_QUIZ), pack(GOOD_CODES), BAD_STREAM),
     "empty_description": (b"", pack(GOOD_CODES)),
     "bad_description": (BAD_STREAM, pack(GOOD_CODES)),
     "short_description": (pack(SHORT_DESCRIPTION), pack(GOOD_CODES)),
@@ -129,12 +147,14 @@ def write_if_changed(path, data):
 def main():
     out_dir = os.path.abspath(sys.argv[1])
     os.makedirs(out_dir, exist_ok=True)
-    for name, (desc, code_list) in FIXTURES.items():
+    for name, resources in FIXTURES.items():
+        desc, code_list, options = (resources + (None,))[:3]
         # The digest makes the .rc change whenever its data does, so that the
         # resource object is compiled again.
-        digest = hashlib.sha1(repr((desc, code_list)).encode()).hexdigest()
+        digest = hashlib.sha1(repr((desc, code_list, options)).encode()).hexdigest()
         lines = ["// %s\n" % digest]
-        for resource_id, data, suffix in ((104, desc, "description"), (105, code_list, "codes")):
+        for resource_id, data, suffix in ((104, desc, "description"), (105, code_list, "codes"),
+                                          (106, options, "options")):
             if data is None:
                 continue
             path = os.path.join(out_dir, "%s_%s.bin" % (name, suffix))

@@ -154,6 +154,39 @@ TEST_F(PlayPanel, ExplanationNeedsTheExactTextAndGoesWithAnyOtherVerdict) {
   }
 }
 
+// The panel builds its play model from the loaded quiz's answer options:
+// accepted answers and ignored accents judge, score and reveal on it.
+TEST_F(PlayPanel, AcceptedAnswersAndIgnoredAccentsScoreAndRevealOnThePanel) {
+  makeQuiz(QuizType::Picture, 2, RevealMode::ExplanationText,
+           {{"Paris", "France", "capitale"}, {"Montr\xE9" "al", "Canada", "Qu\xE9" "bec"}});
+  quiz_->content.answerOptions = {AccentRule::Ignore, {{{"Lut\xE8" "ce"}, {"Gaule"}}, {}}};
+  buildPanel();
+  struct Step {
+    int box;
+    const char* typed;
+    const char* verdict;
+    int question;  // whose explanation is looked at
+    const char* explanation;
+    const char* score;
+  };
+  const Step steps[] = {
+      {1, "LUTECE", "BRAVO", 1, "", " 0 / 2"},
+      {2, "gaule", "BRAVO", 1, "capitale", " 1 / 2"},
+      {2, "Gaul", "Quasiment", 1, "", " 0 / 2"},
+      {2, "France", "BRAVO", 1, "capitale", " 1 / 2"},
+      {3, "montreal", "BRAVO", 2, "", " 1 / 2"},
+      {4, "CANADA", "BRAVO", 2, "Qu\xE9" "bec", " 2 / 2"},
+      {3, "Lutece", "FAUX", 2, "", " 1 / 2"},  // accepted for question 1 only
+  };
+  for (const Step& s : steps) {
+    typeAndEnter(s.box, s.typed);
+    EXPECT_EQ(result(s.box), s.verdict) << "'" << s.typed << "'";
+    EXPECT_EQ(explanation(s.question), s.explanation) << "'" << s.typed << "'";
+    EXPECT_EQ(score(), s.score) << "'" << s.typed << "'";
+  }
+  EXPECT_EQ(code(), "CODE1");
+}
+
 TEST_F(PlayPanel, AnswerPictureReplacesTheQuestionPictureAndStays) {
   makeQuiz(QuizType::Picture, 1, RevealMode::TextAndPicture, {{"Paris", "", "Capitale"}, {"Rome", "", "Antique"}});
   buildPanel();
