@@ -17,4 +17,9 @@ struct EncodingError {
 bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error);
 std::string cp1252ToUtf8(std::string_view cp1252);
 
+// What an ANSI text box holds of what a person typed: each character that
+// Windows-1252 cannot hold, and each malformed UTF-8 sequence, becomes one
+// `replacement` byte instead of refusing the whole text.
+std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement);
+
 }  // namespace mirvo::cli

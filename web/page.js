@@ -1,0 +1,372 @@
+// Renders a quiz that the engine (the player's rules compiled to
+// WebAssembly) unpacks, judges and scores. Nothing here decides a verdict, a
+// score, a reveal or a line of the answer sheet: it asks the engine and
+// shows the answer.
+'use strict';
+(function () {
+  // The engine's numbering (web/engine.cpp).
+  const Layout = { text: 0, picture: 1, audio: 2, video: 3 };
+  const Reveal = { explanationText: 2, textAndPicture: 3 };
+  const Number_ = { layout: 0, answers: 1, reveal: 2, questions: 3, background: 4, boxes: 5 };
+  const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6 };
+  const Tones = ['none', 'right', 'wrong', 'anagram', 'hint'];
+  const VERDICT_MASK = 0xff;
+  const SHOW_EXPLANATION = 1 << 8;
+  const SHOW_ANSWER_PICTURE = 1 << 9;
+  const CLEAR_EXPLANATION = 1 << 10;
+  const POSITION_SHIFT = 16;
+  // Number, column and explanation labels turn white on a background whose
+  // red and green are both at most this, as the player's do.
+  const DARK_LIMIT = 59;
+
+  const quizData = JSON.parse(document.getElementById('mirvo-quiz').textContent);
+
+  function bytesOfBase64(text) {
+    const raw = atob(text || '');
+    const out = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++) out[i] = raw.charCodeAt(i);
+    return out;
+  }
+
+  // Answers are kept per quiz: a hash of what the quiz's resources hold.
+  function storageKey() {
+    let h = 0x811c9dc5;
+    const patches = quizData.patch || {};
+    const all = Object.keys(patches).sort().map((k) => k + ':' + patches[k]).join('|');
+    for (let i = 0; i < all.length; i++) h = Math.imul(h ^ all.charCodeAt(i), 0x01000193) >>> 0;
+    return 'mirvo:' + h.toString(16);
+  }
+
+  function wrap(M) {
+    const utf8 = new TextEncoder();
+    const fromUtf8 = new TextDecoder();
+    const text = (ptr) => {
+      const heap = M.HEAPU8;
+      let end = ptr;
+      while (heap[end]) end++;
+      return fromUtf8.decode(heap.subarray(ptr, end));
+    };
+    const withBytes = (bytes, use) => {
+      const at = M._mirvo_alloc(bytes.length);
+      M.HEAPU8.set(bytes, at);
+      try {
+        return use(at, bytes.length);
+      } finally {
+        M._mirvo_free(at);
+      }
+    };
+    return {
+      open: (description, codes) =>
+        withBytes(description, (d, dn) => withBytes(codes, (c, cn) => M._mirvo_open(d, dn, c, cn))),
+      number: (which) => M._mirvo_quiz_number(which),
+      text: (which, position) => text(M._mirvo_quiz_text(which, position || 0)),
+      setTyped: (box, value) => withBytes(utf8.encode(value), (p, n) => M._mirvo_set_typed(box, p, n)),
+      typed: (box) => text(M._mirvo_typed(box)),
+      judge: (box) => M._mirvo_judge(box),
+      verdictOf: (box) => M._mirvo_verdict(box),
+      word: (index) => text(M._mirvo_verdict_word(index)),
+      tone: (index) => Tones[M._mirvo_verdict_tone(index)] || 'none',
+      score: () => text(M._mirvo_score_text()),
+      code: () => text(M._mirvo_reward_code()),
+      sheet: () => {
+        const at = M._mirvo_sheet();
+        return M.HEAPU8.slice(at, at + M._mirvo_sheet_size());
+      },
+      loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
+    };
+  }
+
+  function element(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function start(engine) {
+    const patches = quizData.patch || {};
+    if (engine.open(bytesOfBase64(patches['104']), bytesOfBase64(patches['105'])) !== 0) {
+      document.getElementById('panel').textContent = 'Ce quiz est endommagé.';
+      return;
+    }
+    const media = quizData.media || {};
+    const layout = engine.number(Number_.layout);
+    const answers = engine.number(Number_.answers);
+    const reveal = engine.number(Number_.reveal);
+    const questions = engine.number(Number_.questions);
+    const boxCount = engine.number(Number_.boxes);
+    const background = engine.number(Number_.background);
+    const grid = layout !== Layout.text;
+    const showsExplanation = grid && (reveal === Reveal.explanationText || reveal === Reveal.textAndPicture);
+    const key = storageKey();
+
+    const panel = document.getElementById('panel');
+    const scoreOut = document.getElementById('score');
+    const codeOut = document.getElementById('code');
+    const announce = document.getElementById('announce');
+    const boxes = [];        // boxes[k] is answer box k
+    const verdicts = [];     // verdicts[k] its verdict label
+    const explanations = []; // explanations[p] of the question at position p
+    const pictures = [];     // pictures[p] its picture
+    const films = [];        // films[p] its video element
+
+    const title = engine.text(Text.title);
+    document.title = title || document.title;
+    document.getElementById('title').textContent = title;
+    document.getElementById('explanation').textContent = engine.text(Text.explanation);
+    document.getElementById('creator').textContent = engine.text(Text.creator);
+    const rgb = [(background >> 16) & 0xff, (background >> 8) & 0xff, background & 0xff];
+    document.body.style.setProperty('--panel-background', 'rgb(' + rgb.join(',') + ')');
+    const light = rgb[0] > DARK_LIMIT || rgb[1] > DARK_LIMIT;
+    document.body.style.setProperty('--panel-text', light ? '#000' : '#fff');
+    panel.classList.add(grid ? 'grid' : 'list');
+
+    function answerBox(k, label) {
+      const input = element('input', 'box');
+      input.type = 'text';
+      input.id = 'box-' + k;
+      input.dataset.box = String(k);
+      input.autocomplete = 'off';
+      input.spellcheck = false;
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('aria-label', label);
+      const verdict = element('span', 'verdict tone-none', '?');
+      verdict.dataset.verdict = String(k);
+      verdict.id = 'verdict-' + k;
+      input.setAttribute('aria-describedby', verdict.id);
+      boxes[k] = input;
+      verdicts[k] = verdict;
+      return [input, verdict];
+    }
+
+    const clip = { element: null };
+    function stopClip() {
+      if (!clip.element) return;
+      clip.element.pause();
+      clip.element.currentTime = 0;
+      clip.element = null;
+    }
+    function playClip(position) {
+      const number = position + 1;
+      const url = media[number] && media[number].question;
+      stopClip();
+      if (!url) return;
+      const player = layout === Layout.video ? films[position] : new Audio();
+      if (player.src !== url) player.src = url;
+      clip.element = player;
+      player.currentTime = 0;
+      player.play().catch(() => {});
+    }
+    function mediaButtons(position) {
+      const number = position + 1;
+      const what = layout === Layout.video ? 'le film' : "l'extrait";
+      const play = element('button', 'media play', '\u25B6');
+      play.type = 'button';
+      play.setAttribute('aria-label', 'Jouer ' + what + ' ' + number);
+      play.addEventListener('click', () => playClip(position));
+      const stop = element('button', 'media stop', '\u25A0');
+      stop.type = 'button';
+      stop.setAttribute('aria-label', 'Arrêter');
+      stop.addEventListener('click', stopClip);
+      const group = element('span', 'media-buttons');
+      group.append(play, stop);
+      return group;
+    }
+
+    if (!grid) {
+      for (let i = 1; i <= questions; i++) {
+        const row = element('div', 'row');
+        const number = element('span', 'number', i + '.');
+        const question = element('span', 'question', engine.text(Text.question, i - 1));
+        question.id = 'question-' + i;
+        // One box per question, whatever the answers per question.
+        const [input, verdict] = answerBox(i, 'Réponse à la question ' + i + ' : ' + question.textContent);
+        row.append(number, question, input, verdict);
+        panel.append(row);
+      }
+    } else {
+      const columns = [engine.text(Text.column1), engine.text(Text.column2)];
+      for (let p = 0; p < questions; p++) {
+        const number = p + 1;
+        const cell = element('section', 'cell');
+        cell.setAttribute('aria-label', 'Question ' + number);
+        if (layout === Layout.picture) {
+          const frame = element('div', 'picture-frame');
+          const picture = element('img', 'picture');
+          picture.alt = 'Image de la question ' + number;
+          const url = media[number] && media[number].question;
+          if (url) picture.src = url;
+          else picture.hidden = true;
+          pictures[p] = picture;
+          frame.append(picture);
+          cell.append(frame);
+        } else if (layout === Layout.video) {
+          const film = element('video', 'film');
+          film.setAttribute('playsinline', '');
+          film.preload = 'none';
+          films[p] = film;
+          cell.append(film);
+        }
+        const area = element('div', 'answers');
+        area.append(element('span', 'number', number + '.'));
+        if (layout === Layout.audio || layout === Layout.video) area.append(mediaButtons(p));
+        const list = element('div', 'answer-list');
+        for (let j = 1; j <= answers; j++) {
+          const k = p * answers + j;
+          const column = answers === 2 ? columns[j - 1] : '';
+          const line = element('div', 'answer');
+          if (column) line.append(element('span', 'column', column));
+          const name = 'Question ' + number + (answers === 2 ? ', réponse ' + j : '') + (column ? ' : ' + column : '');
+          line.append(...answerBox(k, name));
+          list.append(line);
+        }
+        area.append(list);
+        cell.append(area);
+        if (showsExplanation) {
+          const explanation = element('p', 'answer-explanation');
+          explanations[p] = explanation;
+          cell.append(explanation);
+        }
+        panel.append(cell);
+      }
+    }
+
+    function showScore() {
+      scoreOut.textContent = engine.score();
+      codeOut.textContent = engine.code();
+    }
+
+    function judge(k) {
+      const result = engine.judge(k);
+      const index = result & VERDICT_MASK;
+      const position = result >>> POSITION_SHIFT;
+      const word = engine.word(index);
+      const label = verdicts[k];
+      label.textContent = word;
+      label.className = 'verdict tone-' + engine.tone(index);
+      const explanation = explanations[position];
+      if (explanation && (result & SHOW_EXPLANATION)) {
+        explanation.textContent = engine.text(Text.questionExplanation, position);
+      }
+      if (result & SHOW_ANSWER_PICTURE) {
+        const url = media[position + 1] && media[position + 1].answer;
+        const picture = pictures[position];
+        if (url && picture) {
+          picture.src = url;
+          picture.hidden = false;
+          picture.alt = 'Image de la réponse ' + (position + 1);
+        }
+      }
+      if (explanation && (result & CLEAR_EXPLANATION)) explanation.textContent = '';
+      return word;
+    }
+
+    function keep() {
+      const bytes = engine.sheet();
+      let latin1 = '';
+      for (let i = 0; i < bytes.length; i++) latin1 += String.fromCharCode(bytes[i]);
+      try {
+        localStorage.setItem(key, latin1);
+      } catch (e) {
+        // Private windows and full storage only lose the keeping.
+      }
+    }
+
+    function judgeAndTell(k) {
+      const word = judge(k);
+      showScore();
+      keep();
+      announce.textContent = boxes[k].getAttribute('aria-label') + ' : ' + word + '. Score' + engine.score();
+    }
+
+    // A loaded or kept sheet fills the boxes as the player fills them at
+    // start, and every box is judged once, question by question.
+    function restore(bytes) {
+      engine.loadSheet(bytes);
+      for (let k = 1; k <= boxCount; k++) boxes[k].value = engine.typed(k);
+      for (let k = 1; k <= boxCount; k++) judge(k);
+      showScore();
+      keep();
+    }
+
+    // F1 copies the box's text into every box not yet right. The player moves
+    // the focus through them, so each box is judged when the next one has
+    // got the text; this keeps that order.
+    function spread(from) {
+      const value = boxes[from].value;
+      const targets = [];
+      for (let k = 1; k <= boxCount; k++) if (engine.tone(engine.verdictOf(k)) !== 'right') targets.push(k);
+      if (targets.length === 0) return;
+      let focused = from;
+      for (const k of targets) {
+        boxes[k].value = value;
+        engine.setTyped(k, value);
+        if (k !== focused) judge(focused);
+        focused = k;
+      }
+      if (focused !== from) judge(focused);
+      showScore();
+      keep();
+    }
+
+    function sheetName() {
+      const file = decodeURIComponent(location.pathname.split('/').pop() || '');
+      const stem = file.replace(/\.[^.]*$/, '');
+      return (stem || 'mirvo') + '.txt';
+    }
+
+    function download() {
+      const blob = new Blob([engine.sheet()], { type: 'application/octet-stream' });
+      const link = element('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = sheetName();
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    }
+
+    for (let k = 1; k <= boxCount; k++) {
+      const input = boxes[k];
+      input.addEventListener('focus', () => input.select());
+      input.addEventListener('input', () => {
+        engine.setTyped(k, input.value);
+        keep();
+      });
+      input.addEventListener('blur', () => judgeAndTell(k));
+      input.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          judgeAndTell(k);
+        } else if (event.key === 'F1') {
+          event.preventDefault();
+          spread(k);
+        } else if (event.key === 'F2') {
+          event.preventDefault();
+          download();
+        }
+      });
+    }
+    document.getElementById('save').addEventListener('click', download);
+    document.getElementById('load').addEventListener('change', (event) => {
+      const file = event.target.files && event.target.files[0];
+      if (!file) return;
+      file.arrayBuffer().then((buffer) => {
+        restore(new Uint8Array(buffer));
+        event.target.value = '';
+      });
+    });
+
+    const kept = localStorage.getItem(key);
+    if (kept !== null) {
+      const bytes = new Uint8Array(kept.length);
+      for (let i = 0; i < kept.length; i++) bytes[i] = kept.charCodeAt(i) & 0xff;
+      restore(bytes);
+    } else {
+      showScore();
+    }
+    document.body.dataset.ready = 'true';
+  }
+
+  MirvoEngine().then((M) => start(wrap(M)));
+})();
