@@ -18,6 +18,7 @@
 #include "cli/text_encoding.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
+#include "media/picture_fit.h"
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 #include "quiz/quiz_content.h"
@@ -251,6 +252,13 @@ void mirvo_load_sheet(const char* bytes, int size) {
     g.model->setTyped(box, line.text);
     position = line.next;
   }
+}
+
+// The size the player fits a picture of width x height into its picture box:
+// width in the high half, height in the low one; 0 for no picture.
+int mirvo_fit_picture(int width, int height) {
+  const mirvo::FittedSize fitted = mirvo::fitPictureSize(width, height, mirvo::kPictureBoxSize, mirvo::kPictureBoxSize);
+  return fitted.width > 0 && fitted.height > 0 ? (fitted.width << 16) | fitted.height : 0;
 }
 
 void* mirvo_alloc(int size) { return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1); }

@@ -4,17 +4,7 @@
 // shows the answer.
 'use strict';
 (function () {
-  // The engine's numbering (web/engine.cpp).
-  const Layout = { text: 0, picture: 1, audio: 2, video: 3 };
-  const Reveal = { explanationText: 2, textAndPicture: 3 };
-  const Number_ = { layout: 0, answers: 1, reveal: 2, questions: 3, background: 4, boxes: 5 };
-  const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6 };
-  const Tones = ['none', 'right', 'wrong', 'anagram', 'hint'];
-  const VERDICT_MASK = 0xff;
-  const SHOW_EXPLANATION = 1 << 8;
-  const SHOW_ANSWER_PICTURE = 1 << 9;
-  const CLEAR_EXPLANATION = 1 << 10;
-  const POSITION_SHIFT = 16;
+  const { Layout, Reveal, Number_, Text } = MirvoEngineApi;
   // Number, column and explanation labels turn white on a background whose
   // red and green are both at most this, as the player's do.
   const DARK_LIMIT = 59;
@@ -35,45 +25,6 @@
     const all = Object.keys(patches).sort().map((k) => k + ':' + patches[k]).join('|');
     for (let i = 0; i < all.length; i++) h = Math.imul(h ^ all.charCodeAt(i), 0x01000193) >>> 0;
     return 'mirvo:' + h.toString(16);
-  }
-
-  function wrap(M) {
-    const utf8 = new TextEncoder();
-    const fromUtf8 = new TextDecoder();
-    const text = (ptr) => {
-      const heap = M.HEAPU8;
-      let end = ptr;
-      while (heap[end]) end++;
-      return fromUtf8.decode(heap.subarray(ptr, end));
-    };
-    const withBytes = (bytes, use) => {
-      const at = M._mirvo_alloc(bytes.length);
-      M.HEAPU8.set(bytes, at);
-      try {
-        return use(at, bytes.length);
-      } finally {
-        M._mirvo_free(at);
-      }
-    };
-    return {
-      open: (description, codes) =>
-        withBytes(description, (d, dn) => withBytes(codes, (c, cn) => M._mirvo_open(d, dn, c, cn))),
-      number: (which) => M._mirvo_quiz_number(which),
-      text: (which, position) => text(M._mirvo_quiz_text(which, position || 0)),
-      setTyped: (box, value) => withBytes(utf8.encode(value), (p, n) => M._mirvo_set_typed(box, p, n)),
-      typed: (box) => text(M._mirvo_typed(box)),
-      judge: (box) => M._mirvo_judge(box),
-      verdictOf: (box) => M._mirvo_verdict(box),
-      word: (index) => text(M._mirvo_verdict_word(index)),
-      tone: (index) => Tones[M._mirvo_verdict_tone(index)] || 'none',
-      score: () => text(M._mirvo_score_text()),
-      code: () => text(M._mirvo_reward_code()),
-      sheet: () => {
-        const at = M._mirvo_sheet();
-        return M.HEAPU8.slice(at, at + M._mirvo_sheet_size());
-      },
-      loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
-    };
   }
 
   function element(tag, className, text) {
@@ -151,7 +102,7 @@
       const url = media[number] && media[number].question;
       stopClip();
       if (!url) return;
-      const player = layout === Layout.video ? films[position] : new Audio();
+      const player = layout === Layout.video ? films[position] : document.getElementById('clip');
       if (player.src !== url) player.src = url;
       clip.element = player;
       player.currentTime = 0;
@@ -194,9 +145,20 @@
           const frame = element('div', 'picture-frame');
           const picture = element('img', 'picture');
           picture.alt = 'Image de la question ' + number;
+          // Shown at the size the player fits it to, up or down; a picture
+          // that does not decode leaves the empty box, as in the player.
+          picture.addEventListener('load', () => {
+            const fitted = engine.fitPicture(picture.naturalWidth, picture.naturalHeight);
+            picture.classList.toggle('missing', !fitted);
+            if (fitted) {
+              picture.style.width = fitted.width + 'px';
+              picture.style.height = fitted.height + 'px';
+            }
+          });
+          picture.addEventListener('error', () => picture.classList.add('missing'));
           const url = media[number] && media[number].question;
           if (url) picture.src = url;
-          else picture.hidden = true;
+          else picture.classList.add('missing');
           pictures[p] = picture;
           frame.append(picture);
           cell.append(frame);
@@ -237,28 +199,25 @@
     }
 
     function judge(k) {
-      const result = engine.judge(k);
-      const index = result & VERDICT_MASK;
-      const position = result >>> POSITION_SHIFT;
-      const word = engine.word(index);
+      const judged = engine.judge(k);
       const label = verdicts[k];
-      label.textContent = word;
-      label.className = 'verdict tone-' + engine.tone(index);
+      label.textContent = judged.word;
+      label.className = 'verdict tone-' + judged.tone;
+      const position = judged.position;
       const explanation = explanations[position];
-      if (explanation && (result & SHOW_EXPLANATION)) {
+      if (explanation && judged.showExplanation) {
         explanation.textContent = engine.text(Text.questionExplanation, position);
       }
-      if (result & SHOW_ANSWER_PICTURE) {
+      if (judged.showAnswerPicture) {
         const url = media[position + 1] && media[position + 1].answer;
         const picture = pictures[position];
         if (url && picture) {
           picture.src = url;
-          picture.hidden = false;
           picture.alt = 'Image de la réponse ' + (position + 1);
         }
       }
-      if (explanation && (result & CLEAR_EXPLANATION)) explanation.textContent = '';
-      return word;
+      if (explanation && judged.clearExplanation) explanation.textContent = '';
+      return judged.word;
     }
 
     function keep() {
@@ -295,7 +254,7 @@
     function spread(from) {
       const value = boxes[from].value;
       const targets = [];
-      for (let k = 1; k <= boxCount; k++) if (engine.tone(engine.verdictOf(k)) !== 'right') targets.push(k);
+      for (let k = 1; k <= boxCount; k++) if (engine.toneOf(k) !== 'right') targets.push(k);
       if (targets.length === 0) return;
       let focused = from;
       for (const k of targets) {
@@ -366,7 +325,8 @@
       showScore();
     }
     document.body.dataset.ready = 'true';
+    performance.mark('mirvo-ready');
   }
 
-  MirvoEngine().then((M) => start(wrap(M)));
+  MirvoEngine().then((M) => start(MirvoEngineApi.wrap(M)));
 })();
