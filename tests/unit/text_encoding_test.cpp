@@ -125,7 +125,7 @@ TEST(TextEncoding, ReplacingKeepsEveryOtherCharacterInPlace) {
       {"ab\xE2\x82\xBD", "ab?"},                          // rouble sign: no byte
       {"x\xF0\x9F\x98\x80y", "x?y"},                     // four bytes, one character
       {"\xCE\xB1\xCE\xB2", "??"},
-      {"a\x80b", "a?b"},                                  // stray continuation byte
+      {"a\x80" "b", "a?b"},                                // stray continuation byte
       {"\xE9t\xE9", "?t?"},                                // Windows-1252 bytes, not UTF-8
       {"a\xE2\x82", "a??"},                                // cut short: each byte replaced
       {"", ""},
