@@ -30,7 +30,9 @@
 #include "resources/resource_ids.h"
 #include "web/page_template.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -41,8 +43,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kVerb = "export";
 constexpr const char* kDefaultFfmpeg = "ffmpeg";
-// What a POSIX shell answers for a command it cannot find.
-constexpr int kShellCommandNotFound = 127;
+// What the shell answers for a command it cannot find.
+#ifdef _WIN32
+constexpr int kShellCommandNotFound = 9009;  // cmd.exe
+#else
+constexpr int kShellCommandNotFound = 127;   // POSIX sh
+#endif
 
 struct ExportOptions {
   std::string input;
@@ -127,7 +133,10 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
     return out;
   }
   for (Resource& r : all) {
-    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE)) out.patches.push_back(std::move(r));
+    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE) && findResource(out.patches, r.type, r.name) == nullptr) {
+      // The first of several languages, the one inspect and build read too.
+      out.patches.push_back(std::move(r));
+    }
   }
   return out;
 }
@@ -151,6 +160,20 @@ std::string quoted(const std::string& s) {
 }
 std::string quoted(const fs::path& p) { return quoted(p.string()); }
 #endif
+
+// The exit code of a shell command line given in UTF-8.
+int runShell(const std::string& command) {
+#ifdef _WIN32
+  // The narrow system() would read the line in the ANSI code page.
+  const int n = MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(), n);
+  return _wsystem(wide.c_str());
+#else
+  const int status = std::system(command.c_str());
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
 
 // A folder of its own for the films on their way through ffmpeg, gone when
 // export ends however it ends.
@@ -202,10 +225,7 @@ std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolde
   command = "\"" + command + "\"";
 #endif
   std::cout.flush();
-  int status = std::system(command.c_str());
-#ifndef _WIN32
-  if (status != -1 && WIFEXITED(status)) status = WEXITSTATUS(status);
-#endif
+  const int status = runShell(command);
   if (status == kShellCommandNotFound) {
     failVerb(kVerb, clip + " cannot be converted for browsers: " + o.ffmpeg +
                         " was not found (install ffmpeg, or name it with --ffmpeg)");
