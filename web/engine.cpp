@@ -22,6 +22,7 @@
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 #include "quiz/quiz_content.h"
+#include "ui/panel_layout.h"
 #include "ui/sheet_lines.h"
 
 namespace {
@@ -46,6 +47,7 @@ enum QuizNumber : int {
   kQuestionCount = 3,
   kBackground = 4,        // 0xRRGGBB
   kBoxCount = 5,          // answer boxes the page shows
+  kExplanations = 6,      // 1 when questions have an explanation label to reveal into
 };
 
 // Texts the page asks for with mirvo_quiz_text.
@@ -145,6 +147,8 @@ int mirvo_quiz_number(int which) {
     case kQuestionCount: return g.model ? g.model->quiz().questionCount : 0;
     case kBackground: return (q.backgroundRed << 16) | (q.backgroundGreen << 8) | q.backgroundBlue;
     case kBoxCount: return shownBoxes(g);
+    // Only the grid layouts make room for the explanation under a question.
+    case kExplanations: return mirvo::isGridType(q.type) && mirvo::showsExplanation(q.revealMode) ? 1 : 0;
     default: return 0;
   }
 }

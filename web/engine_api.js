@@ -5,8 +5,9 @@
 var MirvoEngineApi = (function () {
   // The engine's numbering (web/engine.cpp).
   const Layout = { text: 0, picture: 1, audio: 2, video: 3 };
-  const Reveal = { explanationText: 2, textAndPicture: 3 };
-  const Number_ = { layout: 0, answers: 1, reveal: 2, questions: 3, background: 4, boxes: 5 };
+  const Number_ = { layout: 0, answers: 1, reveal: 2, questions: 3, background: 4, boxes: 5, explanations: 6 };
+  // The "PATCH" resources the page carries, by their number in the player.
+  const Patch = { description: '104', codes: '105' };
   const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6 };
   const Tones = ['none', 'right', 'wrong', 'anagram', 'hint'];
   const VERDICT_MASK = 0xff;
@@ -73,6 +74,6 @@ var MirvoEngineApi = (function () {
   }
 
 
-  return { Layout, Reveal, Number_, Text, wrap };
+  return { Layout, Number_, Text, Patch, wrap };
 })();
 if (typeof module !== 'undefined') module.exports = MirvoEngineApi;

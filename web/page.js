@@ -4,7 +4,7 @@
 // shows the answer.
 'use strict';
 (function () {
-  const { Layout, Reveal, Number_, Text } = MirvoEngineApi;
+  const { Layout, Number_, Text, Patch } = MirvoEngineApi;
   // Number, column and explanation labels turn white on a background whose
   // red and green are both at most this, as the player's do.
   const DARK_LIMIT = 59;
@@ -36,19 +36,18 @@
 
   function start(engine) {
     const patches = quizData.patch || {};
-    if (engine.open(bytesOfBase64(patches['104']), bytesOfBase64(patches['105'])) !== 0) {
+    if (engine.open(bytesOfBase64(patches[Patch.description]), bytesOfBase64(patches[Patch.codes])) !== 0) {
       document.getElementById('panel').textContent = 'Ce quiz est endommagé.';
       return;
     }
     const media = quizData.media || {};
     const layout = engine.number(Number_.layout);
     const answers = engine.number(Number_.answers);
-    const reveal = engine.number(Number_.reveal);
     const questions = engine.number(Number_.questions);
     const boxCount = engine.number(Number_.boxes);
     const background = engine.number(Number_.background);
     const grid = layout !== Layout.text;
-    const showsExplanation = grid && (reveal === Reveal.explanationText || reveal === Reveal.textAndPicture);
+    const showsExplanation = engine.number(Number_.explanations) === 1;
     const key = storageKey();
 
     const panel = document.getElementById('panel');

@@ -14,7 +14,7 @@ const cli = process.env.MIRVO_CLI;
 const root = process.env.MIRVO_ROOT;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'engine_verdicts');
 const MirvoEngine = require(process.env.MIRVO_ENGINE_JS);
-const { wrap, Number_ } = require(path.join(root, 'web/engine_api.js'));
+const { wrap, Number_, Patch } = require(path.join(root, 'web/engine_api.js'));
 
 // typed: what the browser box holds; judged: what an ANSI box would hold of
 // it, which is what `mirvo judge` is asked (the same text when left out).
@@ -64,7 +64,7 @@ async function exportedEngine() {
   const quiz = JSON.parse(json);
   const engine = wrap(await MirvoEngine());
   const bytes = (b64) => new Uint8Array(Buffer.from(b64 || '', 'base64'));
-  assert.equal(engine.open(bytes(quiz.patch['104']), bytes(quiz.patch['105'])), 0);
+  assert.equal(engine.open(bytes(quiz.patch[Patch.description]), bytes(quiz.patch[Patch.codes])), 0);
   return engine;
 }
 

@@ -61,7 +61,7 @@ before(async () => {
     headless: true,
     acceptDownloads: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+      '--no-first-run'],
   });
   // The page may read itself and its data: URLs, nothing else.
   await context.route('**/*', (route) => {
