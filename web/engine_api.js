@@ -28,6 +28,7 @@ var MirvoEngineApi = (function () {
     const tone = (index) => Tones[M._mirvo_verdict_tone(index)] || 'none';
     const withBytes = (bytes, use) => {
       const at = M._mirvo_alloc(bytes.length);
+      if (at === 0) throw new Error('out of memory for ' + bytes.length + ' bytes');
       M.HEAPU8.set(bytes, at);
       try {
         return use(at, bytes.length);

@@ -311,6 +311,9 @@
       if (!file) return;
       file.arrayBuffer().then((buffer) => {
         restore(new Uint8Array(buffer));
+      }).catch(() => {
+        announce.textContent = 'Ce fichier ne peut pas être lu.';
+      }).finally(() => {
         event.target.value = '';
       });
     });

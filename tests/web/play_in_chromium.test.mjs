@@ -130,6 +130,15 @@ test('the text game of the Windows player, key for key, leaves the same sheets',
   assert.deepEqual(await valuesOf(page), ['paris', 'Rome', 'Rome', 'Rome']);
   assert.equal(await page.textContent('#score'), ' 3 / 4');
 
+  // A hand-made sheet larger than the engine's first memory: a first line
+  // far past 259 bytes is cut there and the next line goes to box 2.
+  const large = path.join(out, 'large.txt');
+  fs.writeFileSync(large, Buffer.concat([Buffer.alloc(20 << 20, 'x'), Buffer.from('\r\nRome\r\n')]));
+  await page.setInputFiles('#load', large);
+  await page.waitForFunction(() => document.querySelector('[data-box="2"]').value === 'Rome' &&
+    document.querySelector('[data-box="4"]').value === '');
+  assert.equal((await valuesOf(page))[0], 'x'.repeat(259));
+
   // Every box has a name for assistive tools.
   const names = await page.$$eval('input[data-box]', (boxes) => boxes.map((b) => b.getAttribute('aria-label')));
   assert.equal(names.every((n) => n && n.length > 0), true);
