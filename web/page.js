@@ -154,10 +154,15 @@
               picture.style.height = fitted.height + 'px';
             }
           });
-          picture.addEventListener('error', () => picture.classList.add('missing'));
+          // An empty box says nothing, not even its alternative text.
+          const missing = () => {
+            picture.classList.add('missing');
+            picture.alt = '';
+          };
+          picture.addEventListener('error', missing);
           const url = media[number] && media[number].question;
           if (url) picture.src = url;
-          else picture.classList.add('missing');
+          else missing();
           pictures[p] = picture;
           frame.append(picture);
           cell.append(frame);
