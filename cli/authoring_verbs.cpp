@@ -18,6 +18,7 @@
 #include "cli/quiz_source.h"
 #include "cli/text_encoding.h"
 #include "cli/usage.h"
+#include "cli/verb_support.h"
 #include "cli/verbs.h"
 #include "resources/resource_ids.h"
 
@@ -26,9 +27,57 @@
 #endif
 
 namespace mirvo::cli {
-namespace {
 
 namespace fs = std::filesystem;
+
+[[noreturn]] void failVerb(const std::string& verb, const std::string& message) {
+  std::cerr << "mirvo " << verb << ": " << message << '\n';
+  throw CLI::RuntimeError(1);
+}
+
+std::string shown(const fs::path& p) {
+  const std::u8string s = p.generic_u8string();
+  return std::string(s.begin(), s.end());
+}
+
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+// Every problem of the source in one run, in line order, then how many: an
+// author fixes them all before trying again. Warnings refuse only with
+// --strict.
+QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+                            std::vector<Resource>& resources) {
+  const fs::path path = pathFromUtf8(file);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, file + ": cannot read the quiz source: " + error);
+  QuizSource source;
+  SourceReport report;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool ok = parseQuizSource(text, path.parent_path(), source, report);
+  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
+  const std::size_t errors = report.errors(), warnings = report.warnings();
+  const bool refused = !ok || (strict && warnings > 0);
+  if (!report.problems.empty()) {
+    std::string count;
+    if (errors > 0) count = counted(errors, "error", "errors");
+    if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
+    if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
+    if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
+    std::cerr << "mirvo " << verb << ": " << count << '\n';
+  }
+  if (refused) throw CLI::RuntimeError(1);
+  if (!quizResources(source, resources, error)) failVerb(verb, file + ": " + error);
+  return source;
+}
+
+namespace {
 
 enum class PlayerArch { X86, X64 };
 
@@ -45,17 +94,7 @@ struct InspectOptions {
   std::string outputDir;
 };
 
-[[noreturn]] void failVerb(const std::string& verb, const std::string& message) {
-  std::cerr << "mirvo " << verb << ": " << message << '\n';
-  throw CLI::RuntimeError(1);
-}
-
 fs::path pathOf(const std::string& utf8) { return pathFromUtf8(utf8); }
-
-std::string shown(const fs::path& p) {
-  const std::u8string s = p.generic_u8string();
-  return std::string(s.begin(), s.end());
-}
 
 fs::path ownExecutable() {
 #ifdef _WIN32
@@ -111,39 +150,6 @@ void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs
       refuse("the media file " + shown(m.path) + " of question " + std::to_string(m.question));
     }
   }
-}
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// Every problem of the source in one run, in line order, then how many: an
-// author fixes them all before trying again. Warnings refuse only with
-// --strict.
-QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
-                            std::vector<Resource>& resources) {
-  const fs::path path = pathOf(file);
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, file + ": cannot read the quiz source: " + error);
-  QuizSource source;
-  SourceReport report;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool ok = parseQuizSource(text, path.parent_path(), source, report);
-  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
-  const std::size_t errors = report.errors(), warnings = report.warnings();
-  const bool refused = !ok || (strict && warnings > 0);
-  if (!report.problems.empty()) {
-    std::string count;
-    if (errors > 0) count = counted(errors, "error", "errors");
-    if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
-    if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
-    if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
-    std::cerr << "mirvo " << verb << ": " << count << '\n';
-  }
-  if (refused) throw CLI::RuntimeError(1);
-  if (!quizResources(source, resources, error)) failVerb(verb, file + ": " + error);
-  return source;
 }
 
 struct CheckOptions {

@@ -102,6 +102,24 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error)
   return true;
 }
 
+std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = 0;
+    if (!decodeUtf8(utf8, pos, c)) {
+      // One byte on: the next one may start a good sequence.
+      ++pos;
+      out.push_back(replacement);
+      continue;
+    }
+    const int b = codePointToByte(c);
+    out.push_back(b < 0 ? replacement : static_cast<char>(b));
+  }
+  return out;
+}
+
 std::string cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() * 2);

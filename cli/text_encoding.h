@@ -19,4 +19,9 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // Appends the UTF-8 form of code point c (at most U+10FFFF).
 void appendUtf8(std::string& out, char32_t c);
 
+// What an ANSI text box holds of what a person typed: each character that
+// Windows-1252 cannot hold, and each malformed UTF-8 sequence, becomes one
+// `replacement` byte instead of refusing the whole text.
+std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement);
+
 }  // namespace mirvo::cli

@@ -14,5 +14,6 @@ void addCodecVerbs(CLI::App& app);      // pack, unpack          (codec_verbs.cp
 void addJudgeVerb(CLI::App& app);       // judge                 (judge_verb.cpp)
 void addAuthoringVerbs(CLI::App& app);  // build, inspect, check (authoring_verbs.cpp)
 void addNewVerb(CLI::App& app);         // new                   (new_verb.cpp)
+void addExportVerb(CLI::App& app);      // export                (export_verb.cpp)
 
 }  // namespace mirvo::cli

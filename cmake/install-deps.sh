@@ -17,7 +17,12 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev python3
+  # The web page: em++ (its optimiser needs acorn), the browser of its
+  # tests, and ffmpeg for a video quiz's films.
+  emscripten node-acorn chromium ffmpeg
 )
+# Some nodejs builds bring their own npm, which Debian's would conflict with.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,7 +31,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The web page tests drive chromium with playwright-core, installed from the
+# committed lockfile; a copy of the lockfile marks what was installed.
+install_node_modules() {
+  local root lock stamp
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  lock=$root/package-lock.json
+  stamp=$root/node_modules/.installed-package-lock.json
+  cmp -s "$lock" "$stamp" && return 0
+  echo "installing node modules (npm ci)" >&2
+  (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null) && cp "$lock" "$stamp"
+}
+
 if ((${#missing[@]} == 0)); then
+  install_node_modules
   exit 0
 fi
 
@@ -41,3 +59,4 @@ echo "installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq >/dev/null
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_node_modules

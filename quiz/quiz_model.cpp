@@ -18,13 +18,24 @@ HFONT createPlainFont(LONG height, LONG weight) {
 QuizPaint::QuizPaint(const QuizContent& content)
     : backgroundColour(RGB(content.backgroundRed, content.backgroundGreen, content.backgroundBlue)),
       background(CreateSolidBrush(backgroundColour)),
-      wrong(CreateSolidBrush(kWrongColour)),
-      right(CreateSolidBrush(kRightColour)),
-      anagram(CreateSolidBrush(kAnagramColour)),
-      hint(CreateSolidBrush(kHintColour)),
-      questionLabel(CreateSolidBrush(kQuestionLabelColour)),
+      wrong(CreateSolidBrush(colourRef(kWrongColour))),
+      right(CreateSolidBrush(colourRef(kRightColour))),
+      anagram(CreateSolidBrush(colourRef(kAnagramColour))),
+      hint(CreateSolidBrush(colourRef(kHintColour))),
+      questionLabel(CreateSolidBrush(colourRef(kQuestionLabelColour))),
       answerFont(createPlainFont(15, 100)),
       scoreFont(createPlainFont(25, 400)) {}
+
+HBRUSH QuizPaint::brushOf(Tone tone) const {
+  switch (tone) {
+    case Tone::Right: return right.get();
+    case Tone::Wrong: return wrong.get();
+    case Tone::Anagram: return anagram.get();
+    case Tone::Hint: return hint.get();
+    case Tone::None: break;
+  }
+  return nullptr;
+}
 
 Quiz::Quiz(QuizContent document) : content(std::move(document)), paint(content) {}
 

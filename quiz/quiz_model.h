@@ -5,21 +5,20 @@
 
 #include <windows.h>
 
+#include "evaluation/palette.h"
 #include "quiz/quiz_content.h"
 #include "win/scoped_handles.h"
 
 namespace mirvo {
 
+constexpr COLORREF colourRef(Rgb c) { return RGB(c.red, c.green, c.blue); }
+
 // Brushes and fonts of one quiz. Panels borrow them; the windows that use
 // them are destroyed before the quiz, so they are released at the end.
 struct QuizPaint {
-  static constexpr COLORREF kWrongColour = 0x000000FF;
-  static constexpr COLORREF kRightColour = 0x0000FF00;
-  static constexpr COLORREF kAnagramColour = 0x000064FF;
-  static constexpr COLORREF kHintColour = 0x0026CBFF;
-  static constexpr COLORREF kQuestionLabelColour = 0x00C0FFFF;
-
   explicit QuizPaint(const QuizContent& content);
+  // The brush of a result label's tone; null for Tone::None.
+  HBRUSH brushOf(Tone tone) const;
 
   COLORREF backgroundColour;
   ScopedBrush background;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "evaluation/palette.h"
 #include "quiz/quiz_model.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
@@ -30,8 +31,8 @@ constexpr int kRightSeparatorId = 122;
 constexpr int kFirstPaintedId = 20;
 constexpr int kLastPaintedId = 32;
 
-constexpr COLORREF kPanelColour = 16744576;  // red 128, green 128, blue 255
-constexpr COLORREF kLinkColour = 16724530;   // red 50, green 50, blue 255
+constexpr COLORREF kPanelColour = colourRef(kHeaderColour);
+constexpr COLORREF kLinkTextColour = colourRef(kLinkColour);
 
 // What the panel owns besides its controls.
 struct HeaderPanelState {
@@ -144,7 +145,7 @@ INT_PTR onCtlColorStatic(HWND panel, HDC dc, HWND control) {
   const int id = GetDlgCtrlID(control);
   if (id == kLinkLabelId) {
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kLinkColour);
+    SetTextColor(dc, kLinkTextColour);
     return reinterpret_cast<INT_PTR>(state->brush.get());
   }
   if (id >= kFirstPaintedId && id <= kLastPaintedId) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "evaluation/verdict_words.h"
+#include "evaluation/palette.h"
 #include "quiz/quiz_model.h"
 #include "resources/control_ids.h"
 #include "ui/judgement.h"
@@ -11,9 +11,6 @@ namespace mirvo {
 
 namespace {
 
-// Either colour byte above this makes the background light enough for black
-// text; blue is not considered.
-constexpr std::uint8_t kDarkBackgroundLimit = 59;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -25,17 +22,8 @@ bool inBoxRange(const Quiz& quiz, int id, int base) {
 
 INT_PTR onPlainLabel(const Quiz& quiz, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
-  const bool light = quiz.content.backgroundRed > kDarkBackgroundLimit || quiz.content.backgroundGreen > kDarkBackgroundLimit;
-  SetTextColor(dc, light ? kBlack : kWhite);
+  SetTextColor(dc, wantsBlackText(quiz.content.backgroundRed, quiz.content.backgroundGreen) ? kBlack : kWhite);
   return brush(quiz.paint.background.get());
-}
-
-HBRUSH verdictBrush(const Quiz& quiz, std::string_view shown) {
-  if (shown == verdict::kAnagram) return quiz.paint.anagram.get();
-  if (shown == verdict::kRight) return quiz.paint.right.get();
-  if (shown == verdict::kWrong) return quiz.paint.wrong.get();
-  if (shown == verdict::kNothingTyped) return nullptr;
-  return quiz.paint.hint.get();
 }
 
 // A coloured label keeps the default text colour; its text is drawn
@@ -47,7 +35,7 @@ INT_PTR onColouredLabel(HDC dc, HBRUSH b) {
 }
 
 INT_PTR onResultLabel(const Quiz& quiz, HWND panel, HDC dc, int id) {
-  return onColouredLabel(dc, verdictBrush(quiz, verdictOf(panel, id - kResultLabelBase)));
+  return onColouredLabel(dc, quiz.paint.brushOf(toneOf(verdictOf(panel, id - kResultLabelBase))));
 }
 
 }  // namespace

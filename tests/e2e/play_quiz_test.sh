@@ -5,29 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup play_quiz
 
-cat >"$E2E_DIR/quiz.toml" <<'TOML'
-title = "Capitales"
-creator = "Atelier"
-layout = "text"
-answers = 1
-codes = ["CODE-1", "CODE-2", "CODE-3", "CODE-4"]
-
-[[question]]
-text = "France"
-answer = "Paris"
-
-[[question]]
-text = "Italie"
-answer = "Rome"
-
-[[question]]
-text = "Empire romain"
-answer = "Rome"
-
-[[question]]
-text = "Espagne"
-answer = "Madrid"
-TOML
+# The quiz and the sheets it must leave are shared with the web page's test
+# (tests/web), which plays the same game in a browser and must download
+# the same bytes.
+FIXTURE=$MIRVO_ROOT/tests/data/play_quiz
+cp "$FIXTURE/quiz.toml" "$E2E_DIR/quiz.toml"
 e2e_build_quiz quiz.toml quiz.exe
 sheet=$E2E_DIR/quiz.txt
 
@@ -79,9 +61,8 @@ typed "Rome"
 key F1             # "Rome" into boxes 2, 3 and 4 (box 1 is right)
 key F2
 sleep 0.5
-expected=$'paris\r\nRome\r\nRome\r\nRome\r\n'
 [[ -f $sheet ]] || e2e_fail "F2 wrote no sheet"
-[[ $(cat "$sheet"; echo .) == "$expected." ]] || e2e_fail "sheet after F2: $(od -c "$sheet" | head)"
+cmp -s "$sheet" "$FIXTURE/sheet_after_f2.txt" || e2e_fail "sheet after F2: $(od -c "$sheet" | head)"
 e2e_screenshot "$E2E_DIR/after_f1.png"
 # Box 4 got "Rome" for "Madrid": its label is red; three green ones.
 (($(count_colour "$E2E_DIR/after_f1.png" '#FF0000') > 1000)) || e2e_fail "no FAUX label after F1"
@@ -89,8 +70,7 @@ e2e_screenshot "$E2E_DIR/after_f1.png"
 key Tab            # to box 4, whose whole text is selected on focus
 typed "madrid"
 e2e_close "$win"
-expected=$'paris\r\nRome\r\nRome\r\nmadrid\r\n'
-[[ $(cat "$sheet"; echo .) == "$expected." ]] || e2e_fail "sheet after Alt+F4: $(od -c "$sheet" | head)"
+cmp -s "$sheet" "$FIXTURE/sheet_after_close.txt" || e2e_fail "sheet after Alt+F4: $(od -c "$sheet" | head)"
 [[ ! -e $sheet.tmp ]] || e2e_fail "a temporary sheet was left behind"
 
 # ---- Second start: every restored answer is judged right at once.
@@ -101,5 +81,5 @@ red=$(count_colour "$E2E_DIR/restored.png" '#FF0000')
 ((green > 4 * 1200)) || e2e_fail "restored answers not all BRAVO ($green green pixels)"
 ((red == 0)) || e2e_fail "a restored answer is not right ($red red pixels)"
 e2e_close "$win"
-[[ $(cat "$sheet"; echo .) == "$expected." ]] || e2e_fail "sheet after the second close: $(od -c "$sheet" | head)"
+cmp -s "$sheet" "$FIXTURE/sheet_after_close.txt" || e2e_fail "sheet after the second close: $(od -c "$sheet" | head)"
 echo "played, saved, restored and judged; screenshots in $E2E_DIR"

@@ -112,5 +112,26 @@ TEST(TextEncoding, RejectsMalformedUtf8AtTheBadSequence) {
   }
 }
 
+// A browser box may hold any character; the page judges what an ANSI box
+// would hold of it, one '?' per character it cannot hold.
+TEST(TextEncoding, ReplacingKeepsEveryOtherCharacterInPlace) {
+  struct Case {
+    std::string utf8;
+    std::string cp1252;
+  };
+  const std::vector<Case> cases = {
+      {"Bogot\xC3\xA1", "Bogot\xE1"},
+      {"\xE2\x82\xAC \xC5\x93", "\x80 \x9C"},          // euro, oe: they have bytes
+      {"ab\xE2\x82\xBD", "ab?"},                          // rouble sign: no byte
+      {"x\xF0\x9F\x98\x80y", "x?y"},                     // four bytes, one character
+      {"\xCE\xB1\xCE\xB2", "??"},
+      {"a\x80" "b", "a?b"},                                // stray continuation byte
+      {"\xE9t\xE9", "?t?"},                                // Windows-1252 bytes, not UTF-8
+      {"a\xE2\x82", "a??"},                                // cut short: each byte replaced
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8ToCp1252Replacing(c.utf8, '?'), c.cp1252) << c.utf8;
+}
+
 }  // namespace
 }  // namespace mirvo::cli

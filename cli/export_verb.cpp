@@ -1,0 +1,322 @@
+// `mirvo export QUIZ.toml|QUIZ.exe -o quiz.html`: the quiz as one web page
+// that plays it in any browser, offline. The page carries the packed quiz
+// resources exactly as a quiz executable does and unpacks, judges and scores
+// them with the player's own rules compiled to WebAssembly; pictures and
+// clips go in as data: URLs, films converted by ffmpeg to WebM, which
+// browsers play and AVI they do not.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "cli/file_io.h"
+#include "cli/pe_image.h"
+#include "cli/quiz_resources.h"
+#include "cli/quiz_source.h"
+#include "cli/verb_support.h"
+#include "cli/verbs.h"
+#include "resources/resource_ids.h"
+#include "web/page_template.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#endif
+
+namespace mirvo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVerb = "export";
+constexpr const char* kDefaultFfmpeg = "ffmpeg";
+// What the shell answers for a command it cannot find.
+#ifdef _WIN32
+constexpr int kShellCommandNotFound = 9009;  // cmd.exe
+#else
+constexpr int kShellCommandNotFound = 127;   // POSIX sh
+#endif
+
+struct ExportOptions {
+  std::string input;
+  std::string output;
+  std::string ffmpeg = kDefaultFfmpeg;
+  bool strict = false;
+};
+
+// What the page needs of a quiz, whichever file it came from.
+struct ExportedQuiz {
+  std::vector<Resource> patches;  // every "PATCH" resource, packed as the player reads them
+  QuizContent content;
+  std::vector<MediaFile> media;
+};
+
+std::string base64(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    for (int shift : {18, 12, 6, 0}) out.push_back(kDigits[(v >> shift) & 0x3F]);
+  }
+  if (const std::size_t rest = bytes.size() - i; rest > 0) {
+    const unsigned v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+    out.push_back(kDigits[(v >> 18) & 0x3F]);
+    out.push_back(kDigits[(v >> 12) & 0x3F]);
+    out.push_back(rest == 2 ? kDigits[(v >> 6) & 0x3F] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+bool endsWithToml(const std::string& name) {
+  constexpr std::string_view kSuffix = ".toml";
+  if (name.size() < kSuffix.size()) return false;
+  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
+    const char c = name[name.size() - kSuffix.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kSuffix[i]) return false;
+  }
+  return true;
+}
+
+ExportedQuiz fromSource(const ExportOptions& o) {
+  ExportedQuiz out;
+  std::vector<Resource> resources;
+  QuizSource source = loadSourceOrFail(kVerb, o.input, o.strict, resources);
+  out.content = std::move(source.content);
+  out.media = std::move(source.media);
+  for (Resource& r : resources) {
+    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE)) out.patches.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Read as the player reads itself: its "PATCH" resources as they are, so any
+// the page learns to read later travel along, and the demonstration quiz
+// when there is no description.
+ExportedQuiz fromExecutable(const ExportOptions& o) {
+  std::vector<std::uint8_t> file;
+  std::string why;
+  if (readFile(pathFromUtf8(o.input), file, why) != ReadStatus::Ok) {
+    failVerb(kVerb, o.input + ": cannot read the file: " + why);
+  }
+  PeImage image;
+  std::vector<Resource> all;
+  PeStatus s = readPeImage(file, image);
+  if (s == PeStatus::Ok) s = readResources(file, image, all);
+  if (s != PeStatus::Ok) failVerb(kVerb, o.input + ": " + std::string(describe(s)));
+  InspectedQuiz found;
+  std::string error;
+  if (!readQuizResources(all, found, error)) failVerb(kVerb, o.input + ": " + error);
+  for (const std::string& n : found.notes) std::cerr << "mirvo export: note: " << o.input << ": " << n << '\n';
+  ExportedQuiz out;
+  out.content = std::move(found.content);
+  out.media = std::move(found.media);
+  if (found.demonstration) {
+    std::cerr << "mirvo export: note: " << o.input << " carries no quiz; this is the demonstration quiz\n";
+    QuizSource demonstration{out.content, {}};
+    if (!quizResources(demonstration, out.patches, error)) failVerb(kVerb, error);
+    return out;
+  }
+  for (Resource& r : all) {
+    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE) && findResource(out.patches, r.type, r.name) == nullptr) {
+      // The first of several languages, the one inspect and build read too.
+      out.patches.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+std::string pictureMime(const MediaFile& m, QuizType type) {
+  const std::string name = mediaFileName(m.question, m.role, type, m.bytes);
+  if (name.ends_with(".jpg")) return "image/jpeg";
+  if (name.ends_with(".gif")) return "image/gif";
+  // The player shows nothing it cannot decode; a browser sniffs what it can.
+  return "application/octet-stream";
+}
+
+#ifdef _WIN32
+std::string quoted(const fs::path& p) { return "\"" + shown(p) + "\""; }
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+#else
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+std::string quoted(const fs::path& p) { return quoted(p.string()); }
+#endif
+
+// The exit code of a shell command line given in UTF-8.
+int runShell(const std::string& command) {
+#ifdef _WIN32
+  // The narrow system() would read the line in the ANSI code page.
+  const int n = MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(), n);
+  return _wsystem(wide.c_str());
+#else
+  const int status = std::system(command.c_str());
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+// A folder of its own for the films on their way through ffmpeg, gone when
+// export ends however it ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    std::random_device random;
+    path_ = (ec ? fs::path(".") : base) / ("mirvo-export-" + std::to_string(random()));
+    fs::create_directories(path_, ec);
+    if (ec) failVerb(kVerb, shown(path_) + ": cannot create a scratch folder: " + systemReason(ec));
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string lastLineOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (!line.empty()) last = line;
+  }
+  return last;
+}
+
+// The clip as WebM (VP8 and Opus), or a failure naming the clip.
+std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolder& scratch, const MediaFile& m) {
+  const std::string n = std::to_string(m.question);
+  const std::string clip = "the film of question " + n + " (\"IMG\" " +
+                           std::to_string(MIRVO_QUESTION_MEDIA_BASE + m.question) + ")";
+  const fs::path in = scratch.path() / ("clip" + n + ".avi");
+  const fs::path out = scratch.path() / ("clip" + n + ".webm");
+  const fs::path log = scratch.path() / ("clip" + n + ".log");
+  std::string why;
+  if (!writeFileAtomically(in, m.bytes, WriteOptions{}, why)) failVerb(kVerb, shown(in) + ": cannot write: " + why);
+  std::string command = quoted(o.ffmpeg) + " -nostdin -v error -y -i " + quoted(in) +
+                        " -c:v libvpx -b:v 1M -pix_fmt yuv420p -c:a libopus " + quoted(out) + " 2>" + quoted(log);
+#ifdef _WIN32
+  // cmd.exe takes off the outer quotes of a command that starts with one.
+  command = "\"" + command + "\"";
+#endif
+  std::cout.flush();
+  const int status = runShell(command);
+  if (status == kShellCommandNotFound) {
+    failVerb(kVerb, clip + " cannot be converted for browsers: " + o.ffmpeg +
+                        " was not found (install ffmpeg, or name it with --ffmpeg)");
+  }
+  std::vector<std::uint8_t> webm;
+  if (status != 0 || readFile(out, webm, why) != ReadStatus::Ok || webm.empty()) {
+    const std::string said = lastLineOf(log);
+    failVerb(kVerb, clip + " cannot be converted for browsers" + (said.empty() ? "" : ": ffmpeg says: " + said));
+  }
+  return webm;
+}
+
+// {"patch":{"104":"…"},"media":{"3":{"question":"data:…","answer":"data:…"}}}
+std::string quizJson(const ExportOptions& o, const ExportedQuiz& quiz) {
+  std::string json = "{\"patch\":{";
+  bool first = true;
+  for (const Resource& r : quiz.patches) {
+    if (r.name.named) continue;
+    json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64(r.data) + "\"";
+    first = false;
+  }
+  json += "},\"media\":{";
+  const QuizType type = quiz.content.type;
+  std::unique_ptr<ScratchFolder> scratch;
+  std::map<int, std::pair<std::string, std::string>> urls;  // question -> its own medium, its answer picture
+  for (const MediaFile& m : quiz.media) {
+    std::string url;
+    if (m.role == MediaRole::AnswerPicture) {
+      // Only the picture grid has a picture box to show an answer picture in.
+      if (type != QuizType::Picture) continue;
+      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+    } else if (type == QuizType::Picture) {
+      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+    } else if (type == QuizType::Audio) {
+      url = "data:audio/mpeg;base64," + base64(m.bytes);
+    } else if (type == QuizType::Video) {
+      if (!scratch) scratch = std::make_unique<ScratchFolder>();
+      url = "data:video/webm;base64," + base64(convertFilm(o, *scratch, m));
+    } else {
+      continue;
+    }
+    (m.role == MediaRole::AnswerPicture ? urls[m.question].second : urls[m.question].first) = std::move(url);
+  }
+  first = true;
+  for (const auto& [question, pair] : urls) {
+    json += (first ? "\"" : ",\"") + std::to_string(question) + "\":{";
+    if (!pair.first.empty()) json += "\"question\":\"" + pair.first + "\"" + (pair.second.empty() ? "" : ",");
+    if (!pair.second.empty()) json += "\"answer\":\"" + pair.second + "\"";
+    json += "}";
+    first = false;
+  }
+  return json + "}}";
+}
+
+void runExport(const ExportOptions& o) {
+  const std::string_view page = web::pageTemplate();
+  if (page.empty()) failVerb(kVerb, "this mirvo was built without em++, so it has no web page to export");
+  const ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
+  const fs::path output = pathFromUtf8(o.output);
+  if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, "-o " + o.output + " is the quiz itself");
+  for (const MediaFile& m : quiz.media) {
+    if (!m.path.empty() && sameFile(output, m.path)) {
+      failVerb(kVerb, "-o " + o.output + " is the media file " + shown(m.path));
+    }
+  }
+  const std::size_t at = page.find(web::kQuizMarker);
+  std::string html;
+  html.reserve(page.size());
+  html.append(page.substr(0, at));
+  html.append(quizJson(o, quiz));
+  html.append(page.substr(at + web::kQuizMarker.size()));
+  std::string why;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(html.data());
+  if (!writeFileAtomically(output, std::span(bytes, html.size()), WriteOptions{}, why)) {
+    failVerb(kVerb, o.output + ": cannot write the page: " + why);
+  }
+  const std::size_t questions = quiz.content.questions.size();
+  std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
+            << html.size() << " bytes)\n";
+}
+
+}  // namespace
+
+void addExportVerb(CLI::App& app) {
+  auto options = std::make_shared<ExportOptions>();
+  CLI::App* e = app.add_subcommand("export", "Write one HTML file that plays the quiz in any browser, offline");
+  e->add_option("QUIZ", options->input, "the quiz source (.toml) or any quiz executable")->required();
+  e->add_option("-o,--output", options->output, "the web page to write")->required();
+  e->add_option("--ffmpeg", options->ffmpeg, "the ffmpeg that converts a video quiz's films (default: ffmpeg)");
+  e->add_flag("--strict", options->strict, "refuse a source with warnings as well as one with errors");
+  e->callback([options] { runExport(*options); });
+}
+
+}  // namespace mirvo::cli

@@ -1,0 +1,139 @@
+// The web page's engine (the player's rules compiled to WebAssembly) run
+// under node on a quiz that `mirvo export` wrote: every verdict equals what
+// `mirvo judge` (the same rules compiled natively) prints for the same pair,
+// and the answer sheet comes out and goes back in as the player's does.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(import.meta.url);
+const cli = process.env.MIRVO_CLI;
+const root = process.env.MIRVO_ROOT;
+const out = path.join(process.env.MIRVO_TEST_OUT, 'engine_verdicts');
+const MirvoEngine = require(process.env.MIRVO_ENGINE_JS);
+const { wrap, Number_, Patch } = require(path.join(root, 'web/engine_api.js'));
+
+// typed: what the browser box holds; judged: what an ANSI box would hold of
+// it, which is what `mirvo judge` is asked (the same text when left out).
+const pairs = [
+  { expected: 'Paris', typed: 'Paris' },
+  { expected: 'Paris', typed: '  paris ' },             // blanks around and case: still right
+  { expected: 'Paris', typed: 'parsi' },                // two edits, but the same letters
+  { expected: 'Paris', typed: 'Pari' },
+  { expected: 'Paris', typed: 'Parisss' },
+  { expected: 'Paris', typed: 'Londres' },
+  { expected: 'Paris', typed: '' },
+  { expected: 'Paris', typed: '   ' },
+  { expected: 'Constantinople', typed: 'Constantin' },  // shorter, contained, over 70 %
+  { expected: 'Constantinople', typed: 'Constanti' },   // over half
+  { expected: 'Constantinople', typed: 'Con' },
+  { expected: 'Rome', typed: 'Rome antique' },          // contains the answer
+  { expected: 'Saint-Pierre-et-Miquelon', typed: 'Sains-Pierre-ex-Miqueloo' },
+  { expected: 'Saint-Pierre-et-Miquelon', typed: 'Saint-Pierre-ex-Miqueloo' },
+  { expected: 'Bogotá', typed: 'bogotá' },              // a-z alone change case
+  { expected: 'Bogotá', typed: 'BOGOTÁ' },
+  { expected: 'Bogotá', typed: 'Bogota' },
+  { expected: "L'Œuvre", typed: "l'œuvre" },           // a byte from the 0x80 row
+  { expected: 'Paris', typed: 'Parīs', judged: 'Par?s' }, // no Windows-1252 byte for ī
+  { expected: 'Paris', typed: 'Paris😀', judged: 'Paris?' },
+  { expected: "y a de l'idée", typed: "y a de l'idee" },
+  { expected: 'Vatican', typed: 'x'.repeat(300), judged: 'x'.repeat(259) }, // a box is read up to 259
+];
+
+// Accepted answers and accents ignored: the same rules, read from the page's
+// "PATCH" 106.
+const optionPairs = [
+  { expected: 'Paris', accept: ['Lutèce'], typed: 'lutece' },
+  { expected: 'Paris', accept: ['Lutèce'], typed: 'Lutec' },        // nearest candidate's hint
+  { expected: 'Jules Verne', accept: ['Verne'], typed: 'verne' },
+  { expected: 'Jules Verne', accept: ['Verne'], typed: 'Jules Vern' },
+  { expected: 'Montréal', typed: 'MONTREAL' },
+  { expected: 'Étienne', typed: 'etienne' },
+  { expected: 'cœur', typed: 'coeur' },
+  { expected: 'Noël', accept: ['Nowel', 'Christmas'], typed: 'chrismas' },
+];
+
+function judgeNatively(expected, typed, accept = [], ignoreAccents = false) {
+  const args = ['judge', expected, typed];
+  for (const a of accept) args.push('--accept', a);
+  if (ignoreAccents) args.push('--ignore-accents');
+  const run = spawnSync(cli, args, { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout.trim();
+}
+
+// A text quiz whose question k expects rows[k - 1].expected (and accepts
+// its accept list), exported, and an engine opened on the resources the
+// page carries.
+async function exportedEngine(name, rows, accents) {
+  const dir = path.join(out, name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const toml = ['title = "Verdicts"', 'layout = "text"', 'reveal = "none"'];
+  if (accents) toml.push(`accents = "${accents}"`);
+  rows.forEach((p, i) => {
+    toml.push('', '[[question]]', `text = "Q${i + 1}"`, `answer = ${JSON.stringify(p.expected)}`);
+    if (p.accept) toml.push(`accept = ${JSON.stringify(p.accept)}`);
+  });
+  fs.writeFileSync(path.join(dir, 'verdicts.toml'), toml.join('\n') + '\n');
+  const run = spawnSync(cli, ['export', 'verdicts.toml', '-o', 'verdicts.html'], { cwd: dir, encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const html = fs.readFileSync(path.join(dir, 'verdicts.html'), 'utf8');
+  const json = html.match(/<script type="application\/json" id="mirvo-quiz">([^<]*)<\/script>/)[1];
+  const quiz = JSON.parse(json);
+  const engine = wrap(await MirvoEngine());
+  const bytes = (b64) => new Uint8Array(Buffer.from(b64 || '', 'base64'));
+  const opened = engine.open(bytes(quiz.patch[Patch.description]), bytes(quiz.patch[Patch.codes]),
+                             bytes(quiz.patch[Patch.options]));
+  assert.equal(opened, 0);
+  return engine;
+}
+
+const engine = await exportedEngine('plain', pairs);
+
+test('every verdict of the page is the one mirvo judge gives', () => {
+  assert.equal(engine.number(Number_.boxes), pairs.length);
+  const differences = [];
+  pairs.forEach((p, i) => {
+    engine.setTyped(i + 1, p.typed);
+    const page = engine.judge(i + 1).word;
+    const native = judgeNatively(p.expected, p.judged ?? p.typed);
+    if (page !== native) differences.push(`${p.expected} / ${p.typed}: page ${page}, mirvo judge ${native}`);
+  });
+  assert.deepEqual(differences, []);
+});
+
+test('with accepted answers and accents ignored, the page still judges as mirvo judge', async () => {
+  const withOptions = await exportedEngine('options', optionPairs, 'ignore');
+  const differences = [];
+  optionPairs.forEach((p, i) => {
+    withOptions.setTyped(i + 1, p.typed);
+    const page = withOptions.judge(i + 1).word;
+    const native = judgeNatively(p.expected, p.typed, p.accept, true);
+    if (page !== native) differences.push(`${p.expected} / ${p.typed}: page ${page}, mirvo judge ${native}`);
+  });
+  assert.deepEqual(differences, []);
+  assert.equal(judgeNatively('Paris', 'lutece', ['Lutèce'], true), 'BRAVO');
+});
+
+test('the sheet is the typed texts in Windows-1252, one CR LF line per box', () => {
+  const sheet = Buffer.from(engine.sheet());
+  // Latin-1 spells every byte but those of the 0x80 row, where œ is 0x9C.
+  const cp1252 = (text) => Buffer.from(text.replace('œ', '\x9C'), 'latin1');
+  const expected = pairs.map((p) => Buffer.concat([cp1252(p.judged ?? p.typed), Buffer.from('\r\n')]));
+  assert.deepEqual(sheet, Buffer.concat(expected));
+  assert.equal(sheet.indexOf(Buffer.from('bogot\xE1\r\n', 'latin1')) >= 0, true);
+});
+
+test('a loaded sheet fills the boxes line by line as the player reads it', () => {
+  // Only CR ends a line and the bytes up to the next LF are passed over;
+  // boxes past the sheet's end are emptied.
+  engine.loadSheet(new Uint8Array(Buffer.from('ab\rcd\r\nef\r\nBogot\xE1\r\n', 'latin1')));
+  const boxes = engine.number(Number_.boxes);
+  const typed = Array.from({ length: boxes }, (_, i) => engine.typed(i + 1));
+  assert.deepEqual(typed.slice(0, 4), ['ab', 'ef', 'Bogotá', '']);
+  assert.equal(typed.slice(3).every((t) => t === ''), true);
+});

@@ -1,0 +1,305 @@
+// The rules of a game for the exported web page, compiled to WebAssembly
+// from the same sources as the player: the codec and description reader
+// unpack the quiz the page carries, the play model judges, scores, reveals
+// and writes the answer sheet. The page's script only renders what these
+// functions answer. Texts cross the boundary as UTF-8 (the page's own
+// encoding); the model holds them as Windows-1252, as the player does.
+//
+// One quiz per page, so the state is one object. Every text returned stays
+// valid until the next call that returns text.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/text_encoding.h"
+#include "evaluation/palette.h"
+#include "evaluation/play_model.h"
+#include "evaluation/verdict_words.h"
+#include "media/picture_fit.h"
+#include "quiz/description_format.h"
+#include "quiz/lzw_codec.h"
+#include "quiz/quiz_loader.h"
+#include "quiz/quiz_content.h"
+#include "ui/panel_layout.h"
+#include "ui/sheet_lines.h"
+
+namespace {
+
+using mirvo::PlayModel;
+using mirvo::QuizContent;
+
+// What mirvo_open answers: in the low byte 0 or why the quiz cannot be
+// played; above it, what the quiz plays without, as the player does after
+// its message.
+enum OpenResult : int {
+  kOpened = 0,
+  kDescriptionUnpackFails = 1,
+  kDescriptionDamaged = 2,
+  kCodesUnreadableBit = 1 << 8,
+  kOptionsUnreadableBit = 1 << 9,
+};
+
+// Numbers the page asks for with mirvo_quiz_number.
+enum QuizNumber : int {
+  kLayout = 0,            // QuizType
+  kAnswersPerQuestion = 1,
+  kRevealMode = 2,
+  kQuestionCount = 3,
+  kBackground = 4,        // 0xRRGGBB
+  kBoxCount = 5,          // answer boxes the page shows
+  kExplanations = 6,      // 1 when questions have an explanation label to reveal into
+};
+
+// Texts the page asks for with mirvo_quiz_text.
+enum QuizText : int {
+  kTitle = 0,
+  kCreator = 1,
+  kQuizExplanation = 2,
+  kColumnLabel1 = 3,
+  kColumnLabel2 = 4,
+  kQuestionText = 5,      // of the question at `position`
+  kExplanation = 6,       // of the question at `position`
+};
+
+// Colours the page asks for with mirvo_colour, as 0xRRGGBB.
+enum Colour : int {
+  kColourRight = 0,
+  kColourWrong = 1,
+  kColourAnagram = 2,
+  kColourHint = 3,
+  kColourQuestionLabel = 4,
+  kColourHeader = 5,
+  kColourPanelText = 6,  // black or white, as the quiz's background wants
+};
+
+// mirvo_judge packs the verdict's index in mirvo::verdict::kAll into the
+// low byte and what the judgement reveals or hides into these bits.
+constexpr int kShowExplanationBit = 1 << 8;
+constexpr int kShowAnswerPictureBit = 1 << 9;
+constexpr int kClearExplanationBit = 1 << 10;
+// ... and the position of the judged box's question (from 0) from this bit on.
+constexpr int kPositionShift = 16;
+
+// A character an ANSI box cannot hold reads back as this.
+constexpr char kUnrepresentable = '?';
+
+struct Game {
+  QuizContent content;
+  std::optional<PlayModel> model;
+};
+
+Game& game() {
+  static Game g;
+  return g;
+}
+
+std::string& returned() {
+  static std::string text;
+  return text;
+}
+
+const char* giveUtf8(std::string_view cp1252) {
+  returned() = mirvo::cli::cp1252ToUtf8(cp1252);
+  return returned().c_str();
+}
+
+std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, int size) {
+  return data == nullptr || size <= 0 ? std::span<const std::uint8_t>() : std::span(data, static_cast<std::size_t>(size));
+}
+
+// The player's text layout has one box per question whatever the answers
+// per question; the grid layouts have one per answer.
+int shownBoxes(const Game& g) {
+  if (!g.model) return 0;
+  return g.content.type == mirvo::QuizType::Text ? g.model->quiz().questionCount : g.model->boxCount();
+}
+
+int verdictIndex(std::string_view word) {
+  for (std::size_t i = 0; i < mirvo::verdict::kAll.size(); ++i) {
+    if (mirvo::verdict::kAll[i] == word) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Unpacks and reads the quiz description and, when given, the reward-code
+// list and the answer options (as the quiz executable's resources hold them).
+int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::uint8_t* codes, int codesSize,
+               const std::uint8_t* options, int optionsSize) {
+  Game& g = game();
+  g.model.reset();
+  QuizContent content;
+  std::vector<std::uint8_t> plain;
+  if (mirvo::lzw::unpack(bytesOf(description, descriptionSize), plain) != mirvo::lzw::kOk) {
+    return kDescriptionUnpackFails;
+  }
+  if (mirvo::readDescription(plain, content) != mirvo::ReadStatus::Ok) return kDescriptionDamaged;
+  int result = kOpened;
+  if (codesSize > 0 && (mirvo::lzw::unpack(bytesOf(codes, codesSize), plain) != mirvo::lzw::kOk ||
+                        mirvo::readRewardCodes(plain, content) != mirvo::ReadStatus::Ok)) {
+    result |= kCodesUnreadableBit;
+  }
+  if (optionsSize > 0 && (mirvo::lzw::unpack(bytesOf(options, optionsSize), plain) != mirvo::lzw::kOk ||
+                          mirvo::readAnswerOptions(plain, content) != mirvo::ReadStatus::Ok)) {
+    result |= kOptionsUnreadableBit;
+  }
+  g.content = std::move(content);
+  g.model.emplace(mirvo::PlayQuiz::from(g.content));
+  return result;
+}
+
+int mirvo_quiz_number(int which) {
+  const Game& g = game();
+  const QuizContent& q = g.content;
+  switch (which) {
+    case kLayout: return static_cast<int>(q.type);
+    case kAnswersPerQuestion: return g.model ? g.model->answersPerQuestion() : 1;
+    case kRevealMode: return static_cast<int>(q.revealMode);
+    case kQuestionCount: return g.model ? g.model->quiz().questionCount : 0;
+    case kBackground: return (q.backgroundRed << 16) | (q.backgroundGreen << 8) | q.backgroundBlue;
+    case kBoxCount: return shownBoxes(g);
+    // Only the grid layouts make room for the explanation under a question.
+    case kExplanations: return mirvo::isGridType(q.type) && mirvo::showsExplanation(q.revealMode) ? 1 : 0;
+    default: return 0;
+  }
+}
+
+// The player's message for what mirvo_open answered above its low byte:
+// kCodesUnreadableBit or kOptionsUnreadableBit.
+const char* mirvo_open_message(int bit) {
+  return giveUtf8(bit == kCodesUnreadableBit ? mirvo::kCodesUnreadable : mirvo::kOptionsUnreadable);
+}
+
+const char* mirvo_quiz_text(int which, int position) {
+  const QuizContent& q = game().content;
+  // A position past the records shows the last one, as the player does.
+  const mirvo::QuestionContent* question = nullptr;
+  if (!q.questions.empty()) {
+    const auto last = static_cast<int>(q.questions.size()) - 1;
+    question = &q.questions[static_cast<std::size_t>(position < 0 ? 0 : position > last ? last : position)];
+  }
+  switch (which) {
+    case kTitle: return giveUtf8(q.title);
+    case kCreator: return giveUtf8(q.creator);
+    case kQuizExplanation: return giveUtf8(q.quizExplanation);
+    case kColumnLabel1: return giveUtf8(q.columnLabel1);
+    case kColumnLabel2: return giveUtf8(q.columnLabel2);
+    case kQuestionText: return giveUtf8(question ? std::string_view(question->questionText) : std::string_view());
+    case kExplanation: return giveUtf8(question ? std::string_view(question->explanation) : std::string_view());
+    default: return giveUtf8({});
+  }
+}
+
+// What box `box` (from 1) holds now, as UTF-8 from the page.
+void mirvo_set_typed(int box, const char* utf8, int size) {
+  Game& g = game();
+  if (!g.model || utf8 == nullptr || size < 0) return;
+  g.model->setTyped(box, mirvo::cli::utf8ToCp1252Replacing(std::string_view(utf8, static_cast<std::size_t>(size)),
+                                                           kUnrepresentable));
+}
+
+// What the model holds for the box: what the page shows after a sheet is loaded.
+const char* mirvo_typed(int box) {
+  const Game& g = game();
+  return giveUtf8(g.model ? g.model->typed(box) : std::string_view());
+}
+
+int mirvo_judge(int box) {
+  Game& g = game();
+  if (!g.model) return 0;
+  const mirvo::Judgement j = g.model->judge(box);
+  return verdictIndex(j.verdict) | (j.questionPosition << kPositionShift) | (j.showExplanation ? kShowExplanationBit : 0) |
+         (j.showAnswerPicture ? kShowAnswerPictureBit : 0) | (j.clearExplanation ? kClearExplanationBit : 0);
+}
+
+// The index of the box's verdict in mirvo::verdict::kAll as it was last judged.
+int mirvo_verdict(int box) {
+  const Game& g = game();
+  return g.model ? verdictIndex(g.model->verdict(box)) : 0;
+}
+
+const char* mirvo_verdict_word(int index) {
+  const auto& all = mirvo::verdict::kAll;
+  return giveUtf8(index >= 0 && static_cast<std::size_t>(index) < all.size() ? all[static_cast<std::size_t>(index)]
+                                                                              : std::string_view());
+}
+
+// The mirvo::Tone the player paints the verdict in.
+int mirvo_verdict_tone(int index) {
+  namespace v = mirvo::verdict;
+  const std::string_view word = index >= 0 && static_cast<std::size_t>(index) < v::kAll.size()
+                                    ? v::kAll[static_cast<std::size_t>(index)]
+                                    : v::kNothingTyped;
+  return static_cast<int>(mirvo::toneOf(word));
+}
+
+int mirvo_colour(int which) {
+  const auto packed = [](mirvo::Rgb c) { return (c.red << 16) | (c.green << 8) | c.blue; };
+  const QuizContent& q = game().content;
+  switch (which) {
+    case kColourRight: return packed(mirvo::kRightColour);
+    case kColourWrong: return packed(mirvo::kWrongColour);
+    case kColourAnagram: return packed(mirvo::kAnagramColour);
+    case kColourHint: return packed(mirvo::kHintColour);
+    case kColourQuestionLabel: return packed(mirvo::kQuestionLabelColour);
+    case kColourHeader: return packed(mirvo::kHeaderColour);
+    case kColourPanelText: return mirvo::wantsBlackText(q.backgroundRed, q.backgroundGreen) ? 0x000000 : 0xFFFFFF;
+    default: return 0;
+  }
+}
+
+const char* mirvo_score_text() {
+  const Game& g = game();
+  return giveUtf8(g.model ? g.model->scoreText() : std::string());
+}
+
+const char* mirvo_reward_code() {
+  const Game& g = game();
+  return giveUtf8(g.model ? g.model->rewardCode() : std::string_view());
+}
+
+// The answer sheet the player writes, Windows-1252 with CR LF: its bytes
+// start at the pointer returned and run for mirvo_sheet_size() bytes.
+const char* mirvo_sheet() {
+  const Game& g = game();
+  returned() = g.model ? g.model->sheetText() : std::string();
+  return returned().data();
+}
+
+int mirvo_sheet_size() { return static_cast<int>(returned().size()); }
+
+// Fills the boxes the page shows from an answer sheet, line k into box k, as
+// the player fills its boxes at start; boxes past the sheet's end are emptied.
+// Judging them stays with the page, box by box, as the player does.
+void mirvo_load_sheet(const char* bytes, int size) {
+  Game& g = game();
+  if (!g.model) return;
+  const std::span<const char> sheet = bytes == nullptr || size <= 0
+                                          ? std::span<const char>()
+                                          : std::span(bytes, static_cast<std::size_t>(size));
+  std::size_t position = 0;
+  for (int box = 1; box <= shownBoxes(g); ++box) {
+    const mirvo::SheetLine line = mirvo::readSheetLine(sheet, position);
+    g.model->setTyped(box, line.text);
+    position = line.next;
+  }
+}
+
+// The size the player fits a picture of width x height into its picture box:
+// width in the high half, height in the low one; 0 for no picture.
+int mirvo_fit_picture(int width, int height) {
+  const mirvo::FittedSize fitted = mirvo::fitPictureSize(width, height, mirvo::kPictureBoxSize, mirvo::kPictureBoxSize);
+  return fitted.width > 0 && fitted.height > 0 ? (fitted.width << 16) | fitted.height : 0;
+}
+
+void* mirvo_alloc(int size) { return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1); }
+void mirvo_free(void* p) { std::free(p); }
+
+}  // extern "C"

@@ -1,0 +1,345 @@
+// Renders a quiz that the engine (the player's rules compiled to
+// WebAssembly) unpacks, judges and scores. Nothing here decides a verdict, a
+// score, a reveal or a line of the answer sheet: it asks the engine and
+// shows the answer.
+'use strict';
+(function () {
+  const { Layout, Number_, Text, Patch, Open } = MirvoEngineApi;
+  // Number, column and explanation labels turn white on a background whose
+  // red and green are both at most this, as the player's do.
+
+  const quizData = JSON.parse(document.getElementById('mirvo-quiz').textContent);
+
+  function bytesOfBase64(text) {
+    const raw = atob(text || '');
+    const out = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++) out[i] = raw.charCodeAt(i);
+    return out;
+  }
+
+  // Answers are kept per quiz: a hash of what the quiz's resources hold.
+  function storageKey() {
+    let h = 0x811c9dc5;
+    const patches = quizData.patch || {};
+    const all = Object.keys(patches).sort().map((k) => k + ':' + patches[k]).join('|');
+    for (let i = 0; i < all.length; i++) h = Math.imul(h ^ all.charCodeAt(i), 0x01000193) >>> 0;
+    return 'mirvo:' + h.toString(16);
+  }
+
+  function element(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function start(engine) {
+    const patches = quizData.patch || {};
+    const opened = engine.open(bytesOfBase64(patches[Patch.description]), bytesOfBase64(patches[Patch.codes]),
+                               bytesOfBase64(patches[Patch.options]));
+    if ((opened & Open.fatalMask) !== 0) {
+      document.getElementById('panel').textContent = 'Ce quiz est endommagé.';
+      return;
+    }
+    // The player's own messages; the quiz then plays without what they name.
+    for (const bit of [Open.codesUnreadable, Open.optionsUnreadable]) {
+      if (opened & bit) window.alert(engine.openMessage(bit));
+    }
+    const media = quizData.media || {};
+    const layout = engine.number(Number_.layout);
+    const answers = engine.number(Number_.answers);
+    const questions = engine.number(Number_.questions);
+    const boxCount = engine.number(Number_.boxes);
+    const background = engine.number(Number_.background);
+    const grid = layout !== Layout.text;
+    const showsExplanation = engine.number(Number_.explanations) === 1;
+    const key = storageKey();
+
+    const panel = document.getElementById('panel');
+    const scoreOut = document.getElementById('score');
+    const codeOut = document.getElementById('code');
+    const announce = document.getElementById('announce');
+    const boxes = [];        // boxes[k] is answer box k
+    const verdicts = [];     // verdicts[k] its verdict label
+    const explanations = []; // explanations[p] of the question at position p
+    const pictures = [];     // pictures[p] its picture
+    const films = [];        // films[p] its video element
+
+    const title = engine.text(Text.title);
+    document.title = title || document.title;
+    document.getElementById('title').textContent = title;
+    document.getElementById('explanation').textContent = engine.text(Text.explanation);
+    document.getElementById('creator').textContent = engine.text(Text.creator);
+    const rgb = [(background >> 16) & 0xff, (background >> 8) & 0xff, background & 0xff];
+    document.body.style.setProperty('--panel-background', 'rgb(' + rgb.join(',') + ')');
+    for (const [name, value] of Object.entries(engine.colours())) {
+      document.documentElement.style.setProperty(name, value);
+    }
+    panel.classList.add(grid ? 'grid' : 'list');
+
+    function answerBox(k, label) {
+      const input = element('input', 'box');
+      input.type = 'text';
+      input.id = 'box-' + k;
+      input.dataset.box = String(k);
+      input.autocomplete = 'off';
+      input.spellcheck = false;
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('aria-label', label);
+      const verdict = element('span', 'verdict tone-none', '?');
+      verdict.dataset.verdict = String(k);
+      verdict.id = 'verdict-' + k;
+      input.setAttribute('aria-describedby', verdict.id);
+      boxes[k] = input;
+      verdicts[k] = verdict;
+      return [input, verdict];
+    }
+
+    const clip = { element: null };
+    function stopClip() {
+      if (!clip.element) return;
+      clip.element.pause();
+      clip.element.currentTime = 0;
+      clip.element = null;
+    }
+    function playClip(position) {
+      const number = position + 1;
+      const url = media[number] && media[number].question;
+      stopClip();
+      if (!url) return;
+      const player = layout === Layout.video ? films[position] : document.getElementById('clip');
+      if (player.src !== url) player.src = url;
+      clip.element = player;
+      player.currentTime = 0;
+      player.play().catch(() => {});
+    }
+    function mediaButtons(position) {
+      const number = position + 1;
+      const what = layout === Layout.video ? 'le film' : "l'extrait";
+      const play = element('button', 'media play', '\u25B6');
+      play.type = 'button';
+      play.setAttribute('aria-label', 'Jouer ' + what + ' ' + number);
+      play.addEventListener('click', () => playClip(position));
+      const stop = element('button', 'media stop', '\u25A0');
+      stop.type = 'button';
+      stop.setAttribute('aria-label', 'Arrêter');
+      stop.addEventListener('click', stopClip);
+      const group = element('span', 'media-buttons');
+      group.append(play, stop);
+      return group;
+    }
+
+    if (!grid) {
+      for (let i = 1; i <= questions; i++) {
+        const row = element('div', 'row');
+        const number = element('span', 'number', i + '.');
+        const question = element('span', 'question', engine.text(Text.question, i - 1));
+        question.id = 'question-' + i;
+        // One box per question, whatever the answers per question.
+        const [input, verdict] = answerBox(i, 'Réponse à la question ' + i + ' : ' + question.textContent);
+        row.append(number, question, input, verdict);
+        panel.append(row);
+      }
+    } else {
+      const columns = [engine.text(Text.column1), engine.text(Text.column2)];
+      for (let p = 0; p < questions; p++) {
+        const number = p + 1;
+        const cell = element('section', 'cell');
+        cell.setAttribute('aria-label', 'Question ' + number);
+        if (layout === Layout.picture) {
+          const frame = element('div', 'picture-frame');
+          const picture = element('img', 'picture');
+          picture.alt = 'Image de la question ' + number;
+          // Shown at the size the player fits it to, up or down; a picture
+          // that does not decode leaves the empty box, as in the player.
+          picture.addEventListener('load', () => {
+            const fitted = engine.fitPicture(picture.naturalWidth, picture.naturalHeight);
+            picture.classList.toggle('missing', !fitted);
+            if (fitted) {
+              picture.style.width = fitted.width + 'px';
+              picture.style.height = fitted.height + 'px';
+            }
+          });
+          // An empty box says nothing, not even its alternative text.
+          const missing = () => {
+            picture.classList.add('missing');
+            picture.alt = '';
+          };
+          picture.addEventListener('error', missing);
+          const url = media[number] && media[number].question;
+          if (url) picture.src = url;
+          else missing();
+          pictures[p] = picture;
+          frame.append(picture);
+          cell.append(frame);
+        } else if (layout === Layout.video) {
+          const film = element('video', 'film');
+          film.setAttribute('playsinline', '');
+          film.preload = 'none';
+          films[p] = film;
+          cell.append(film);
+        }
+        const area = element('div', 'answers');
+        area.append(element('span', 'number', number + '.'));
+        if (layout === Layout.audio || layout === Layout.video) area.append(mediaButtons(p));
+        const list = element('div', 'answer-list');
+        for (let j = 1; j <= answers; j++) {
+          const k = p * answers + j;
+          const column = answers === 2 ? columns[j - 1] : '';
+          const line = element('div', 'answer');
+          if (column) line.append(element('span', 'column', column));
+          const name = 'Question ' + number + (answers === 2 ? ', réponse ' + j : '') + (column ? ' : ' + column : '');
+          line.append(...answerBox(k, name));
+          list.append(line);
+        }
+        area.append(list);
+        cell.append(area);
+        if (showsExplanation) {
+          const explanation = element('p', 'answer-explanation');
+          explanations[p] = explanation;
+          cell.append(explanation);
+        }
+        panel.append(cell);
+      }
+    }
+
+    function showScore() {
+      scoreOut.textContent = engine.score();
+      codeOut.textContent = engine.code();
+    }
+
+    function judge(k) {
+      const judged = engine.judge(k);
+      const label = verdicts[k];
+      label.textContent = judged.word;
+      label.className = 'verdict tone-' + judged.tone;
+      const position = judged.position;
+      const explanation = explanations[position];
+      if (explanation && judged.showExplanation) {
+        explanation.textContent = engine.text(Text.questionExplanation, position);
+      }
+      if (judged.showAnswerPicture) {
+        const url = media[position + 1] && media[position + 1].answer;
+        const picture = pictures[position];
+        if (url && picture) {
+          picture.src = url;
+          picture.alt = 'Image de la réponse ' + (position + 1);
+        }
+      }
+      if (explanation && judged.clearExplanation) explanation.textContent = '';
+      return judged.word;
+    }
+
+    function keep() {
+      const bytes = engine.sheet();
+      let latin1 = '';
+      for (let i = 0; i < bytes.length; i++) latin1 += String.fromCharCode(bytes[i]);
+      try {
+        localStorage.setItem(key, latin1);
+      } catch (e) {
+        // Private windows and full storage only lose the keeping.
+      }
+    }
+
+    function judgeAndTell(k) {
+      const word = judge(k);
+      showScore();
+      keep();
+      announce.textContent = boxes[k].getAttribute('aria-label') + ' : ' + word + '. Score' + engine.score();
+    }
+
+    // A loaded or kept sheet fills the boxes as the player fills them at
+    // start, and every box is judged once, question by question.
+    function restore(bytes) {
+      engine.loadSheet(bytes);
+      for (let k = 1; k <= boxCount; k++) boxes[k].value = engine.typed(k);
+      for (let k = 1; k <= boxCount; k++) judge(k);
+      showScore();
+      keep();
+    }
+
+    // F1 copies the box's text into every box not yet right. The player moves
+    // the focus through them, so each box is judged when the next one has
+    // got the text; this keeps that order.
+    function spread(from) {
+      const value = boxes[from].value;
+      const targets = [];
+      for (let k = 1; k <= boxCount; k++) if (engine.toneOf(k) !== 'right') targets.push(k);
+      if (targets.length === 0) return;
+      let focused = from;
+      for (const k of targets) {
+        boxes[k].value = value;
+        engine.setTyped(k, value);
+        if (k !== focused) judge(focused);
+        focused = k;
+      }
+      if (focused !== from) judge(focused);
+      showScore();
+      keep();
+    }
+
+    function sheetName() {
+      const file = decodeURIComponent(location.pathname.split('/').pop() || '');
+      const stem = file.replace(/\.[^.]*$/, '');
+      return (stem || 'mirvo') + '.txt';
+    }
+
+    function download() {
+      const blob = new Blob([engine.sheet()], { type: 'application/octet-stream' });
+      const link = element('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = sheetName();
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    }
+
+    for (let k = 1; k <= boxCount; k++) {
+      const input = boxes[k];
+      input.addEventListener('focus', () => input.select());
+      input.addEventListener('input', () => {
+        engine.setTyped(k, input.value);
+        keep();
+      });
+      input.addEventListener('blur', () => judgeAndTell(k));
+      input.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          judgeAndTell(k);
+        } else if (event.key === 'F1') {
+          event.preventDefault();
+          spread(k);
+        } else if (event.key === 'F2') {
+          event.preventDefault();
+          download();
+        }
+      });
+    }
+    document.getElementById('save').addEventListener('click', download);
+    document.getElementById('load').addEventListener('change', (event) => {
+      const file = event.target.files && event.target.files[0];
+      if (!file) return;
+      file.arrayBuffer().then((buffer) => {
+        restore(new Uint8Array(buffer));
+      }).catch(() => {
+        announce.textContent = 'Ce fichier ne peut pas être lu.';
+      }).finally(() => {
+        event.target.value = '';
+      });
+    });
+
+    const kept = localStorage.getItem(key);
+    if (kept !== null) {
+      const bytes = new Uint8Array(kept.length);
+      for (let i = 0; i < kept.length; i++) bytes[i] = kept.charCodeAt(i) & 0xff;
+      restore(bytes);
+    } else {
+      showScore();
+    }
+    document.body.dataset.ready = 'true';
+    performance.mark('mirvo-ready');
+  }
+
+  MirvoEngine().then((M) => start(MirvoEngineApi.wrap(M)));
+})();
