@@ -7,7 +7,8 @@
 #
 # Needs build/host/mirvo and the player of the run's Wine architecture,
 # build/win32/ or build/win64/mirvo-player.exe (or MIRVO_CLI and MIRVO_PLAYER).
-# Prints the architecture, every run and the median of each quiz.
+# Prints the architecture, every run, and the median and the fastest run of
+# each quiz.
 set -euo pipefail
 RUNS=${1:-5}
 MIRVO_ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -76,6 +77,7 @@ time_start() {
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }
+fastest() { printf '%s\n' "$@" | sort -n | head -n1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 time_start demo.exe "Nom du mirvo" >/dev/null  # warm-up: wineserver and caches
@@ -94,5 +96,13 @@ for n in "${names[@]}"; do
   d=$(median ${demo[$n]})
   p=$(median ${pictures[$n]})
   echo "median $n: demonstration $d ms, 96 pictures $p ms, ratio to the demonstration mapped $(ratio "$p" "$d_mapped")"
+done
+# On a shared machine other work only ever adds time: the fastest runs show
+# what start-up itself costs when the medians swing with the load.
+f_mapped=$(fastest ${demo[mapped]})
+for n in "${names[@]}"; do
+  d=$(fastest ${demo[$n]})
+  p=$(fastest ${pictures[$n]})
+  echo "fastest $n: demonstration $d ms, 96 pictures $p ms, ratio to the demonstration mapped $(ratio "$p" "$f_mapped")"
 done
 echo "targets: 96 pictures mapped at most 1.50, first screen painted at most 2.00 times the demonstration mapped"

@@ -8,6 +8,7 @@
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
 #include "resources/control_ids.h"
+#include "ui/panel_state.h"
 #include "ui/question_panel.h"
 
 namespace mirvo {
@@ -19,8 +20,11 @@ constexpr LPARAM kSelectionEnd = static_cast<LPARAM>(kTextSlotSize);
 constexpr WORD kWheelNotchUp = 120;
 constexpr WORD kWheelNotchDown = static_cast<WORD>(-120);
 
+// The Edit procedure is kept by the panel, which outlives its boxes.
 LRESULT passOn(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcA(editClassProc, box, message, wParam, lParam);
+  const QuestionPanelState* panel = panelStateOf(GetParent(box));
+  if (panel == nullptr || panel->editClassProc == nullptr) return DefWindowProcA(box, message, wParam, lParam);
+  return CallWindowProcA(panel->editClassProc, box, message, wParam, lParam);
 }
 
 void judge(HWND box) {
@@ -92,6 +96,7 @@ LRESULT CALLBACK answerBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 void spreadAnswer(HWND box) {
   if (!app.quiz) return;
   HWND panel = GetParent(box);
+  finishQuestionRows(panel);
   char text[kTextSlotSize] = {};
   GetWindowTextA(box, text, sizeof text);
   const int boxes = app.quiz->boxCount();

@@ -4,6 +4,7 @@
 
 #include "quiz/quiz_model.h"
 #include "ui/app_state.h"
+#include "ui/question_panel.h"
 #include "resources/control_ids.h"
 #include "ui/sheet_lines.h"
 #include "ui/sheet_name.h"
@@ -52,6 +53,7 @@ bool replaceFileContents(const char* path, std::string_view content, FileWriteFu
 void saveAnswerSheet(HWND questionPanel) {
   const Quiz* quiz = app.quiz;
   if (!quiz) return;
+  finishQuestionRows(questionPanel);
   // A panel built without rows (a media quiz without its player) never read
   // the sheet; writing blanks over it would throw the player's answers away.
   if (!GetDlgItem(questionPanel, kAnswerBoxBase + 1)) return;

@@ -1,21 +1,26 @@
 #include "ui/deferred_pictures.h"
 
+#include <memory>
+
 #include "media/picture_loader.h"
-#include "resources/resource_ids.h"
 #include "resources/control_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/panel_rows.h"
+#include "ui/panel_state.h"
 #include "ui/picture_box.h"
-#include "ui/window_state.h"
 
 namespace mirvo {
 
 namespace {
 
-// The panel's pending pictures hang on it as a window property, so that
-// they go with the panel.
-constexpr char kPendingProperty[] = "mirvo.pendingPictures";
 constexpr UINT_PTR kResumeTimerId = 1;
 
-DeferredPictures* pendingOf(HWND panel) { return windowState<DeferredPictures>(panel, kPendingProperty); }
+// Rows to create or a list of pictures, which goes only once its last
+// picture has been seen painted.
+bool workLeft(const QuestionPanelState* state) {
+  return state != nullptr && (state->rows != nullptr || state->pictures != nullptr);
+}
+
 
 // Gives the box the place the layout would have given a picture of `wanted`
 // size, keeping whatever distance the panel has scrolled it since.
@@ -43,6 +48,7 @@ void decodeInto(HWND panel, HWND box, const DeferredPicture& picture) {
   const FittedSize decoded = bitmapSize(bitmap);
   if (decoded != picture.expected) resizeBox(panel, box, picture, decoded);
   setPictureBitmap(box, bitmap);
+  // A control that keeps a copy of the bitmap leaves ours unused.
 }
 
 void CALLBACK resumeDecoding(HWND panel, UINT, UINT_PTR timerId, DWORD) {
@@ -71,36 +77,59 @@ bool onFirstScreen(HWND panel, const DeferredPicture& picture) {
   return rect.top < client.bottom;
 }
 
+void reportFirstScreen(QuestionPanelState& state) {
+  if (state.firstScreenReported) return;
+  state.firstScreenReported = true;
+  OutputDebugStringA(kFirstScreenPainted);
+}
+
+// Creates the next rows; false once every row exists, and the plan goes.
+bool createMoreRows(QuestionPanelState& state) {
+  if (state.rows == nullptr) return false;
+  if (state.rows->createMore()) return true;
+  state.rows.reset();
+  return false;
+}
+
 }  // namespace
 
-void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> pictures) {
-  dropDeferredPictures(panel);
-  if (pictures == nullptr || pictures->empty()) {
+void deferPicture(QuestionPanelState& state, const DeferredPicture& picture) {
+  if (state.pictures == nullptr) state.pictures = std::make_unique<DeferredPictures>();
+  state.pictures->add(picture);
+}
+
+void startDeferredWork(HWND panel) {
+  QuestionPanelState* state = panelStateOf(panel);
+  if (!workLeft(state)) {
     // Nothing to wait for beyond the window's own first paint.
     OutputDebugStringA(kFirstScreenPainted);
     OutputDebugStringA(kEveryPictureDecoded);
     return;
   }
-  if (attachWindowState(panel, kPendingProperty, std::move(pictures)) == nullptr) return;
   PostMessageA(panel, kDecodePictureMessage, 0, 0);
 }
 
 void onDecodePicture(HWND panel) {
-  DeferredPictures* pending = pendingOf(panel);
-  if (pending == nullptr || yieldToInputAndPaint(panel)) return;
+  QuestionPanelState* state = panelStateOf(panel);
+  if (!workLeft(state) || yieldToInputAndPaint(panel)) return;
+  DeferredPictures* pictures = state->pictures.get();
   // Nothing waits to be painted, so every picture decoded so far is on the
   // screen: the first screen is done once the next one lies below it.
-  if (!pending->firstScreenReported && (pending->empty() || !onFirstScreen(panel, pending->next()))) {
-    pending->firstScreenReported = true;
-    OutputDebugStringA(kFirstScreenPainted);
+  const bool firstScreenLeft = pictures != nullptr && !pictures->empty() && onFirstScreen(panel, pictures->next());
+  if (!firstScreenLeft) {
+    reportFirstScreen(*state);
+    if (createMoreRows(*state)) {
+      PostMessageA(panel, kDecodePictureMessage, 0, 0);
+      return;
+    }
   }
-  if (pending->empty()) {
+  if (pictures == nullptr || pictures->empty()) {
     OutputDebugStringA(kEveryPictureDecoded);
-    dropDeferredPictures(panel);
+    dropDeferredWork(panel);
     return;
   }
-  while (!pending->empty()) {
-    const DeferredPicture picture = pending->take();
+  while (!pictures->empty()) {
+    const DeferredPicture picture = pictures->take();
     HWND box = GetDlgItem(panel, kPictureBoxBase + picture.question);
     if (box == nullptr) continue;
     // An answer picture revealed by a right answer (restored or typed) stays.
@@ -112,11 +141,14 @@ void onDecodePicture(HWND panel) {
   PostMessageA(panel, kDecodePictureMessage, 0, 0);
 }
 
-bool picturesPending(HWND panel) { return pendingOf(panel) != nullptr; }
+bool picturesPending(HWND panel) { return workLeft(panelStateOf(panel)); }
 
-void dropDeferredPictures(HWND panel) {
+void dropDeferredWork(HWND panel) {
   KillTimer(panel, kResumeTimerId);
-  detachWindowState<DeferredPictures>(panel, kPendingProperty);
+  if (QuestionPanelState* state = panelStateOf(panel)) {
+    state->pictures.reset();
+    state->rows.reset();
+  }
 }
 
 }  // namespace mirvo

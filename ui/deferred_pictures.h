@@ -1,12 +1,13 @@
 #pragma once
-// The question pictures that the layout placed from their header sizes and
-// that are decoded once the panel is up, one per panel message, so that the
-// main window shows at once and the player can type while they fill in.
+// What the question panel does once it is up, one step per panel message,
+// so that the main window shows at once and the player can type meanwhile:
+// first the pictures of the first screen, placed by the layout from their
+// header sizes, are decoded; then the rows the layout left for later are
+// created (ui/panel_rows.h); then every other picture is decoded.
 
 #include <windows.h>
 
 #include <array>
-#include <memory>
 
 #include "media/picture_fit.h"
 #include "quiz/quiz_content.h"
@@ -14,7 +15,9 @@
 
 namespace mirvo {
 
-// Posted to the question panel: decode the next pending picture.
+struct QuestionPanelState;
+
+// Posted to the question panel: take the next step.
 inline constexpr UINT kDecodePictureMessage = WM_APP + 1;
 
 // Where the layout put question `question`'s picture box, and the fitted size
@@ -36,9 +39,6 @@ class DeferredPictures {
   bool empty() const { return next_ >= count_; }
   const DeferredPicture& next() const { return items_[next_]; }
   const DeferredPicture& take() { return items_[next_++]; }
-  // Whether the panel has said that the pictures of its first screen are
-  // painted (see onDecodePicture).
-  bool firstScreenReported = false;
 
  private:
   std::array<DeferredPicture, kMaxQuestions> items_{};
@@ -46,24 +46,28 @@ class DeferredPictures {
   int next_ = 0;
 };
 
-// The panel takes the pictures over (an empty list is dropped) and is sent
-// the first kDecodePictureMessage.
-void startDeferredPictures(HWND panel, std::unique_ptr<DeferredPictures> pictures);
+// Adds a picture to those the panel will decode.
+void deferPicture(QuestionPanelState& state, const DeferredPicture& picture);
 
-// kDecodePictureMessage: once no input or painting waits, decodes one
-// pending picture into its box and asks for the next one. On the way it
-// says, through OutputDebugStringA, when the pictures of the panel's first
-// screen are painted and when every picture is decoded (kFirstScreenPainted,
-// kEveryPictureDecoded): the start-up benchmark times what a player waits for
-// by them; nobody else listens.
+// Once the layout is done: with nothing pending, says at once that the
+// first screen is painted and every picture decoded; else sends the panel
+// its first kDecodePictureMessage, taken once start-up has shown the window
+// and runs the message loop.
+void startDeferredWork(HWND panel);
+
+// kDecodePictureMessage: once no input or painting waits, takes one step.
+// On the way it says, through OutputDebugStringA, when the pictures of the
+// panel's first screen are painted and when every picture is decoded
+// (kFirstScreenPainted, kEveryPictureDecoded): the start-up benchmark times
+// what a player waits for by them; nobody else listens.
 void onDecodePicture(HWND panel);
 inline constexpr char kFirstScreenPainted[] = "mirvo: first screen painted";
 inline constexpr char kEveryPictureDecoded[] = "mirvo: every picture decoded";
 
-// Whether pictures are still to be decoded into the panel.
+// Whether pictures, or rows that bring them, are still to come.
 bool picturesPending(HWND panel);
 
 // WM_DESTROY: whatever is still pending is forgotten.
-void dropDeferredPictures(HWND panel);
+void dropDeferredWork(HWND panel);
 
 }  // namespace mirvo

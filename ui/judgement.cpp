@@ -1,6 +1,7 @@
 #include "ui/judgement.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,16 +12,12 @@
 #include "quiz/quiz_model.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
+#include "ui/panel_state.h"
 #include "ui/picture_box.h"
-#include "ui/window_state.h"
 
 namespace mirvo {
 
 namespace {
-
-// The panel's model hangs on it as a window property, as its pending
-// pictures do, so that it goes with the panel.
-constexpr char kPlayModelProperty[] = "mirvo.playModel";
 
 std::string readControl(HWND parent, int id) {
   char text[kTextSlotSize] = {};
@@ -35,21 +32,25 @@ void showAnswerPicture(HWND panel, int position) {
   if (!pictureBox) return;
   HBITMAP picture = loadFittedPicture(nullptr, MIRVO_ANSWER_PICTURE_BASE + position + 1, MIRVO_MEDIA_TYPE,
                                       kPictureBoxSize, kPictureBoxSize);
-  if (picture) setPictureBitmap(pictureBox, picture);
+  if (!picture) return;
+  setPictureBitmap(pictureBox, picture);
 }
 
 }  // namespace
 
 void attachPlayModel(HWND questionPanel, const Quiz& quiz) {
-  attachWindowState(questionPanel, kPlayModelProperty, std::make_unique<PlayModel>(PlayQuiz::from(quiz.content)));
+  if (QuestionPanelState* state = attachPanelState(questionPanel)) {
+    state->playModel = std::make_unique<PlayModel>(PlayQuiz::from(quiz.content));
+  }
 }
 
 void detachPlayModel(HWND questionPanel) {
-  detachWindowState<PlayModel>(questionPanel, kPlayModelProperty);
+  if (QuestionPanelState* state = panelStateOf(questionPanel)) state->playModel.reset();
 }
 
 PlayModel* playModelOf(HWND questionPanel) {
-  return windowState<PlayModel>(questionPanel, kPlayModelProperty);
+  const QuestionPanelState* state = panelStateOf(questionPanel);
+  return state != nullptr ? state->playModel.get() : nullptr;
 }
 
 std::string_view verdictOf(HWND questionPanel, int box) {
@@ -57,18 +58,22 @@ std::string_view verdictOf(HWND questionPanel, int box) {
   return model != nullptr ? model->verdict(box) : verdict::kNothingTyped;
 }
 
+Judgement judgeInModel(PlayModel& model, int boxId, const std::function<std::string(int box)>& textOf) {
+  // Every box of the question as it reads now: F1 may have changed the
+  // others since they were judged, and the exactness test looks at them all.
+  const int position = answerSlotFor(model.answersPerQuestion(), boxId).questionPosition;
+  for (int j = 1; j <= model.answersPerQuestion(); ++j) {
+    const int k = model.boxOf(position, j);
+    model.setTyped(k, textOf(k));
+  }
+  return model.judge(boxId - kAnswerBoxBase);
+}
+
 void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate update) {
   PlayModel* model = playModelOf(questionPanel);
   if (model == nullptr) return;
-  const int box = boxId - kAnswerBoxBase;
-  // Every box of the question as it reads now: F1 may have changed the
-  // others since they were judged, and the exactness test looks at them all.
-  const int position = answerSlotFor(model->answersPerQuestion(), boxId).questionPosition;
-  for (int j = 1; j <= model->answersPerQuestion(); ++j) {
-    const int k = model->boxOf(position, j);
-    model->setTyped(k, readControl(questionPanel, kAnswerBoxBase + k));
-  }
-  const Judgement judged = model->judge(box);
+  const Judgement judged =
+      judgeInModel(*model, boxId, [questionPanel](int k) { return readControl(questionPanel, kAnswerBoxBase + k); });
   const int explanationLabel = kExplanationLabelBase + judged.questionPosition + 1;
   if (judged.showExplanation) {
     if (const PlayQuestion* q = model->questionAt(judged.questionPosition)) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "evaluation/play_model.h"
@@ -18,14 +20,20 @@ struct Quiz;
 // the end, for a header nobody sees yet.
 enum class ScoreUpdate { Now, Later };
 
-// The question panel's play model: made by attachPlayModel (the layout does,
-// before it judges what the sheet restores), gone with detachPlayModel (the
-// panel's WM_DESTROY). Null for a panel without one.
+// The question panel's play model, kept in the panel's state
+// (ui/panel_state.h): made by attachPlayModel (the layout does, before it
+// judges what the sheet restores), gone with detachPlayModel (the panel's
+// WM_DESTROY). Null for a panel without one.
 void attachPlayModel(HWND questionPanel, const Quiz& quiz);
 void detachPlayModel(HWND questionPanel);
 PlayModel* playModelOf(HWND questionPanel);
 // "?" for a box of a panel without a model.
 std::string_view verdictOf(HWND questionPanel, int box);
+
+// The model's part of judgeAnswerBox, with the text of box k (counted from
+// 1) from textOf: the layout judges so the restored answers of rows it
+// creates later.
+Judgement judgeInModel(PlayModel& model, int boxId, const std::function<std::string(int box)>& textOf);
 
 // Reads box `boxId` (and the other boxes of its question) into the model,
 // judges it, writes its verdict into the result label boxId + 1000, reveals

@@ -40,18 +40,20 @@ LRESULT onCreate(HWND window) {
   return 0;
 }
 
+// No minimum size is enforced: a tiny window gives empty panels, never
+// negative sizes.
+int questionPanelHeight(int clientHeight) { return std::max(clientHeight - kQuestionHeightMargin, 0); }
+
 LRESULT onSize(HWND window, WPARAM kind) {
   if (kind == SIZE_MINIMIZED) return 0;
   RECT client{};
   GetClientRect(window, &client);
   const int w = client.right;
   const int h = client.bottom;
-  // No minimum size is enforced: a tiny window gives empty panels, never
-  // negative sizes.
   const int panelWidth = std::max(w - kPanelWidthMargin, 0);
   if (app.questionPanel != nullptr) {
-    SetWindowPos(app.questionPanel, nullptr, kPanelLeft, kQuestionTop, panelWidth,
-                 std::max(h - kQuestionHeightMargin, 0), SWP_NOZORDER);
+    SetWindowPos(app.questionPanel, nullptr, kPanelLeft, kQuestionTop, panelWidth, questionPanelHeight(h),
+                 SWP_NOZORDER);
   }
   if (app.headerPanel != nullptr) {
     SetWindowPos(app.headerPanel, nullptr, kPanelLeft, kHeaderTop, panelWidth, kHeaderHeight, SWP_NOZORDER);
@@ -81,8 +83,16 @@ LRESULT onMouseWheel(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-HWND createPanel(HINSTANCE instance, HWND parent, int templateId, DLGPROC procedure) {
-  return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), parent, procedure, 0);
+HWND createPanel(HINSTANCE instance, HWND parent, int templateId, DLGPROC procedure, LPARAM initParam = 0) {
+  return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), parent, procedure, initParam);
+}
+
+// Messages by which a player may reach any box: keys and clicks (a click on
+// a scroll bar too), not a pointer that merely moves.
+bool reachesAnyBox(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_LBUTTONDOWN && message <= WM_MOUSELAST) ||
+         (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK);
 }
 
 }  // namespace
@@ -150,7 +160,12 @@ bool startPlayer(HINSTANCE instance) {
   app.headerPanel = createPanel(instance, app.mainWindow, MIRVO_HEADER_PANEL_TEMPLATE, headerPanelProc);
   ShowWindow(app.headerPanel, SW_SHOWNORMAL);
   app.quiz->headerPanel = app.headerPanel;
-  app.questionPanel = createPanel(instance, app.mainWindow, MIRVO_QUESTION_PANEL_TEMPLATE, questionPanelProc);
+  // Only the rows of the first screen are created before the window shows;
+  // the panel's height once placed bounds that screen.
+  RECT client{};
+  GetClientRect(app.mainWindow, &client);
+  app.questionPanel = createPanel(instance, app.mainWindow, MIRVO_QUESTION_PANEL_TEMPLATE, questionPanelProc,
+                                  std::max(questionPanelHeight(client.bottom), 1));
 
   // The first WM_SIZE, sent by this ShowWindow, places both panels.
   ShowWindow(app.mainWindow, SW_SHOWNORMAL);
@@ -163,6 +178,8 @@ int runMessageLoop() {
   // GetMessageA gives -1 on error: stop rather than spin on a message that
   // was never filled in.
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // Tab, F1, F2, a click or a scroll finds every row in place.
+    if (reachesAnyBox(message.message)) finishQuestionRows(app.questionPanel);
     if (IsDialogMessageA(app.questionPanel, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);

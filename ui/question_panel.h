@@ -1,6 +1,6 @@
 #pragma once
 // The question panel: the scrollable child dialog (template 1001) that holds
-// every question of the quiz, built in one pass when the dialog starts.
+// every question of the quiz. Its state hangs on it (ui/panel_state.h).
 
 #include <windows.h>
 
@@ -8,24 +8,25 @@ namespace mirvo {
 
 struct Quiz;
 
-// Size of the laid-out content in pixels; 0 before the layout. Written by the
-// layout only, read by every setupScrollRanges.
-extern int contentWidth;
-extern int contentHeight;
 // Pixels per scroll position; every conversion between the two goes through it.
 inline constexpr int scrollUnit = 1;
-// The Edit procedure that subclassing an answer box replaced. Every box is a
-// fresh Edit, so one value serves them all.
-extern WNDPROC editClassProc;
 
+// The dialog procedure. The init parameter of CreateDialogParam is the
+// height in pixels of the panel's first screen: the rows below it are
+// created once the panel's messages run. 0 creates every row at once.
 INT_PTR CALLBACK questionPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Everything of the layout after the media player: the answer sheet, the
 // answer font, every question with its restored answers judged, the content
-// size and the scroll ranges. Picture boxes get their final places from the
-// pictures' headers; their bitmaps are decoded afterwards, one per
-// kDecodePictureMessage that the panel posts itself (ui/deferred_pictures.h).
-void layoutQuestions(Quiz& quiz, HWND panel);
+// size and the scroll ranges. Rows below firstScreenBottom (0: none) and the
+// pictures the layout places from their headers come afterwards, one step
+// per kDecodePictureMessage that the panel posts itself
+// (ui/deferred_pictures.h).
+void layoutQuestions(Quiz& quiz, HWND panel, int firstScreenBottom = 0);
+
+// Creates at once whatever rows are still to come: before anything that
+// reaches every box (a key, a click, saving, spreading an answer).
+void finishQuestionRows(HWND panel);
 
 // Both scroll bars from the panel's client size and the content size.
 void setupScrollRanges(HWND panel);

@@ -99,10 +99,11 @@ class PlayPanel : public ::testing::Test {
   }
 
   // Builds the panel (which reads the sheet and judges what it restores) at
-  // the given outer size, shown and focused.
-  void buildPanel(int width = 900, int height = 700) {
+  // the given outer size, shown and focused. With a first screen, as the
+  // player builds it, the rows below it come with the panel's messages.
+  void buildPanel(int width = 900, int height = 700, int firstScreen = 0) {
     panel_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MIRVO_QUESTION_PANEL_TEMPLATE), host_,
-                                questionPanelProc, 0);
+                                questionPanelProc, firstScreen);
     ASSERT_NE(panel_, nullptr);
     app.questionPanel = panel_;
     SetWindowPos(panel_, nullptr, 0, 0, width, height, SWP_NOZORDER);

@@ -21,6 +21,7 @@
 #include "ui/app_state.h"
 #include "resources/control_ids.h"
 #include "ui/panel_layout.h"
+#include "ui/panel_state.h"
 
 namespace mirvo {
 
@@ -83,6 +84,10 @@ class PanelTest : public ::testing::Test {
   }
 
   HWND item(int id) const { return GetDlgItem(panel_, id); }
+  PanelSize content() const {
+    const QuestionPanelState* state = panelStateOf(panel_);
+    return state != nullptr ? state->content : PanelSize{};
+  }
 
   PanelRect rectOf(HWND control) const {
     RECT r{};
@@ -212,10 +217,10 @@ TEST_F(PanelTest, TextRowsFollowTheTable) {
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(numbers[0], GWL_STYLE)), kVisibleChild | SS_RIGHT);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(questions[0], GWL_STYLE)), kFramedLabel);
   EXPECT_EQ(childCount(), 40);
-  EXPECT_EQ(contentWidth, 850);
-  EXPECT_EQ(contentHeight, 255);
+  EXPECT_EQ(content().width, 850);
+  EXPECT_EQ(content().height, 255);
   // Every box went through the subclassing, which kept the Edit procedure.
-  EXPECT_NE(editClassProc, nullptr);
+  EXPECT_NE(panelStateOf(panel_)->editClassProc, nullptr);
 }
 
 TEST_F(PanelTest, TextQuizWithTwoAnswersStillHasOneBoxPerQuestion) {
@@ -229,8 +234,8 @@ TEST_F(PanelTest, TextQuizWithTwoAnswersStillHasOneBoxPerQuestion) {
   EXPECT_EQ(rectOf(4002).y, 30);
   EXPECT_EQ(item(4003), nullptr);
   EXPECT_EQ(item(kExplanationLabelBase + 1), nullptr);  // the text layout has none
-  EXPECT_EQ(contentWidth, 910);
-  EXPECT_EQ(contentHeight, 55);
+  EXPECT_EQ(content().width, 910);
+  EXPECT_EQ(content().height, 55);
 }
 
 TEST_F(PanelTest, MissingRecordsNeverStopTheLayout) {
@@ -269,8 +274,8 @@ TEST_F(PanelTest, NoQuestionsLaysOutNothingAndDisablesBothBars) {
     fillQuiz(quiz, QuizType::Picture, 0, a, RevealMode::None);
     ASSERT_NE(build(quiz), nullptr);
     EXPECT_EQ(childCount(), 0);
-    EXPECT_EQ(contentWidth, a == 2 ? 80 : 20);
-    EXPECT_EQ(contentHeight, 0);
+    EXPECT_EQ(content().width, a == 2 ? 80 : 20);
+    EXPECT_EQ(content().height, 0);
     EXPECT_EQ(scrollInfo(SB_HORZ).nPos, 0);
     EXPECT_EQ(scrollInfo(SB_VERT).nPos, 0);
     EXPECT_TRUE(barDisabled(OBJID_HSCROLL));
@@ -332,8 +337,8 @@ TEST_F(PanelTest, OneAnswerPictureGridMeasuresRowsAndCentresPictures) {
   EXPECT_TRUE(allWithId(kColumnLabelId).empty());
   EXPECT_EQ(item(kExplanationLabelBase + 1), nullptr);
   EXPECT_EQ(item(kAnswerBoxBase + 5), nullptr);
-  EXPECT_EQ(contentWidth, 910);
-  EXPECT_EQ(contentHeight, 600);
+  EXPECT_EQ(content().width, 910);
+  EXPECT_EQ(content().height, 600);
 }
 
 // The rows are measured from the pictures' headers; a picture whose header
@@ -369,7 +374,7 @@ TEST_F(PanelTest, PictureBoxesHaveTheirFinalPlaceBeforeThePicturesComeIn) {
     EXPECT_EQ(imageSize(kPictureBoxBase + c.question), c.imageBefore);
   }
   EXPECT_EQ(rectOf(kAnswerBoxBase + 7), (PanelRect{46, 818, 260, 20}));
-  EXPECT_EQ(contentHeight, 878);
+  EXPECT_EQ(content().height, 878);
 
   // A box moved by the decode keeps the distance the panel scrolled it.
   ShowWindow(owner_, SW_SHOWNA);
@@ -466,8 +471,8 @@ TEST_F(PanelTest, TwoAnswerPictureGridWithColumnAndExplanationLabels) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(columns[n], GWL_STYLE)), kVisibleChild);
   }
   EXPECT_EQ(item(kAnswerBoxBase + 9), nullptr);
-  EXPECT_EQ(contentWidth, 970);
-  EXPECT_EQ(contentHeight, 760);
+  EXPECT_EQ(content().width, 970);
+  EXPECT_EQ(content().height, 760);
 }
 
 TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {
@@ -498,7 +503,7 @@ TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {
     EXPECT_EQ(rectOf(kAnswerBoxBase + 2), (PanelRect{356, c.answerTop, 240, 20}));
     EXPECT_EQ(rectOf(kResultLabelBase + 2), (PanelRect{356, c.answerTop + 19, 240, 20}));
     EXPECT_EQ(item(kPictureBoxBase + 1), nullptr);
-    EXPECT_EQ(contentHeight, c.answerTop + 60);
+    EXPECT_EQ(content().height, c.answerTop + 60);
     DestroyWindow(panel_);
     panel_ = nullptr;
   }
@@ -521,8 +526,8 @@ TEST_F(PanelTest, ScrollRangesFollowTheContentAndTheClientSize) {
   fillQuiz(quiz, QuizType::Text, 30, 1, RevealMode::None);
   quiz.addQuestion("a", "", "q");
   ASSERT_NE(build(quiz), nullptr);
-  ASSERT_EQ(contentWidth, 850);
-  ASSERT_EQ(contentHeight, 755);
+  ASSERT_EQ(content().width, 850);
+  ASSERT_EQ(content().height, 755);
 
   RECT client{};
   GetClientRect(panel_, &client);

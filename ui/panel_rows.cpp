@@ -1,0 +1,256 @@
+#include "ui/panel_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "evaluation/play_model.h"
+#include "media/media_host.h"
+#include "media/picture_loader.h"
+#include "quiz/quiz_model.h"
+#include "ui/app_state.h"
+#include "resources/control_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/answer_box.h"
+#include "ui/answer_sheet.h"
+#include "ui/deferred_pictures.h"
+#include "ui/judgement.h"
+#include "ui/panel_state.h"
+#include "ui/picture_box.h"
+#include "ui/question_panel.h"
+
+namespace mirvo {
+
+namespace {
+
+constexpr DWORD kNumberLabelStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT;
+constexpr DWORD kFramedLabelStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE;
+constexpr DWORD kColumnLabelStyle = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kExplanationLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;
+constexpr DWORD kAnswerBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
+constexpr DWORD kPictureBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_BITMAP | SS_CENTERIMAGE;
+constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
+constexpr char kUnjudged[] = "?";
+// One grid row per panel message: a dozen controls, a few milliseconds.
+constexpr int kQuestionsPerBatch = kCellsPerRow;
+
+}  // namespace
+
+PanelRows::PanelRows(Quiz& quiz, HWND panel, QuestionPanelState& state)
+    : quiz_(quiz),
+      panel_(panel),
+      state_(state),
+      instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(panel, GWLP_HINSTANCE))),
+      questions_(std::clamp(quiz.questionCount(), 0, kMaxQuestions)),
+      answers_(quiz.answersPerQuestion()) {}
+
+// Pictures measured but never handed to a box (beyond the last question, or
+// rows the panel went without) are released with the rows.
+PanelRows::~PanelRows() = default;
+
+void PanelRows::start(int firstScreenBottom) {
+  answerFont_ = quiz_.paint.answerFont.get();
+  readSheet();
+  plan();
+  while (!done() && (firstScreenBottom <= 0 || rowTopOf(next_) < firstScreenBottom)) createQuestion(next_++);
+  // The rows left judge in the model only, in the order their boxes would
+  // have been filled, so that score and verdicts come out as if they existed.
+  for (int i = next_; i <= questions_; ++i) judgeWithoutWindows(i);
+}
+
+bool PanelRows::createMore() {
+  scrolled_ = {-GetScrollPos(panel_, SB_HORZ) * scrollUnit, -GetScrollPos(panel_, SB_VERT) * scrollUnit};
+  for (int n = 0; n < kQuestionsPerBatch && !done(); ++n) createQuestion(next_++);
+  return !done();
+}
+
+void PanelRows::createAll() {
+  while (createMore()) {
+  }
+}
+
+// Every line is read now: the sheet is let go before the panel shows, and
+// a box created later starts with the line it would have had.
+void PanelRows::readSheet() {
+  const int boxes = quiz_.content.type == QuizType::Text ? questions_ : questions_ * answers_;
+  AnswerSheetView view = openAnswerSheet();
+  std::size_t position = 0;
+  char line[kTextSlotSize] = {};
+  lines_.reserve(static_cast<std::size_t>(boxes));
+  for (int k = 1; k <= boxes; ++k) {
+    nextSheetLine(view, position, line);
+    lines_.emplace_back(line);
+  }
+  closeAnswerSheet(view);
+}
+
+void PanelRows::plan() {
+  PanelSize& content = state_.content;
+  content = {};
+  if (quiz_.content.type == QuizType::Text) {
+    if (questions_ > 0) content = {kTextContentWidth, rowTopOf(questions_ + 1)};
+  } else if (isGridType(quiz_.content.type)) {
+    int top = kFirstRowTop;
+    for (int first = 1; first <= questions_; first += kCellsPerRow) {
+      const int row = (first - 1) / kCellsPerRow;
+      rowTops_[row] = top;
+      rowHeights_[row] = quiz_.content.type == QuizType::Picture ? measureRow(first) : 0;
+      const GridCell cell = gridCell(quiz_.content.type, answers_, first, top, rowHeights_[row]);
+      top = gridRowBottom(cell.answerTop, quiz_.content.revealMode);
+      content = {kGridContentWidth, top};
+    }
+  }
+  content.width += contentWidthMargin(answers_);
+}
+
+// The row's height: the tallest of its three pictures, a missing one
+// counting 0. Read from the pictures' headers where they can be; a picture
+// decoded to be measured is kept for its cell, so nothing is decoded twice.
+int PanelRows::measureRow(int firstQuestion) {
+  int height = 0;
+  for (int i = firstQuestion; i < firstQuestion + kCellsPerRow; ++i) {
+    CellPicture& picture = pictures_[i - 1];
+    const int id = MIRVO_QUESTION_MEDIA_BASE + i;
+    const PictureProbe probe = probeFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize);
+    if (probe.state == PictureProbe::State::Unknown) {
+      picture.bitmap.reset(loadFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize));
+      height = std::max(height, bitmapSize(picture.bitmap.get()).height);
+    } else if (probe.state == PictureProbe::State::Known && probe.fitted.width > 0 && probe.fitted.height > 0) {
+      // A sliver with no pixel left is no picture, as the loader makes it.
+      picture.deferred = probe.fitted;
+      height = std::max(height, probe.fitted.height);
+    }
+  }
+  return height;
+}
+
+int PanelRows::rowTopOf(int question) const {
+  if (quiz_.content.type == QuizType::Text) return kFirstRowTop + kTextRowStep * (question - 1);
+  return rowTops_[(question - 1) / kCellsPerRow];
+}
+
+int PanelRows::rowHeightOf(int question) const { return rowHeights_[(question - 1) / kCellsPerRow]; }
+
+int PanelRows::lastBoxOf(int question) const {
+  // A text quiz has one box per question whatever the answers per question.
+  return quiz_.content.type == QuizType::Text ? question : gridAnswerNumber(question, answers_, answers_);
+}
+
+void PanelRows::createQuestion(int question) {
+  if (quiz_.content.type == QuizType::Text) {
+    layOutTextRow(question);
+  } else if (isGridType(quiz_.content.type)) {
+    layOutGridCell(question);
+  }
+}
+
+// What judgeAnswerBox would do to the model right after the question's
+// boxes were created: the boxes so far hold their lines, later ones nothing.
+void PanelRows::judgeWithoutWindows(int question) {
+  PlayModel* model = state_.playModel.get();
+  if (model == nullptr) return;
+  const int lastBox = lastBoxOf(question);
+  const auto held = [&](int box) {
+    return box <= lastBox && box <= static_cast<int>(lines_.size()) ? lines_[box - 1] : std::string();
+  };
+  const int boxesOfQuestion = quiz_.content.type == QuizType::Text ? 1 : answers_;
+  for (int box = lastBox - boxesOfQuestion + 1; box <= lastBox; ++box) {
+    judgeInModel(*model, kAnswerBoxBase + box, held);
+    judgedAny_ = true;
+  }
+}
+
+HWND PanelRows::create(const char* className, const char* text, DWORD style, const PanelRect& r, int id,
+                       ControlFont font) const {
+  HWND control = CreateWindowExA(0, className, text, style, r.x + scrolled_.x, r.y + scrolled_.y, r.width, r.height,
+                                 panel_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (control == nullptr) return nullptr;
+  if (font == ControlFont::Gui) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  } else if (font == ControlFont::Answer) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(answerFont_), FALSE);
+  }
+  return control;
+}
+
+void PanelRows::createNumberLabel(int question, const PanelRect& r) const {
+  char number[16];
+  std::snprintf(number, sizeof number, "%d.", question);
+  create("Static", number, kNumberLabelStyle, r, kNumberLabelId, ControlFont::None);
+}
+
+void PanelRows::createAnswerBox(int boxNumber, const PanelRect& r) {
+  const char* line = boxNumber <= static_cast<int>(lines_.size()) ? lines_[boxNumber - 1].c_str() : "";
+  HWND box = create("Edit", line, kAnswerBoxStyle, r, kAnswerBoxBase + boxNumber, ControlFont::Answer);
+  if (box == nullptr) return;
+  state_.editClassProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answerBoxProc)));
+}
+
+void PanelRows::createMediaButton(int id, const PanelRect& r, HICON icon) const {
+  HWND button = create("Button", "", kMediaButtonStyle, r, id, ControlFont::None);
+  if (button != nullptr) SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+}
+
+void PanelRows::judge(int boxNumber) {
+  judgeAnswerBox(quiz_, panel_, kAnswerBoxBase + boxNumber, ScoreUpdate::Later);
+  judgedAny_ = true;
+}
+
+void PanelRows::layOutTextRow(int i) {
+  const TextRow row = textRow(rowTopOf(i));
+  createNumberLabel(i, row.numberLabel);
+  create("Static", quiz_.questionText(i - 1), kFramedLabelStyle, row.questionLabel, kQuestionLabelId,
+         ControlFont::Gui);
+  // One box per question whatever the answers per question.
+  createAnswerBox(i, row.answerBox);
+  create("Static", kUnjudged, kFramedLabelStyle, row.resultLabel, kResultLabelBase + i, ControlFont::None);
+  judge(i);
+}
+
+void PanelRows::layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight) {
+  CellPicture taken = std::exchange(pictures_[i - 1], CellPicture{});
+  HBITMAP picture = taken.bitmap.get();
+  FittedSize size = picture != nullptr ? bitmapSize(picture) : taken.deferred;
+  if (size.width <= 0 || size.height <= 0) size = {kPictureBoxSize, rowHeight};
+  HWND box = create("Static", nullptr, kPictureBoxStyle, pictureBoxRect(cell, rowTop, rowHeight, size.width, size.height),
+                    kPictureBoxBase + i, ControlFont::None);
+  if (picture == nullptr) {
+    // The box already has its final place; the bitmap comes after start-up.
+    if (box != nullptr && taken.deferred.width > 0) deferPicture(state_, {i, cell, rowTop, rowHeight, taken.deferred});
+    return;
+  }
+  setPictureBitmap(box, taken.bitmap.release());
+}
+
+void PanelRows::layOutGridCell(int i) {
+  const int rowTop = rowTopOf(i);
+  const int rowHeight = rowHeightOf(i);
+  const GridCell cell = gridCell(quiz_.content.type, answers_, i, rowTop, rowHeight);
+  if (quiz_.content.type == QuizType::Picture) layOutPicture(i, cell, rowTop, rowHeight);
+
+  if (firstInRow(i) && answers_ == 2) {
+    create("Static", quiz_.content.columnLabel1.c_str(), kColumnLabelStyle, columnLabelRect(cell, 1), kColumnLabelId,
+           ControlFont::Gui);
+    create("Static", quiz_.content.columnLabel2.c_str(), kColumnLabelStyle, columnLabelRect(cell, 2), kColumnLabelId,
+           ControlFont::Gui);
+  }
+  createNumberLabel(i, gridNumberLabelRect(cell));
+  if (isMediaType(quiz_.content.type)) {
+    createMediaButton(kPlayButtonBase + i, playButtonRect(cell), app.media.playIcon);
+    createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);
+  }
+  for (int j = 1; j <= answers_; ++j) {
+    const int k = gridAnswerNumber(i, answers_, j);
+    createAnswerBox(k, gridAnswerBoxRect(cell, j));
+    create("Static", kUnjudged, kFramedLabelStyle, gridResultLabelRect(cell, j), kResultLabelBase + k,
+           answers_ == 2 ? ControlFont::Gui : ControlFont::None);
+  }
+  if (showsExplanation(quiz_.content.revealMode)) {
+    create("Static", "", kExplanationLabelStyle, explanationLabelRect(cell), kExplanationLabelBase + i,
+           ControlFont::Gui);
+  }
+  for (int j = 1; j <= answers_; ++j) judge(gridAnswerNumber(i, answers_, j));
+}
+
+}  // namespace mirvo

@@ -1,0 +1,94 @@
+#pragma once
+// The rows of the question panel. One pass when the panel starts plans them
+// all: it reads the answer sheet, measures every picture from its header,
+// sizes the content and judges every restored answer, so that the scroll
+// bars and the score are whole from the first paint. The controls are
+// created then for the rows of the first screen and, when the panel is given
+// a first screen, for the other rows afterwards, a few per panel message
+// (ui/deferred_pictures.h). Creating a control costs far more under Wine
+// than anything else of the layout, and a quiz can have hundreds.
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "media/picture_fit.h"
+#include "quiz/quiz_content.h"
+#include "ui/panel_layout.h"
+#include "win/scoped_handles.h"
+
+namespace mirvo {
+
+struct Quiz;
+struct QuestionPanelState;
+
+class PanelRows {
+ public:
+  PanelRows(Quiz& quiz, HWND panel, QuestionPanelState& state);
+  PanelRows(const PanelRows&) = delete;
+  PanelRows& operator=(const PanelRows&) = delete;
+  ~PanelRows();
+
+  // The first pass. Creates the rows whose top lies above firstScreenBottom
+  // (panel pixels; 0: every row) and judges the restored answers of the
+  // others in the play model alone. Writes the content size into the state.
+  void start(int firstScreenBottom);
+  // Creates the next few rows; false once every row exists.
+  bool createMore();
+  void createAll();
+  bool done() const { return next_ > questions_; }
+  // Whether any box was judged, so the header's score needs its one recount.
+  bool judgedAny() const { return judgedAny_; }
+
+ private:
+  // A cell's question picture as measuring found it: decoded already (its
+  // header could not be read, so only a decode could measure it), to be
+  // decoded once the panel is up (a size from its header), or none.
+  struct CellPicture {
+    ScopedBitmap bitmap;
+    FittedSize deferred;
+  };
+
+  void readSheet();
+  void plan();
+  int measureRow(int firstQuestion);
+  int rowTopOf(int question) const;
+  int rowHeightOf(int question) const;
+  int lastBoxOf(int question) const;
+  void createQuestion(int question);
+  void judgeWithoutWindows(int question);
+
+  enum class ControlFont { None, Gui, Answer };
+  HWND create(const char* className, const char* text, DWORD style, const PanelRect& r, int id,
+              ControlFont font) const;
+  void createNumberLabel(int question, const PanelRect& r) const;
+  void createAnswerBox(int boxNumber, const PanelRect& r);
+  void createMediaButton(int id, const PanelRect& r, HICON icon) const;
+  void layOutTextRow(int i);
+  void layOutGridCell(int i);
+  void layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight);
+  void judge(int boxNumber);
+
+  Quiz& quiz_;
+  HWND panel_;
+  QuestionPanelState& state_;
+  HINSTANCE instance_;
+  const int questions_;
+  const int answers_;
+  HFONT answerFont_ = nullptr;
+  // The sheet's line for every box, in box order.
+  std::vector<std::string> lines_;
+  // Grid rows, counted from 0; and the measured picture of every cell,
+  // those beyond the last question included, counted from question 1.
+  std::array<int, kMaxQuestions / kCellsPerRow + 1> rowTops_{};
+  std::array<int, kMaxQuestions / kCellsPerRow + 1> rowHeights_{};
+  std::array<CellPicture, kMaxQuestions + kCellsPerRow> pictures_{};
+  // Where created controls go: the panel may have scrolled since the plan.
+  POINT scrolled_{};
+  int next_ = 1;  // the first question whose controls do not exist yet
+  bool judgedAny_ = false;
+};
+
+}  // namespace mirvo
