@@ -125,6 +125,13 @@ class SourceReader {
     revealKnown_ = word(root, "reveal", kReveals, "none, picture, explanation or both", value);
     q.revealMode = static_cast<RevealMode>(value);
     answersKnown_ = answers(root, q.answersPerQuestion);
+    // The text layout gives every question one box but numbers the boxes as
+    // if each had two: box 2 is then judged as question 1's second answer.
+    if (layoutKnown_ && answersKnown_ && q.type == QuizType::Text && q.answersPerQuestion == 2) {
+      warning(*root.get("answers"), "answers = 2 in the text layout: the player shows one box a question but "
+                                    "judges box n as answer n of the whole list (question 2's box against question "
+                                    "1's second answer); use answers = 1, or a picture layout for two answers");
+    }
     word(root, "accents", kAccents, "exact or ignore", value);
     accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
     background(root, q);

@@ -57,6 +57,7 @@ rows=(
   "an empty second answer|0|6|warning: answer2 is empty|title = \"T\""$'\nanswers = 2\n[[question]]\ntext = "France"\nanswer = "Paris"\nanswer2 = ""\n'
   "a picture question without a picture|0|3|warning: question 1 has no picture|title = \"T\""$'\n'"$PIC"
   "a text question without text|0|2|warning: question 1 has no text|title = \"T\""$'\n[[question]]\nanswer = "Paris"\n'
+  "two answers in the text layout|0|2|warning: answers = 2 in the text layout: the player shows one box a question|title = \"T\""$'\nanswers = 2\n[[question]]\ntext = "France"\nanswer = "Paris"\nanswer2 = "France"\n'
   "column labels with one answer|0|2|warning: columns: the player shows column labels only with answers = 2|title = \"T\""$'\ncolumns = ["Capitale"]\n'"$Q"
   "a clip that is not MP3|0|5|warning: \"noise.mp3\" does not start like an MP3 file|title = \"T\""$'\nlayout = "audio"\n[[question]]\nanswer = "a"\nmedia = "noise.mp3"\n'
   "a clip that is not AVI|0|5|warning: \"noise.avi\" does not start like an AVI file|title = \"T\""$'\nlayout = "video"\n[[question]]\nanswer = "a"\nmedia = "noise.avi"\n'
