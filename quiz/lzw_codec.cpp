@@ -99,15 +99,27 @@ class StringIndex {
 
   StringIndex() { std::memset(keys_, 0, sizeof keys_); }
 
-  void clear() { ++generation_; }
+  void clear() { generationBits_ += std::uint32_t{1} << kGenerationShift; }
 
-  // The code of (prefix, byte), or 0 with `slot` left where it belongs
-  // (0 is never the code of a string of two bytes or more).
-  std::uint32_t find(std::uint32_t prefix, std::uint8_t byte, std::uint32_t& slot) const {
-    const std::uint32_t key = keyOf(prefix, byte);
-    for (slot = hash(key);; slot = (slot + 1) & (kSlots - 1)) {
-      if (keys_[slot] == key) return codes_[slot];
-      if ((keys_[slot] >> kGenerationShift) != generation_) return 0;
+  // The current generation as it stands in a key. The packing loop keeps a
+  // copy in a register: every byte it writes could otherwise, as far as the
+  // compiler knows, have changed the member.
+  std::uint32_t generationBits() const { return generationBits_; }
+
+  // True with the code of (prefix, byte) in `code`, or false with `slot`
+  // left where it belongs. Once per input byte: the pair is hashed as it is
+  // and the generation only compared.
+  bool find(std::uint32_t generationBits, std::uint32_t prefix, std::uint8_t byte, std::uint32_t& slot,
+            std::uint32_t& code) const {
+    const std::uint32_t pair = (prefix << 8) | byte;
+    const std::uint32_t key = generationBits | pair;
+    for (slot = hash(pair);; slot = (slot + 1) & (kSlots - 1)) {
+      const std::uint32_t held = keys_[slot];
+      if (held == key) {
+        code = codes_[slot];
+        return true;
+      }
+      if ((held ^ generationBits) >> kGenerationShift) return false;  // free: of an older generation
     }
   }
 
@@ -117,8 +129,8 @@ class StringIndex {
   }
 
   void insert(std::uint32_t prefix, std::uint8_t byte, std::uint32_t code) {
-    std::uint32_t slot = 0;
-    if (find(prefix, byte, slot) == 0) insertAt(slot, prefix, byte, code);
+    std::uint32_t slot = 0, held = 0;
+    if (!find(generationBits_, prefix, byte, slot, held)) insertAt(slot, prefix, byte, code);
   }
 
  private:
@@ -126,11 +138,12 @@ class StringIndex {
   // the zeroed table, so no live key is ever 0.
   static constexpr int kGenerationShift = 20;
   std::uint32_t keyOf(std::uint32_t prefix, std::uint8_t byte) const {
-    return (generation_ << kGenerationShift) | (prefix << 8) | byte;
+    return generationBits_ | (prefix << 8) | byte;
   }
-  static std::uint32_t hash(std::uint32_t key) { return ((key & 0xFFFFF) * 2654435761u) >> 19; }
+  // Of the 20 bits of (prefix, byte), into 13.
+  static std::uint32_t hash(std::uint32_t pair) { return (pair * 2654435761u) >> 19; }
 
-  std::uint32_t generation_ = 1;
+  std::uint32_t generationBits_ = std::uint32_t{1} << kGenerationShift;  // the generation, in place
   std::uint32_t keys_[kSlots];
   std::uint16_t codes_[kSlots];
 };
@@ -149,6 +162,7 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
   BitWriter writer(out.data());
 
   int width = kFirstWidth;
+  std::uint32_t widest = (std::uint32_t{1} << kFirstWidth) - 1;  // the largest code of this width
   std::uint32_t nextCode = kFirstFreeCode;
   // The current string W is in[wStart .. i) and has code wCode.
   std::size_t wStart = 0;
@@ -169,17 +183,19 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
     return kCodeUnwritable;
   };
   auto writeCode = [&](std::uint32_t code) -> bool {
-    while (code >= (std::uint32_t{1} << width)) {
+    while (code > widest) {
       if (!writer.write(kWidenCode, width)) return false;
       ++width;
+      widest = (widest << 1) | 1;
     }
     return writer.write(code, width);
   };
 
+  std::uint32_t generation = index.generationBits();
   for (std::size_t i = 1; i < size; ++i) {
     const std::uint8_t byte = in[i];
-    std::uint32_t slot = 0;
-    if (const std::uint32_t found = index.find(wCode, byte, slot); found != 0) {
+    std::uint32_t slot = 0, found = 0;
+    if (index.find(generation, wCode, byte, slot, found)) {
       wCode = found;
       continue;
     }
@@ -198,6 +214,7 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
     if (nextCode == kCodeLimit) {
       if (!writer.write(kResetCode, width)) return unwritable();
       index.clear();
+      generation = index.generationBits();
       orphanLength = 0;
       // The candidate was the old W followed by this byte.
       if (i - oldStart == 1) {
@@ -209,6 +226,7 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
       }
       nextCode = kFirstFreeCode + 1;
       width = kFirstWidth;
+      widest = (std::uint32_t{1} << kFirstWidth) - 1;
     }
   }
   if (!writeCode(wCode)) return unwritable();
