@@ -1,6 +1,5 @@
 #include "ui/judgement.h"
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>

@@ -68,6 +68,12 @@ constexpr int gridAnswerNumber(int question, int answersPerQuestion, int answer)
   return (question - 1) * answersPerQuestion + answer;
 }
 
+// The answer boxes a question shows: one in the text layout whatever the
+// answers per question, one per answer in the grid layouts.
+constexpr int boxesShownPerQuestion(QuizType type, int answersPerQuestion) {
+  return type == QuizType::Text ? 1 : answersPerQuestion;
+}
+
 constexpr bool showsExplanation(RevealMode mode) {
   return mode == RevealMode::ExplanationText || mode == RevealMode::TextAndPicture;
 }

@@ -72,7 +72,7 @@ void PanelRows::createAll() {
 // Every line is read now: the sheet is let go before the panel shows, and
 // a box created later starts with the line it would have had.
 void PanelRows::readSheet() {
-  const int boxes = quiz_.content.type == QuizType::Text ? questions_ : questions_ * answers_;
+  const int boxes = questions_ * boxesShownPerQuestion(quiz_.content.type, answers_);
   AnswerSheetView view = openAnswerSheet();
   std::size_t position = 0;
   char line[kTextSlotSize] = {};
@@ -153,7 +153,7 @@ void PanelRows::judgeWithoutWindows(int question) {
   const auto held = [&](int box) {
     return box <= lastBox && box <= static_cast<int>(lines_.size()) ? lines_[box - 1] : std::string();
   };
-  const int boxesOfQuestion = quiz_.content.type == QuizType::Text ? 1 : answers_;
+  const int boxesOfQuestion = boxesShownPerQuestion(quiz_.content.type, answers_);
   for (int box = lastBox - boxesOfQuestion + 1; box <= lastBox; ++box) {
     judgeInModel(*model, kAnswerBoxBase + box, held);
     judgedAny_ = true;

@@ -111,11 +111,9 @@ std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, int size) {
   return data == nullptr || size <= 0 ? std::span<const std::uint8_t>() : std::span(data, static_cast<std::size_t>(size));
 }
 
-// The player's text layout has one box per question whatever the answers
-// per question; the grid layouts have one per answer.
 int shownBoxes(const Game& g) {
   if (!g.model) return 0;
-  return g.content.type == mirvo::QuizType::Text ? g.model->quiz().questionCount : g.model->boxCount();
+  return g.model->quiz().questionCount * mirvo::boxesShownPerQuestion(g.content.type, g.model->answersPerQuestion());
 }
 
 int verdictIndex(std::string_view word) {
