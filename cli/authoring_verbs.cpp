@@ -11,16 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/authoring.h"
 #include "cli/file_io.h"
-#include "cli/pe_image.h"
-#include "cli/pe_resource_writer.h"
-#include "cli/quiz_resources.h"
-#include "cli/quiz_source.h"
-#include "cli/text_encoding.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
-#include "resources/resource_ids.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,6 +24,7 @@
 namespace mirvo::cli {
 
 namespace fs = std::filesystem;
+using namespace authoring;
 
 [[noreturn]] void failVerb(const std::string& verb, const std::string& message) {
   std::cerr << "mirvo " << verb << ": " << message << '\n';
@@ -46,35 +42,46 @@ std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+fs::path mediaPath(const fs::path& folder, std::string_view name) {
+  return folder / fs::path(std::u8string(name.begin(), name.end()));
+}
+
 }  // namespace
+
+fs::path LoadedSource::pathOf(const MediaFile& m) const { return mediaPath(folder, m.name); }
+
+MediaReader folderMediaReader(const fs::path& folder) {
+  return [folder](std::string_view name) {
+    MediaBytes found;
+    std::vector<std::uint8_t> media;
+    if (readFile(mediaPath(folder, name), media, found.why) == ReadStatus::Ok) found.bytes = std::move(media);
+    return found;
+  };
+}
 
 // Every problem of the source in one run, in line order, then how many: an
 // author fixes them all before trying again. Warnings refuse only with
 // --strict.
-QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
-                            std::vector<Resource>& resources) {
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict) {
   const fs::path path = pathFromUtf8(file);
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, file + ": cannot read the quiz source: " + error);
-  QuizSource source;
-  SourceReport report;
+  LoadedSource loaded;
+  loaded.folder = path.parent_path();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const bool ok = parseQuizSource(text, path.parent_path(), source, report);
+  CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder));
+  const SourceReport& report = checked.report;
   for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
-  const std::size_t errors = report.errors(), warnings = report.warnings();
-  const bool refused = !ok || (strict && warnings > 0);
-  if (!report.problems.empty()) {
-    std::string count;
-    if (errors > 0) count = counted(errors, "error", "errors");
-    if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
-    if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
-    if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
+  const bool refused = !checked.parsed || (strict && report.warnings() > 0);
+  if (const std::string count = problemCount(report, strict); !count.empty()) {
     std::cerr << "mirvo " << verb << ": " << count << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
-  if (!quizResources(source, resources, error)) failVerb(verb, file + ": " + error);
-  return source;
+  if (!checked.resourceError.empty()) failVerb(verb, file + ": " + checked.resourceError);
+  loaded.source = std::move(checked.source);
+  loaded.resources = std::move(checked.resources);
+  return loaded;
 }
 
 namespace {
@@ -139,15 +146,15 @@ fs::path defaultPlayer(PlayerArch arch) {
 // Writing over the source, the player or a picture would lose it for good,
 // however the output is spelled: the files themselves are compared.
 void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs::path& player,
-                         const QuizSource& source) {
+                         const LoadedSource& loaded) {
   auto refuse = [&](const std::string& what) {
     failVerb("build", "-o " + o.output + " is " + what + "; build never writes over its inputs");
   };
   if (sameFile(output, pathOf(o.source))) refuse("the quiz source " + o.source);
   if (sameFile(output, player)) refuse("the player " + shown(player));
-  for (const MediaFile& m : source.media) {
-    if (sameFile(output, m.path)) {
-      refuse("the media file " + shown(m.path) + " of question " + std::to_string(m.question));
+  for (const MediaFile& m : loaded.source.media) {
+    if (sameFile(output, loaded.pathOf(m))) {
+      refuse("the media file " + shown(loaded.pathOf(m)) + " of question " + std::to_string(m.question));
     }
   }
 }
@@ -158,15 +165,14 @@ struct CheckOptions {
 };
 
 void runCheck(const CheckOptions& o) {
-  std::vector<Resource> resources;
-  const QuizSource source = loadSourceOrFail("check", o.source, o.strict, resources);
+  const QuizSource source = loadSourceOrFail("check", o.source, o.strict).source;
   std::cout << o.source << ": ok, " << counted(source.content.questions.size(), "question", "questions") << ", "
             << counted(source.media.size(), "media file", "media files") << "\n";
 }
 
 void runBuild(const BuildOptions& o) {
-  std::vector<Resource> resources;
-  const QuizSource source = loadSourceOrFail("build", o.source, o.strict, resources);
+  LoadedSource loaded = loadSourceOrFail("build", o.source, o.strict);
+  const QuizSource& source = loaded.source;
   // An explicit player wins over --arch: the file says what it is.
   fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
   if (player.empty()) {
@@ -178,12 +184,8 @@ void runBuild(const BuildOptions& o) {
   std::string why;
   if (readFile(player, playerBytes, why) != ReadStatus::Ok) failVerb("build", shown(player) + ": cannot read the player: " + why);
   const fs::path output = pathOf(o.output);
-  refuseInputAsOutput(output, o, player, source);
-  ResourceChanges changes;
-  // A quiz executable can serve as the player: its old quiz goes entirely.
-  changes.dropTypes = {ResourceId::of(MIRVO_PATCH_TYPE), ResourceId::of(MIRVO_MEDIA_TYPE)};
-  changes.add = std::move(resources);
-  if (PeEditResult r = writeResources(playerBytes, changes, built); !r.ok()) {
+  refuseInputAsOutput(output, o, player, loaded);
+  if (PeEditResult r = buildQuizExecutable(playerBytes, std::move(loaded.resources), built); !r.ok()) {
     failVerb("build", shown(player) + ": " + describe(r));
   }
   if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
@@ -227,23 +229,16 @@ void runInspect(const InspectOptions& o) {
   const fs::path exe = pathOf(o.executable);
   std::string why;
   if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", o.executable + ": cannot read the file: " + why);
-  PeImage image;
-  std::vector<Resource> all;
-  PeStatus s = readPeImage(file, image);
-  if (s == PeStatus::Ok) s = readResources(file, image, all);
-  if (s != PeStatus::Ok) failVerb("inspect", o.executable + ": " + std::string(describe(s)));
-
-  InspectedQuiz found;
+  ReadQuiz read;
   std::string error;
-  if (!readQuizResources(all, found, error)) failVerb("inspect", o.executable + ": " + error);
-  std::string note;
+  if (!readQuizExecutable(file, read, error)) failVerb("inspect", o.executable + ": " + error);
+  const InspectedQuiz& found = read.quiz;
   if (found.demonstration) {
-    note = "This executable carries no quiz: the player shows its demonstration quiz.";
     std::cerr << "mirvo inspect: note: " << o.executable << " carries no quiz; this is the demonstration quiz\n";
   }
   for (const std::string& n : found.notes) std::cerr << "mirvo inspect: note: " << o.executable << ": " << n << '\n';
   const std::vector<MediaFile>& media = found.media;
-  const std::string source = writeQuizSource(found.content, media, note);
+  const std::string source = inspectedSource(found);
   if (o.outputDir.empty()) {
     std::cout << source;
     return;
@@ -253,7 +248,7 @@ void runInspect(const InspectOptions& o) {
   toml += ".toml";
   std::vector<std::pair<fs::path, std::span<const std::uint8_t>>> outputs{
       {toml, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size())}};
-  for (const MediaFile& m : media) outputs.emplace_back(dir / m.path, m.bytes);
+  for (const MediaFile& m : media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
   writeNewFiles(dir, outputs);
   std::cout << "wrote " << shown(toml) << " and " << media.size() << " media files\n";
 }

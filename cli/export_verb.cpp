@@ -21,10 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/authoring.h"
 #include "cli/file_io.h"
-#include "cli/pe_image.h"
-#include "cli/quiz_resources.h"
-#include "cli/quiz_source.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
 #include "resources/resource_ids.h"
@@ -40,6 +38,7 @@ namespace mirvo::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace authoring;
 
 constexpr const char* kVerb = "export";
 constexpr const char* kDefaultFfmpeg = "ffmpeg";
@@ -57,31 +56,13 @@ struct ExportOptions {
   bool strict = false;
 };
 
-// What the page needs of a quiz, whichever file it came from.
+// What the page needs of a quiz, whichever file it came from, and the files
+// the page must not be written over.
 struct ExportedQuiz {
-  std::vector<Resource> patches;  // every "PATCH" resource, packed as the player reads them
-  QuizContent content;
-  std::vector<MediaFile> media;
+  PageQuiz page;
+  std::size_t questions = 0;
+  std::vector<fs::path> mediaPaths;
 };
-
-std::string base64(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    for (int shift : {18, 12, 6, 0}) out.push_back(kDigits[(v >> shift) & 0x3F]);
-  }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
-    const unsigned v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-    out.push_back(kDigits[(v >> 18) & 0x3F]);
-    out.push_back(kDigits[(v >> 12) & 0x3F]);
-    out.push_back(rest == 2 ? kDigits[(v >> 6) & 0x3F] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
 
 bool endsWithToml(const std::string& name) {
   constexpr std::string_view kSuffix = ".toml";
@@ -94,59 +75,35 @@ bool endsWithToml(const std::string& name) {
 }
 
 ExportedQuiz fromSource(const ExportOptions& o) {
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict);
   ExportedQuiz out;
-  std::vector<Resource> resources;
-  QuizSource source = loadSourceOrFail(kVerb, o.input, o.strict, resources);
-  out.content = std::move(source.content);
-  out.media = std::move(source.media);
-  for (Resource& r : resources) {
-    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE)) out.patches.push_back(std::move(r));
-  }
+  out.page.patches = pagePatches(loaded.resources);
+  out.page.type = loaded.source.content.type;
+  out.questions = loaded.source.content.questions.size();
+  for (const MediaFile& m : loaded.source.media) out.mediaPaths.push_back(loaded.pathOf(m));
+  out.page.media = std::move(loaded.source.media);
   return out;
 }
 
-// Read as the player reads itself: its "PATCH" resources as they are, so any
-// the page learns to read later travel along, and the demonstration quiz
-// when there is no description.
 ExportedQuiz fromExecutable(const ExportOptions& o) {
   std::vector<std::uint8_t> file;
   std::string why;
   if (readFile(pathFromUtf8(o.input), file, why) != ReadStatus::Ok) {
     failVerb(kVerb, o.input + ": cannot read the file: " + why);
   }
-  PeImage image;
-  std::vector<Resource> all;
-  PeStatus s = readPeImage(file, image);
-  if (s == PeStatus::Ok) s = readResources(file, image, all);
-  if (s != PeStatus::Ok) failVerb(kVerb, o.input + ": " + std::string(describe(s)));
-  InspectedQuiz found;
+  ReadQuiz read;
   std::string error;
-  if (!readQuizResources(all, found, error)) failVerb(kVerb, o.input + ": " + error);
-  for (const std::string& n : found.notes) std::cerr << "mirvo export: note: " << o.input << ": " << n << '\n';
-  ExportedQuiz out;
-  out.content = std::move(found.content);
-  out.media = std::move(found.media);
-  if (found.demonstration) {
+  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, o.input + ": " + error);
+  for (const std::string& n : read.quiz.notes) std::cerr << "mirvo export: note: " << o.input << ": " << n << '\n';
+  if (read.quiz.demonstration) {
     std::cerr << "mirvo export: note: " << o.input << " carries no quiz; this is the demonstration quiz\n";
-    QuizSource demonstration{out.content, {}};
-    if (!quizResources(demonstration, out.patches, error)) failVerb(kVerb, error);
-    return out;
   }
-  for (Resource& r : all) {
-    if (r.type == ResourceId::of(MIRVO_PATCH_TYPE) && findResource(out.patches, r.type, r.name) == nullptr) {
-      // The first of several languages, the one inspect and build read too.
-      out.patches.push_back(std::move(r));
-    }
-  }
+  ExportedQuiz out;
+  out.page.patches = std::move(read.patches);
+  out.page.type = read.quiz.content.type;
+  out.questions = read.quiz.content.questions.size();
+  out.page.media = std::move(read.quiz.media);
   return out;
-}
-
-std::string pictureMime(const MediaFile& m, QuizType type) {
-  const std::string name = mediaFileName(m.question, m.role, type, m.bytes);
-  if (name.ends_with(".jpg")) return "image/jpeg";
-  if (name.ends_with(".gif")) return "image/gif";
-  // The player shows nothing it cannot decode; a browser sniffs what it can.
-  return "application/octet-stream";
 }
 
 #ifdef _WIN32
@@ -238,71 +195,35 @@ std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolde
   return webm;
 }
 
-// {"patch":{"104":"…"},"media":{"3":{"question":"data:…","answer":"data:…"}}}
-std::string quizJson(const ExportOptions& o, const ExportedQuiz& quiz) {
-  std::string json = "{\"patch\":{";
-  bool first = true;
-  for (const Resource& r : quiz.patches) {
-    if (r.name.named) continue;
-    json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64(r.data) + "\"";
-    first = false;
-  }
-  json += "},\"media\":{";
-  const QuizType type = quiz.content.type;
+// Browsers play no AVI: each film goes through ffmpeg, in the quiz's order,
+// and the first that cannot be converted stops the export.
+void convertFilms(const ExportOptions& o, PageQuiz& page) {
+  if (page.type != QuizType::Video) return;
   std::unique_ptr<ScratchFolder> scratch;
-  std::map<int, std::pair<std::string, std::string>> urls;  // question -> its own medium, its answer picture
-  for (const MediaFile& m : quiz.media) {
-    std::string url;
-    if (m.role == MediaRole::AnswerPicture) {
-      // Only the picture grid has a picture box to show an answer picture in.
-      if (type != QuizType::Picture) continue;
-      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
-    } else if (type == QuizType::Picture) {
-      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
-    } else if (type == QuizType::Audio) {
-      url = "data:audio/mpeg;base64," + base64(m.bytes);
-    } else if (type == QuizType::Video) {
-      if (!scratch) scratch = std::make_unique<ScratchFolder>();
-      url = "data:video/webm;base64," + base64(convertFilm(o, *scratch, m));
-    } else {
-      continue;
-    }
-    (m.role == MediaRole::AnswerPicture ? urls[m.question].second : urls[m.question].first) = std::move(url);
+  for (MediaFile& m : page.media) {
+    if (m.role != MediaRole::Question) continue;
+    if (!scratch) scratch = std::make_unique<ScratchFolder>();
+    m.bytes = convertFilm(o, *scratch, m);
   }
-  first = true;
-  for (const auto& [question, pair] : urls) {
-    json += (first ? "\"" : ",\"") + std::to_string(question) + "\":{";
-    if (!pair.first.empty()) json += "\"question\":\"" + pair.first + "\"" + (pair.second.empty() ? "" : ",");
-    if (!pair.second.empty()) json += "\"answer\":\"" + pair.second + "\"";
-    json += "}";
-    first = false;
-  }
-  return json + "}}";
 }
 
 void runExport(const ExportOptions& o) {
   const std::string_view page = web::pageTemplate();
   if (page.empty()) failVerb(kVerb, "this mirvo was built without em++, so it has no web page to export");
-  const ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
+  ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
   const fs::path output = pathFromUtf8(o.output);
   if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, "-o " + o.output + " is the quiz itself");
-  for (const MediaFile& m : quiz.media) {
-    if (!m.path.empty() && sameFile(output, m.path)) {
-      failVerb(kVerb, "-o " + o.output + " is the media file " + shown(m.path));
-    }
+  for (const fs::path& media : quiz.mediaPaths) {
+    if (sameFile(output, media)) failVerb(kVerb, "-o " + o.output + " is the media file " + shown(media));
   }
-  const std::size_t at = page.find(web::kQuizMarker);
-  std::string html;
-  html.reserve(page.size());
-  html.append(page.substr(0, at));
-  html.append(quizJson(o, quiz));
-  html.append(page.substr(at + web::kQuizMarker.size()));
+  convertFilms(o, quiz.page);
+  const std::string html = assemblePage(page, quiz.page);
   std::string why;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(html.data());
   if (!writeFileAtomically(output, std::span(bytes, html.size()), WriteOptions{}, why)) {
     failVerb(kVerb, o.output + ": cannot write the page: " + why);
   }
-  const std::size_t questions = quiz.content.questions.size();
+  const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
             << html.size() << " bytes)\n";
 }

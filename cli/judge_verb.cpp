@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_encoding.h"
+#include "authoring/text_encoding.h"
 #include "cli/verbs.h"
 #include "evaluation/answer_matcher.h"
 
 namespace mirvo::cli {
 namespace {
+
+using namespace authoring;
 
 struct JudgeOptions {
   std::string expected;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_image.h"
-#include "cli/quiz_source.h"
+#include "authoring/pe_image.h"
+#include "authoring/quiz_source.h"
 
 namespace mirvo::cli {
 
@@ -17,10 +17,24 @@ namespace mirvo::cli {
 // A path as the messages show it: forward slashes, UTF-8.
 std::string shown(const std::filesystem::path& p);
 
+using authoring::MediaFile;
+using authoring::QuizSource;
+using authoring::Resource;
+
+// A quiz source read from a file, its media names resolved against the
+// source's folder.
+struct LoadedSource {
+  QuizSource source;
+  std::vector<Resource> resources;  // what a quiz executable carries
+  std::filesystem::path folder;
+  std::filesystem::path pathOf(const MediaFile& m) const;
+};
+
+// Media files read from `folder` under the names a source gives them.
+authoring::MediaReader folderMediaReader(const std::filesystem::path& folder);
+
 // Reads and checks a quiz source, prints every problem with a count, and
-// fails the verb on an error (on a warning too with `strict`); `resources`
-// gets what a quiz executable would carry.
-QuizSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
-                            std::vector<Resource>& resources);
+// fails the verb on an error (on a warning too with `strict`).
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict);
 
 }  // namespace mirvo::cli

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/text_encoding.h"
+#include "authoring/text_encoding.h"
 #include "evaluation/palette.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
@@ -103,7 +103,7 @@ std::string& returned() {
 }
 
 const char* giveUtf8(std::string_view cp1252) {
-  returned() = mirvo::cli::cp1252ToUtf8(cp1252);
+  returned() = mirvo::authoring::cp1252ToUtf8(cp1252);
   return returned().c_str();
 }
 
@@ -199,7 +199,7 @@ const char* mirvo_quiz_text(int which, int position) {
 void mirvo_set_typed(int box, const char* utf8, int size) {
   Game& g = game();
   if (!g.model || utf8 == nullptr || size < 0) return;
-  g.model->setTyped(box, mirvo::cli::utf8ToCp1252Replacing(std::string_view(utf8, static_cast<std::size_t>(size)),
+  g.model->setTyped(box, mirvo::authoring::utf8ToCp1252Replacing(std::string_view(utf8, static_cast<std::size_t>(size)),
                                                            kUnrepresentable));
 }
 

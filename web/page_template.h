@@ -7,9 +7,6 @@
 
 namespace mirvo::web {
 
-// Where `mirvo export` puts the quiz (a JSON object) into the template.
-inline constexpr std::string_view kQuizMarker = "@MIRVO_QUIZ@";
-
 // Empty when mirvo was built without em++: there is then no page to export.
 std::string_view pageTemplate();
 

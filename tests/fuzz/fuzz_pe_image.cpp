@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "cli/pe_image.h"
+#include "authoring/pe_image.h"
 #include "fuzz_check.h"
 
-using namespace mirvo::cli;
+using namespace mirvo::authoring;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);

@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "cli/pe_image.h"
-#include "cli/pe_resource_writer.h"
+#include "authoring/pe_image.h"
+#include "authoring/pe_resource_writer.h"
 #include "fuzz_check.h"
 
-using namespace mirvo::cli;
+using namespace mirvo::authoring;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);

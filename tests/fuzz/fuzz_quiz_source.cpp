@@ -1,5 +1,5 @@
-// The quiz source loader on arbitrary text. Media paths resolve against a
-// folder that does not exist, so no input reaches outside files. A source it
+// The quiz source loader on arbitrary text. No media file is found, so no
+// input reaches outside files. A source it
 // accepts must be one the description and code writers take: `mirvo build`
 // writes straight from it.
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/quiz_source.h"
+#include "authoring/quiz_source.h"
 #include "fuzz_check.h"
 #include "quiz/description_format.h"
 
@@ -15,12 +15,15 @@ using namespace mirvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  cli::QuizSource source;
-  cli::SourceReport report;
-  const bool ok = cli::parseQuizSource(text, "/nonexistent/mirvo-fuzz-media", source, report);
+  authoring::QuizSource source;
+  authoring::SourceReport report;
+  const authoring::MediaReader noMedia = [](std::string_view) {
+    return authoring::MediaBytes{std::nullopt, "no such file or directory"};
+  };
+  const bool ok = authoring::parseQuizSource(text, noMedia, source, report);
   // Every problem is said at a line of the file, in line order, and there is
   // an error exactly when the source is refused.
-  FUZZ_CHECK(report.problems.size() <= cli::kMaxSourceProblems);
+  FUZZ_CHECK(report.problems.size() <= authoring::kMaxSourceProblems);
   std::uint32_t lines = 1;
   for (char c : text) lines += c == '\n';
   for (std::size_t i = 0; i < report.problems.size(); ++i) {
@@ -35,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes;
   FUZZ_CHECK(writeDescription(source.content, bytes) == WriteStatus::Ok);
   FUZZ_CHECK(writeRewardCodes(source.content, bytes) == WriteStatus::Ok);
-  for (const cli::MediaFile& media : source.media) {
+  for (const authoring::MediaFile& media : source.media) {
     FUZZ_CHECK(media.question >= 1 && media.question <= static_cast<int>(source.content.questions.size()));
   }
   // Writing the source back must not fail on anything the loader took.
-  (void)cli::writeQuizSource(source.content, source.media, "");
+  (void)authoring::writeQuizSource(source.content, source.media, "");
   return 0;
 }

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/pe_image.h"
-#include "cli/pe_resource_writer.h"
+#include "authoring/pe_image.h"
+#include "authoring/pe_resource_writer.h"
 #include "quiz/lzw_codec.h"
 
 using namespace mirvo;
@@ -29,7 +29,7 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-bool parseResource(std::string_view arg, cli::Resource& out) {
+bool parseResource(std::string_view arg, authoring::Resource& out) {
   const auto slash = arg.find('/');
   const auto equals = arg.find('=');
   if (slash == std::string_view::npos || equals == std::string_view::npos || equals < slash) return false;
@@ -40,8 +40,8 @@ bool parseResource(std::string_view arg, cli::Resource& out) {
   if (!readFile(std::string(arg.substr(equals + 1)), bytes)) return false;
   if (pack && lzw::pack(bytes, out.data) != lzw::kOk) return false;
   if (!pack) out.data = std::move(bytes);
-  out.type = cli::ResourceId::of(type);
-  out.name = cli::ResourceId::of(static_cast<std::uint16_t>(std::stoul(number)));
+  out.type = authoring::ResourceId::of(type);
+  out.name = authoring::ResourceId::of(static_cast<std::uint16_t>(std::stoul(number)));
   out.language = kFrench;
   return true;
 }
@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 1;
   }
-  cli::ResourceChanges changes;
-  changes.dropTypes = {cli::ResourceId::of("PATCH"), cli::ResourceId::of("IMG")};
+  authoring::ResourceChanges changes;
+  changes.dropTypes = {authoring::ResourceId::of("PATCH"), authoring::ResourceId::of("IMG")};
   for (int i = 3; i < argc; ++i) {
-    cli::Resource resource;
+    authoring::Resource resource;
     if (!parseResource(argv[i], resource)) {
       std::fprintf(stderr, "bad resource argument (or unreadable file): %s\n", argv[i]);
       return 1;
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     changes.add.push_back(std::move(resource));
   }
   std::vector<std::uint8_t> out;
-  const cli::PeEditResult result = cli::writeResources(player, changes, out);
+  const authoring::PeEditResult result = authoring::writeResources(player, changes, out);
   if (!result.ok()) {
-    std::fprintf(stderr, "%s\n", cli::describe(result).c_str());
+    std::fprintf(stderr, "%s\n", authoring::describe(result).c_str());
     return 1;
   }
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);

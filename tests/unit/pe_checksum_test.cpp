@@ -2,7 +2,7 @@
 // that can part from the word-by-word definition: lengths around a step,
 // an odd last byte, a field offset that is odd, straddles a step or lies
 // past the end, and files large enough for the wide sums to need carrying.
-#include "cli/pe_image.h"
+#include "authoring/pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 // One's-complement sum of the little-endian words at even offsets, a word
@@ -73,4 +73,4 @@ TEST(PeCheckSum, AgreesWithTheWordByWordDefinition) {
 }
 
 }  // namespace
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

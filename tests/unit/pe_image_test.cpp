@@ -2,7 +2,7 @@
 // authoring/tiny.exe, PE32, and tiny64.exe, PE32+, from one source: dialog,
 // string table, version block, a custom "NOTE" resource, relocations after
 // the resources) and on damaged copies of them.
-#include "cli/pe_image.h"
+#include "authoring/pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_bytes.h"
+#include "authoring/pe_bytes.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 std::vector<std::uint8_t> readFixture(const std::string& name) {
@@ -252,4 +252,4 @@ TEST_P(TinyExe, NeverReadsOutsideTruncatedOrScrambledFiles) {
 }
 
 }  // namespace
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,7 +1,7 @@
 // The resource writer on the mingw-built fixtures tiny.exe (PE32) and
 // tiny64.exe (PE32+), whose .reloc follows .rsrc, with ASLR on and a nonzero
 // CheckSum, like the 32-bit and 64-bit players.
-#include "cli/pe_resource_writer.h"
+#include "authoring/pe_resource_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_bytes.h"
+#include "authoring/pe_bytes.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 std::vector<std::uint8_t> readFixture(const std::string& name) {
@@ -256,4 +256,4 @@ TEST(ResourceTree, NamedTypesComeFirstInCodeUnitOrderThenNumbers) {
 }
 
 }  // namespace
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

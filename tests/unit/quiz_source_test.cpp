@@ -1,6 +1,7 @@
 // Quiz sources: reading (defaults, Windows-1252 bytes, errors with file:line:),
 // writing them back, and the whole path source -> executable -> source.
-#include "cli/quiz_source.h"
+#include "authoring/quiz_source.h"
+#include "cli/verb_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_resource_writer.h"
-#include "cli/quiz_resources.h"
+#include "authoring/pe_resource_writer.h"
+#include "authoring/quiz_resources.h"
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(MIRVO_SOURCE_DIR) / "tests" / "data" / "authoring";
@@ -33,7 +34,7 @@ struct Parsed {
 
 Parsed parse(const std::string& text) {
   Parsed p;
-  p.ok = parseQuizSource(text, kData, p.source, p.report);
+  p.ok = parseQuizSource(text, cli::folderMediaReader(kData), p.source, p.report);
   for (const SourceProblem& problem : p.report.problems) {
     if (!problem.warning && p.error.empty()) p.error = describeProblem("q.toml", problem);
   }
@@ -383,9 +384,8 @@ TEST(QuizSource, WrittenSourceReadsBackToTheSameQuiz) {
     QuizSource again;
     SourceReport report;
     // The media keep the names they were read under, relative to kData.
-    std::vector<MediaFile> renamed = p.source.media;
-    for (MediaFile& m : renamed) m.path = m.path.filename();
-    ASSERT_TRUE(parseQuizSource(writeQuizSource(p.source.content, renamed, ""), kData, again, report))
+    ASSERT_TRUE(parseQuizSource(writeQuizSource(p.source.content, p.source.media, ""), cli::folderMediaReader(kData),
+                                again, report))
         << (report.problems.empty() ? "" : report.problems[0].message) << "\n" << written;
     EXPECT_EQ(again.content, p.source.content) << written;
     ASSERT_EQ(again.media.size(), p.source.media.size());
@@ -464,4 +464,4 @@ TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {
 }
 
 }  // namespace
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,11 +1,11 @@
-#include "cli/text_encoding.h"
+#include "authoring/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 TEST(TextEncoding, MapsEachWindows1252ByteToItsCharacter) {
@@ -134,4 +134,4 @@ TEST(TextEncoding, ReplacingKeepsEveryOtherCharacterInPlace) {
 }
 
 }  // namespace
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

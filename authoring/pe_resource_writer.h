@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_image.h"
+#include "authoring/pe_image.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 struct ResourceChanges {
   std::vector<ResourceId> dropTypes;  // every resource of these types goes first
@@ -47,4 +47,4 @@ std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resour
 
 std::string describe(const PeEditResult& result);
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,4 +1,4 @@
-#include "cli/quiz_resources.h"
+#include "authoring/quiz_resources.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 #include "quiz/lzw_codec.h"
 #include "resources/resource_ids.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 ResourceId patchId(std::uint16_t n) { return ResourceId::of(static_cast<std::uint16_t>(n)); }
@@ -133,10 +133,10 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
         continue;
       }
       const std::string name = mediaFileName(n, role, quiz.type, r->data);
-      out.media.push_back(MediaFile{n, role, std::filesystem::path(std::u8string(name.begin(), name.end())), r->data});
+      out.media.push_back(MediaFile{n, role, name, r->data});
     }
   }
   return true;
 }
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

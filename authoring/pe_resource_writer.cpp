@@ -1,11 +1,11 @@
-#include "cli/pe_resource_writer.h"
+#include "authoring/pe_resource_writer.h"
 
 #include <algorithm>
 #include <map>
 
-#include "cli/pe_bytes.h"
+#include "authoring/pe_bytes.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 namespace {
 
@@ -346,4 +346,4 @@ std::string describe(const PeEditResult& result) {
   return "unknown error";
 }
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,9 +1,9 @@
-#include "cli/text_encoding.h"
+#include "authoring/text_encoding.h"
 
 #include <array>
 #include <cstdint>
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 namespace {
 
 // Bytes 0x80-0x9F. The five bytes that Windows-1252 leaves undefined (0x81,
@@ -127,4 +127,4 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
   return out;
 }
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

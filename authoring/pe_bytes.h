@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace mirvo::cli::bytes {
+namespace mirvo::authoring::bytes {
 
 inline std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -29,4 +29,4 @@ inline std::uint32_t alignUp(std::uint32_t v, std::uint32_t alignment) {
   return (v + alignment - 1) & ~(alignment - 1);
 }
 
-}  // namespace mirvo::cli::bytes
+}  // namespace mirvo::authoring::bytes

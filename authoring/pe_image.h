@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 inline constexpr std::size_t kResourceDirectoryIndex = 2;
 inline constexpr std::size_t kCertificateTableIndex = 4;
@@ -135,4 +135,4 @@ const Resource* findResource(std::span<const Resource> resources, const Resource
 
 std::string_view describe(PeStatus status);
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

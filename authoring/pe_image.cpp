@@ -1,4 +1,4 @@
-#include "cli/pe_image.h"
+#include "authoring/pe_image.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <set>
 
-#include "cli/pe_bytes.h"
+#include "authoring/pe_bytes.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 namespace {
 
@@ -305,4 +305,4 @@ std::string_view describe(PeStatus status) {
   return "unknown PE error";
 }
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/pe_image.h"
-#include "cli/quiz_source.h"
+#include "authoring/pe_image.h"
+#include "authoring/quiz_source.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error);
 
@@ -24,4 +24,4 @@ struct InspectedQuiz {
 };
 bool readQuizResources(std::span<const Resource> resources, InspectedQuiz& out, std::string& error);
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 struct EncodingError {
   std::size_t offset = 0;   // byte offset in the UTF-8 input
@@ -24,4 +24,4 @@ void appendUtf8(std::string& out, char32_t c);
 // `replacement` byte instead of refusing the whole text.
 std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement);
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,4 +1,4 @@
-#include "cli/quiz_source.h"
+#include "authoring/quiz_source.h"
 
 // toml++ checks parts of its input with assertions only (a table header that
 // starts with a character no key may start with, for one), so a debug or
@@ -15,13 +15,12 @@
 #include <type_traits>
 #include <span>
 
-#include "cli/file_io.h"
-#include "cli/text_encoding.h"
+#include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
 #include "media/picture_header.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 namespace {
 
@@ -43,6 +42,16 @@ bool isPicture(std::span<const std::uint8_t> b) {
   const bool gif = b.size() >= 6 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8' &&
                    (b[4] == '7' || b[4] == '9') && b[5] == 'a';
   return jpeg || gif;
+}
+
+// A file name's extension as paths have it: from the last dot of the last
+// component, none for a name that only starts with one (".mp3").
+std::string_view extensionOf(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (file == "." || file == "..") return {};
+  const std::size_t dot = file.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view{} : file.substr(dot);
 }
 
 std::string lower(std::string s) {
@@ -103,8 +112,8 @@ class SourceReader {
  public:
   // `complete` is false for the part of a source before a syntax error: what
   // is missing there may well come after it.
-  SourceReader(const std::filesystem::path& baseDir, bool complete, SourceReport& report)
-      : baseDir_(baseDir), complete_(complete), report_(report) {}
+  SourceReader(const MediaReader& media, bool complete, SourceReport& report)
+      : media_(media), complete_(complete), report_(report) {}
 
   void read(const toml::table& root, QuizSource& out) {
     QuizContent& q = out.content;
@@ -461,13 +470,13 @@ class SourceReader {
     MediaFile f;
     f.question = number;
     f.role = role;
-    f.path = baseDir_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
-    if (std::string why; readFile(f.path, f.bytes, why) != ReadStatus::Ok) {
-      return error(node, "cannot read the media file " + inQuotes(name) + ": " + why);
-    }
+    f.name = name;
+    MediaBytes found = media_ ? media_(name) : MediaBytes{std::nullopt, "no media files were given"};
+    if (!found.bytes) return error(node, "cannot read the media file " + inQuotes(name) + ": " + found.why);
+    f.bytes = std::move(*found.bytes);
     if (f.bytes.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
-    const std::string ext = lower(f.path.extension().string());
+    const std::string ext = lower(std::string(extensionOf(name)));
     if (picture && !isPicture(f.bytes)) return error(node, inQuotes(name) + " is not a JPEG or GIF picture");
     if (!picture && type == QuizType::Audio && ext != ".mp3") {
       return error(node, inQuotes(name) + ": an audio quiz plays .mp3 clips");
@@ -496,7 +505,7 @@ class SourceReader {
     out.media.push_back(std::move(f));
   }
 
-  std::filesystem::path baseDir_;
+  const MediaReader& media_;
   bool complete_;
   SourceReport& report_;
   bool layoutKnown_ = true;
@@ -815,8 +824,7 @@ std::string describeProblem(const std::string& fileName, const SourceProblem& pr
   return s + (problem.warning ? ": warning: " : ": ") + problem.message;
 }
 
-bool parseQuizSource(std::string_view text, const std::filesystem::path& baseDir, QuizSource& out,
-                     SourceReport& report) {
+bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report) {
   out = QuizSource{};
   report = SourceReport{};
   if (std::optional<SourceProblem> encoding = encodingProblem(text)) {
@@ -843,11 +851,11 @@ bool parseQuizSource(std::string_view text, const std::filesystem::path& baseDir
     // (a list may have opened before it).
     try {
       root = toml::parse(linesBefore(safe, syntax->line));
-      SourceReader(baseDir, false, report).read(root, out);
+      SourceReader(media, false, report).read(root, out);
     } catch (const toml::parse_error&) {
     }
   } else {
-    SourceReader(baseDir, true, report).read(root, out);
+    SourceReader(media, true, report).read(root, out);
   }
   std::stable_sort(report.problems.begin(), report.problems.end(),
                    [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
@@ -924,12 +932,11 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     if (keepsExplanations && !q.explanation.empty()) s += "explanation = " + tomlString(q.explanation) + "\n";
     for (const MediaFile& m : media) {
       if (m.question != static_cast<int>(i) + 1) continue;
-      const std::u8string name = m.path.generic_u8string();
       s += (m.role == MediaRole::Question ? "media = " : "answer_picture = ");
-      s += tomlStringUtf8(std::string(name.begin(), name.end())) + "\n";
+      s += tomlStringUtf8(m.name) + "\n";
     }
   }
   return s;
 }
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -4,7 +4,8 @@
 // quiz content for `mirvo inspect`.
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,14 +13,14 @@
 
 #include "quiz/quiz_content.h"
 
-namespace mirvo::cli {
+namespace mirvo::authoring {
 
 enum class MediaRole { Question, AnswerPicture };
 
 struct MediaFile {
   int question = 0;  // 1-based
   MediaRole role = MediaRole::Question;
-  std::filesystem::path path;       // as resolved against the source's folder
+  std::string name;                 // as the source writes it: UTF-8, folders separated by /
   std::vector<std::uint8_t> bytes;  // read and checked by parseQuizSource
 };
 
@@ -51,12 +52,21 @@ struct SourceReport {
 // for the file as a whole.
 std::string describeProblem(const std::string& fileName, const SourceProblem& problem);
 
-// Reads and checks `text` as a quiz source whose media paths are relative to
-// `baseDir` (media files are read too), finding as many problems as it can in
-// one pass. True when there is no error (warnings allowed); `out` is filled
-// only then.
-bool parseQuizSource(std::string_view text, const std::filesystem::path& baseDir, QuizSource& out,
-                     SourceReport& report);
+// A media file as the front end found it under the name the source gives:
+// its bytes, or why there are none, in words that follow "cannot read the
+// media file "NAME": " ("no such file or directory").
+struct MediaBytes {
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::string why;
+};
+// The command line reads names against the source's folder; the studio
+// looks them up among the files it was given.
+using MediaReader = std::function<MediaBytes(std::string_view name)>;
+
+// Reads and checks `text` as a quiz source whose media files come from
+// `media`, finding as many problems as it can in one pass. True when there is
+// no error (warnings allowed); `out` is filled only then.
+bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report);
 
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);
@@ -66,4 +76,4 @@ std::string mediaFileName(int question, MediaRole role, QuizType type, std::span
 // `note` becomes a leading comment when not empty.
 std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile>& media, std::string_view note);
 
-}  // namespace mirvo::cli
+}  // namespace mirvo::authoring

@@ -1,0 +1,167 @@
+#include "authoring/authoring.h"
+
+#include <map>
+#include <utility>
+
+#include "resources/resource_ids.h"
+
+namespace mirvo::authoring {
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string base64(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    for (int shift : {18, 12, 6, 0}) out.push_back(kDigits[(v >> shift) & 0x3F]);
+  }
+  if (const std::size_t rest = bytes.size() - i; rest > 0) {
+    const unsigned v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+    out.push_back(kDigits[(v >> 18) & 0x3F]);
+    out.push_back(kDigits[(v >> 12) & 0x3F]);
+    out.push_back(rest == 2 ? kDigits[(v >> 6) & 0x3F] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+std::string pictureMime(const MediaFile& m, QuizType type) {
+  const std::string name = mediaFileName(m.question, m.role, type, m.bytes);
+  if (name.ends_with(".jpg")) return "image/jpeg";
+  if (name.ends_with(".gif")) return "image/gif";
+  // The player shows nothing it cannot decode; a browser sniffs what it can.
+  return "application/octet-stream";
+}
+
+bool isPatch(const Resource& r) { return r.type == ResourceId::of(MIRVO_PATCH_TYPE); }
+
+}  // namespace
+
+CheckedSource checkSource(std::string_view text, const MediaReader& media) {
+  CheckedSource out;
+  out.parsed = parseQuizSource(text, media, out.source, out.report);
+  if (out.parsed && !quizResources(out.source, out.resources, out.resourceError)) out.resources.clear();
+  return out;
+}
+
+// An author fixes every problem before trying again, so the count says how
+// many there are and why warnings refused.
+std::string problemCount(const SourceReport& report, bool strict) {
+  if (report.problems.empty()) return {};
+  const std::size_t errors = report.errors(), warnings = report.warnings();
+  std::string count;
+  if (errors > 0) count = counted(errors, "error", "errors");
+  if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
+  if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
+  if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
+  return count;
+}
+
+PeEditResult buildQuizExecutable(std::span<const std::uint8_t> player, std::vector<Resource> resources,
+                                 std::vector<std::uint8_t>& out) {
+  ResourceChanges changes;
+  // A quiz executable can serve as the player: its old quiz goes entirely.
+  changes.dropTypes = {ResourceId::of(MIRVO_PATCH_TYPE), ResourceId::of(MIRVO_MEDIA_TYPE)};
+  changes.add = std::move(resources);
+  return writeResources(player, changes, out);
+}
+
+// Read as the player reads itself: its "PATCH" resources as they are, so any
+// the page learns to read later travel along, and the demonstration quiz
+// when there is no description.
+bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, std::string& error) {
+  out = ReadQuiz{};
+  PeImage image;
+  std::vector<Resource> all;
+  PeStatus s = readPeImage(file, image);
+  if (s == PeStatus::Ok) s = readResources(file, image, all);
+  if (s != PeStatus::Ok) {
+    error = std::string(describe(s));
+    return false;
+  }
+  if (!readQuizResources(all, out.quiz, error)) return false;
+  if (out.quiz.demonstration) {
+    const QuizSource demonstration{out.quiz.content, {}};
+    return quizResources(demonstration, out.patches, error);
+  }
+  for (Resource& r : all) {
+    if (isPatch(r) && findResource(out.patches, r.type, r.name) == nullptr) {
+      // The first of several languages, the one inspect and build read too.
+      out.patches.push_back(std::move(r));
+    }
+  }
+  return true;
+}
+
+std::string inspectedSource(const InspectedQuiz& quiz) {
+  const std::string_view note =
+      quiz.demonstration ? "This executable carries no quiz: the player shows its demonstration quiz." : "";
+  return writeQuizSource(quiz.content, quiz.media, note);
+}
+
+std::vector<Resource> pagePatches(std::span<const Resource> resources) {
+  std::vector<Resource> out;
+  for (const Resource& r : resources) {
+    if (isPatch(r)) out.push_back(r);
+  }
+  return out;
+}
+
+std::string pageQuizJson(const PageQuiz& quiz) {
+  std::string json = "{\"patch\":{";
+  bool first = true;
+  for (const Resource& r : quiz.patches) {
+    if (r.name.named) continue;
+    json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64(r.data) + "\"";
+    first = false;
+  }
+  json += "},\"media\":{";
+  const QuizType type = quiz.type;
+  std::map<int, std::pair<std::string, std::string>> urls;  // question -> its own medium, its answer picture
+  for (const MediaFile& m : quiz.media) {
+    std::string url;
+    if (m.role == MediaRole::AnswerPicture) {
+      // Only the picture grid has a picture box to show an answer picture in.
+      if (type != QuizType::Picture) continue;
+      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+    } else if (type == QuizType::Picture) {
+      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+    } else if (type == QuizType::Audio) {
+      url = "data:audio/mpeg;base64," + base64(m.bytes);
+    } else if (type == QuizType::Video) {
+      url = "data:video/webm;base64," + base64(m.bytes);
+    } else {
+      continue;
+    }
+    (m.role == MediaRole::AnswerPicture ? urls[m.question].second : urls[m.question].first) = std::move(url);
+  }
+  first = true;
+  for (const auto& [question, pair] : urls) {
+    json += (first ? "\"" : ",\"") + std::to_string(question) + "\":{";
+    if (!pair.first.empty()) json += "\"question\":\"" + pair.first + "\"" + (pair.second.empty() ? "" : ",");
+    if (!pair.second.empty()) json += "\"answer\":\"" + pair.second + "\"";
+    json += "}";
+    first = false;
+  }
+  return json + "}}";
+}
+
+std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz) {
+  const std::size_t at = pageTemplate.find(kQuizMarker);
+  if (at == std::string_view::npos) return {};
+  const std::string json = pageQuizJson(quiz);
+  std::string html;
+  html.reserve(pageTemplate.size() + json.size());
+  html.append(pageTemplate.substr(0, at));
+  html.append(json);
+  html.append(pageTemplate.substr(at + kQuizMarker.size()));
+  return html;
+}
+
+}  // namespace mirvo::authoring

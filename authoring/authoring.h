@@ -1,0 +1,73 @@
+#pragma once
+// What every front end does with a quiz, in one place, so the command line
+// and the studio cannot drift apart: check a source, build a quiz executable,
+// read one back, and put a quiz into the exported page. Bytes and texts in,
+// bytes, texts and diagnostics out; the front ends read and write the files.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "authoring/pe_image.h"
+#include "authoring/pe_resource_writer.h"
+#include "authoring/quiz_resources.h"
+#include "authoring/quiz_source.h"
+
+namespace mirvo::authoring {
+
+// A source as `check` sees it: every problem, and when there is no error the
+// quiz with the resources a quiz executable carries.
+struct CheckedSource {
+  SourceReport report;
+  QuizSource source;               // filled when the source has no error
+  std::vector<Resource> resources; // filled when ok()
+  std::string resourceError;       // the quiz reads but does not fit the resources (texts too long to pack)
+  bool parsed = false;             // no error in the source itself
+  bool ok() const { return parsed && resourceError.empty(); }
+};
+CheckedSource checkSource(std::string_view text, const MediaReader& media);
+
+// "2 errors, 1 warning", with what --strict and a cut list add; empty for a
+// report without problems.
+std::string problemCount(const SourceReport& report, bool strict);
+
+// A copy of `player` (any player, or any quiz executable: its old quiz goes
+// entirely) that carries `resources`.
+PeEditResult buildQuizExecutable(std::span<const std::uint8_t> player, std::vector<Resource> resources,
+                                 std::vector<std::uint8_t>& out);
+
+// What a quiz executable carries, as inspect and export read it.
+struct ReadQuiz {
+  InspectedQuiz quiz;
+  std::vector<Resource> patches;  // the "PATCH" resources the page carries, packed as the player reads them
+};
+// False with `error` ("the file ends inside its headers", "\"PATCH\" 104 does
+// not unpack: ...") when the file is no executable or its quiz is damaged.
+bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, std::string& error);
+
+// The source inspect gives back for what readQuizExecutable found, with the
+// demonstration quiz's note as its first line.
+std::string inspectedSource(const InspectedQuiz& quiz);
+
+// What the page needs of a quiz. A video quiz's films must already be in a
+// form browsers play: the front end converts them (the command line with
+// ffmpeg) before the page is assembled.
+struct PageQuiz {
+  std::vector<Resource> patches;
+  QuizType type = QuizType::Text;
+  std::vector<MediaFile> media;
+};
+// The patches of a checked source, for the page.
+std::vector<Resource> pagePatches(std::span<const Resource> resources);
+
+// Where the quiz (a JSON object) goes into the page template.
+inline constexpr std::string_view kQuizMarker = "@MIRVO_QUIZ@";
+
+// {"patch":{"104":"…"},"media":{"3":{"question":"data:…","answer":"data:…"}}}
+std::string pageQuizJson(const PageQuiz& quiz);
+// The page template with the quiz put in at its marker.
+std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz);
+
+}  // namespace mirvo::authoring

@@ -1,0 +1,77 @@
+// The authoring core's functions (web/authoring_api.cpp) as a page or a
+// worker calls them: texts in and out as JavaScript strings (UTF-8 across the
+// boundary), byte arrays copied in and out of the WebAssembly memory. Shared
+// by the studio and the node tests.
+'use strict';
+var MirvoAuthoringApi = (function () {
+  // What build answers besides 0.
+  const Build = { ok: 0, sourceErrors: 1, playerRefused: 2 };
+
+  function wrap(M) {
+    const utf8 = new TextEncoder();
+    const fromUtf8 = new TextDecoder();
+    const cText = (ptr) => {
+      const heap = M.HEAPU8;
+      let end = ptr;
+      while (heap[end]) end++;
+      return fromUtf8.decode(heap.subarray(ptr, end));
+    };
+    const message = () => {
+      const at = M._mirvo_author_message();
+      return fromUtf8.decode(M.HEAPU8.subarray(at, at + M._mirvo_author_message_size()));
+    };
+    const withBytes = (bytes, use) => {
+      const at = bytes.length > 0 ? M._mirvo_author_alloc(bytes.length) : 0;
+      if (bytes.length > 0 && at === 0) throw new Error('out of memory for ' + bytes.length + ' bytes');
+      if (at !== 0) M.HEAPU8.set(bytes, at);
+      try {
+        return use(at, bytes.length);
+      } finally {
+        if (at !== 0) M._mirvo_author_free(at);
+      }
+    };
+    const withText = (text, use) => withBytes(utf8.encode(text), use);
+    // media: a Map or an object of name -> Uint8Array, the names the source gives.
+    const setMedia = (media) => {
+      M._mirvo_author_media_clear();
+      const entries = media instanceof Map ? [...media] : Object.entries(media || {});
+      for (const [name, bytes] of entries) {
+        withText(name, (n, nn) => withBytes(bytes, (b, bn) => M._mirvo_author_media_add(n, nn, b, bn)));
+      }
+    };
+    return {
+      setMedia,
+      // The report `mirvo check` prints, as { ok, errors, warnings, cut, count, problems: [{ line, warning, message }] }.
+      check: (source) => JSON.parse(withText(source, (p, n) => (M._mirvo_author_check(p, n), message()))),
+      // { bytes } of the quiz executable, or { report } when the source has
+      // errors, or { error } when the player cannot take the quiz.
+      build: (source, player) => {
+        const status = withText(source, (p, n) => withBytes(player, (b, bn) => M._mirvo_author_build(p, n, b, bn)));
+        if (status === Build.sourceErrors) return { report: JSON.parse(message()) };
+        if (status === Build.playerRefused) return { error: message() };
+        const at = M._mirvo_author_output();
+        return { bytes: M.HEAPU8.slice(at, at + M._mirvo_author_output_size()) };
+      },
+      // { source, media: [{ name, bytes }] } of a quiz executable, or { error }.
+      inspect: (executable) => {
+        if (withBytes(executable, (p, n) => M._mirvo_author_inspect(p, n)) !== 0) return { error: message() };
+        const source = message();
+        const media = [];
+        for (let i = 0; i < M._mirvo_author_inspected_count(); i++) {
+          const at = M._mirvo_author_inspected_data(i);
+          media.push({ name: cText(M._mirvo_author_inspected_name(i)),
+            bytes: M.HEAPU8.slice(at, at + M._mirvo_author_inspected_size(i)) });
+        }
+        return { source, media };
+      },
+      // { json } the page carries for the source, or { report } when it has errors.
+      pageQuiz: (source) => {
+        const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));
+        return status === 0 ? { json: message() } : { report: JSON.parse(message()) };
+      },
+    };
+  }
+
+  return { Build, wrap };
+})();
+if (typeof module !== 'undefined') module.exports = MirvoAuthoringApi;
