@@ -12,6 +12,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   googletest libgtest-dev libbenchmark-dev
   libtomlplusplus-dev libcli11-dev
+  # Authoring: XML for the learning platforms' formats, pictures, and zips
+  # (the host's zlib and the Windows cross build's).
+  librapidxml-dev libstb-dev zlib1g-dev libz-mingw-w64-dev zip unzip
   icoutils python3-pefile python3-toml
   ncompress
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
