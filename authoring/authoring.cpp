@@ -12,6 +12,8 @@ std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+}  // namespace
+
 std::string base64(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -30,6 +32,8 @@ std::string base64(std::span<const std::uint8_t> bytes) {
   }
   return out;
 }
+
+namespace {
 
 std::string pictureMime(const MediaFile& m, QuizType type) {
   const std::string name = mediaFileName(m.question, m.role, type, m.bytes);

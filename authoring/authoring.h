@@ -62,6 +62,9 @@ struct PageQuiz {
 // The patches of a checked source, for the page.
 std::vector<Resource> pagePatches(std::span<const Resource> resources);
 
+// Bytes as base64 (RFC 4648, with padding), as data: URLs and pages carry them.
+std::string base64(std::span<const std::uint8_t> bytes);
+
 // Where the quiz (a JSON object) goes into the page template.
 inline constexpr std::string_view kQuizMarker = "@MIRVO_QUIZ@";
 
