@@ -1,0 +1,177 @@
+// The studio in Debian's chromium, opened from disk as a teacher would, with
+// nothing reachable but the file itself. Quizzes are made through its fields
+// and file inputs alone; what it downloads must be what `mirvo` writes from
+// the downloaded source: the executable byte for byte as `mirvo build` with
+// the same player, the page as `mirvo export`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const root = process.env.MIRVO_ROOT;
+const cli = process.env.MIRVO_CLI;
+const player32 = process.env.MIRVO_PLAYER32;
+const player64 = process.env.MIRVO_PLAYER64;
+const out = path.join(process.env.MIRVO_TEST_OUT, 'studio');
+const requireRoot = createRequire(path.join(root, 'package.json'));
+const { chromium } = requireRoot('playwright-core');
+const fflate = requireRoot('fflate');
+const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+const data = path.join(root, 'tests/data/authoring');
+const pictures = path.join(root, 'tests/data/pictures');
+
+let browser;
+let studioUrl;
+const strayRequests = [];
+
+function mirvo(cwd, ...args) {
+  const r = spawnSync(cli, args, { cwd, encoding: 'utf8' });
+  assert.equal(r.status, 0, `mirvo ${args.join(' ')}: ${r.stderr}`);
+  return r;
+}
+
+// A fresh browser profile (its own IndexedDB), the studio opened in it.
+async function openStudio(context) {
+  context = context || await newContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  await page.goto(studioUrl);
+  await page.waitForSelector('body[data-ready]');
+  return page;
+}
+
+async function newContext() {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  // The studio may read itself and its data: and blob: URLs, nothing else.
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
+    strayRequests.push(url);
+    return route.abort();
+  });
+  return context;
+}
+
+async function downloaded(page, action) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(`[data-action="${action}"]`)]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+const problems = (page) => page.$eval('[data-problems]', (e) => ({
+  errors: Number(e.dataset.errors), warnings: Number(e.dataset.warnings), text: e.textContent }));
+
+async function waitForCounts(page, errors, warnings) {
+  await page.waitForFunction(([e, w]) => {
+    const p = document.querySelector('[data-problems]');
+    return p && p.dataset.errors === String(e) && (w === undefined || p.dataset.warnings === String(w));
+  }, [errors, warnings]);
+}
+
+const q = (k, inner) => `[data-question="${k}"] ${inner}`;
+
+// Downloads everything, unzips the source beside it, and compares with what
+// mirvo makes of that source.
+async function downloadsMatchMirvo(page, name) {
+  const dir = path.join(out, name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const exe = await downloaded(page, 'download-exe');
+  const exe64 = await downloaded(page, 'download-exe64');
+  const html = await downloaded(page, 'download-html');
+  const source = await downloaded(page, 'download-source');
+  for (const [entry, bytes] of Object.entries(fflate.unzipSync(source.bytes))) {
+    fs.mkdirSync(path.join(dir, path.dirname(entry)), { recursive: true });
+    fs.writeFileSync(path.join(dir, entry), bytes);
+  }
+  const toml = source.name.replace(/\.zip$/, '.toml');
+  assert.ok(fs.existsSync(path.join(dir, toml)), `${toml} in ${source.name}`);
+  mirvo(dir, 'build', toml, '-o', 'built.exe', '--player', player32);
+  mirvo(dir, 'build', toml, '-o', 'built64.exe', '--player', player64);
+  mirvo(dir, 'export', toml, '-o', 'exported.html');
+  assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'built.exe'))), `${name}: the 32-bit executable differs`);
+  assert.ok(exe64.bytes.equals(fs.readFileSync(path.join(dir, 'built64.exe'))), `${name}: the 64-bit executable differs`);
+  assert.ok(html.bytes.equals(fs.readFileSync(path.join(dir, 'exported.html'))), `${name}: the page differs`);
+  return { exe, exe64, html, source, dir, toml };
+}
+
+before(async () => {
+  for (const [p, what] of [[player32, 'MIRVO_PLAYER32'], [player64, 'MIRVO_PLAYER64']]) {
+    assert.ok(p && fs.existsSync(p), `${what}: the players are built first (${p})`);
+  }
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  mirvo(out, 'studio', '-o', 'studio.html', '--player32', player32, '--player64', player64);
+  studioUrl = 'file://' + path.join(out, 'studio.html');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
+});
+
+after(async () => {
+  await browser?.close();
+  assert.deepEqual(strayRequests, [], 'the studio asked for something on the network');
+});
+
+test('the studio is one file under 2.5 MB that forbids every network request', () => {
+  const html = fs.readFileSync(path.join(out, 'studio.html'), 'utf8');
+  assert.ok(html.length < 2.5 * 1024 * 1024, `${html.length} bytes`);
+  const csp = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  assert.match(csp, /default-src 'none'/);
+  assert.doesNotMatch(csp, /https?:|\*/);
+  assert.doesNotMatch(html, /<script[^>]+src=|<link[^>]+href=/);
+});
+
+test('a text quiz made through the fields downloads what mirvo builds and exports from its source', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Mots & sens: l\'été');
+  await page.fill('[data-field="creator"]', 'M. Durand');
+  await page.fill('[data-field="explanation"]', 'Traduisez en français');
+  await page.selectOption('[data-field="reveal"]', 'explanation');
+  await page.selectOption('[data-field="accents"]', 'ignore');
+  await page.fill('[data-field="background"]', '#336699');
+  await page.click('[data-field="codes"] button');
+  await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
+  await page.fill(q(1, '[data-field="text"]'), 'heart');
+  await page.fill(q(1, '[data-field="answer"]'), 'cœur');
+  await page.fill(q(1, '[data-field="explanation"]'), 'Le « œ » est dans Windows-1252');
+  await page.click('[data-action="add-question"]');
+  await page.fill(q(2, '[data-field="text"]'), 'tree');
+  await page.fill(q(2, '[data-field="answer"]'), 'arbre');
+  await page.click(q(2, '[data-field="accept"] button'));
+  await page.fill(q(2, '[data-field="accept"] [data-item="1"]'), 'un arbre');
+  await waitForCounts(page, 0, 0);
+  const made = await downloadsMatchMirvo(page, 'text');
+  assert.equal(made.exe.name, 'Mots sens l\'été.exe'.replace('Mots sens', 'Mots & sens'));
+  const toml = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
+  assert.match(toml, /accept = \["un arbre"\]/);
+  assert.match(toml, /codes = \["BRAVO"\]/);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a picture quiz made through the fields and file inputs downloads what mirvo builds', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Capitales');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.selectOption('[data-field="reveal"]', 'both');
+  await page.fill('[data-field="columns"] [data-item="1"]', 'Ville');
+  await page.fill('[data-field="columns"] [data-item="2"]', 'Pays');
+  const answers = [['Paris', 'France', 'red.jpg'], ['Ottawa', 'Canada', 'green.gif']];
+  for (const [i, [city, country, picture]] of answers.entries()) {
+    const k = i + 1;
+    if (k > 1) await page.click('[data-action="add-question"]');
+    await page.fill(q(k, '[data-field="answer"]'), city);
+    await page.fill(q(k, '[data-field="answer2"]'), country);
+    await page.setInputFiles(q(k, '[data-media="media"]'), path.join(data, picture));
+  }
+  await page.setInputFiles(q(1, '[data-media="answer_picture"]'), path.join(pictures, 'q180x135.gif'));
+  await page.fill(q(1, '[data-field="explanation"]'), 'Sur la Seine');
+  await waitForCounts(page, 0);
+  assert.equal(await page.$eval(q(1, 'img.thumb'), (img) => img.naturalWidth > 0), true);
+  const made = await downloadsMatchMirvo(page, 'picture');
+  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
+  assert.deepEqual(page.errors, []);
+});
