@@ -175,3 +175,62 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
   assert.deepEqual(page.errors, []);
 });
+
+test('the work comes back when the studio is opened again, media included; undo and redo every edit', async () => {
+  const context = await newContext();
+  let page = await openStudio(context);
+  await page.fill('[data-field="title"]', 'Gardé');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.fill(q(1, '[data-field="answer"]'), 'rouge');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await page.click('[data-action="add-question"]');
+  await page.fill(q(2, '[data-field="answer"]'), 'vert');
+  await page.setInputFiles(q(2, '[data-media="media"]'), path.join(data, 'green.gif'));
+  await waitForCounts(page, 0);
+  const before = await downloaded(page, 'download-source');
+  await page.close();
+
+  page = await openStudio(context);
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Gardé');
+  assert.equal(await page.inputValue(q(2, '[data-field="answer"]')), 'vert');
+  assert.equal(await page.$eval(q(2, 'img.thumb'), (img) => img.naturalWidth > 0), true);
+  await waitForCounts(page, 0);
+  const after = await downloaded(page, 'download-source');
+  assert.ok(after.bytes.equals(before.bytes), 'the source downloaded after reopening differs');
+
+  // Each edit is undone and redone, by the keys and by the buttons; typing
+  // in one field is one step.
+  await page.fill(q(2, '[data-field="answer"]'), 'vert clair');
+  await page.selectOption('[data-field="layout"]', 'text');
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => document.querySelector('[data-field="layout"]').value === 'picture');
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'vert');
+  await page.keyboard.press('Control+Y');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'vert clair');
+  await page.click('[data-action="redo"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="layout"]').value === 'text');
+  // A media choice undone takes the file away, and brings it back.
+  await page.click('[data-action="undo"]');
+  await page.setInputFiles(q(1, '[data-media="answer_picture"]'), path.join(data, 'green.gif'));
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-media="answer_picture"]')
+    .closest('.field').querySelector('.media-name').textContent === 'aucun fichier');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a browser that refuses to store is said at once, and the work goes on in the page', async () => {
+  const context = await newContext();
+  await context.addInitScript(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('quota exceeded', 'QuotaExceededError'); };
+  });
+  const page = await openStudio(context);
+  await page.waitForSelector('#storage:not([hidden])');
+  assert.match(await page.textContent('#storage'), /refuse de garder le travail/);
+  await page.fill(q(1, '[data-field="answer"]'), 'encore là');
+  await page.fill('[data-field="title"]', 'Sans stockage');
+  await waitForCounts(page, 0);
+  assert.equal((await downloaded(page, 'download-exe')).name, 'Sans stockage.exe');
+  await context.close();
+});
