@@ -234,3 +234,86 @@ test('a browser that refuses to store is said at once, and the work goes on in t
   assert.equal((await downloaded(page, 'download-exe')).name, 'Sans stockage.exe');
   await context.close();
 });
+
+// A quiz executable that mirvo built, for the studio to open.
+function builtQuiz() {
+  const dir = path.join(out, 'opened');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'img'), { recursive: true });
+  fs.copyFileSync(path.join(data, 'red.jpg'), path.join(dir, 'img/red.jpg'));
+  fs.copyFileSync(path.join(pictures, 'q180x135.gif'), path.join(dir, 'img/answer.gif'));
+  fs.writeFileSync(path.join(dir, 'quiz.toml'), `title = "Ouvert"
+creator = "Mme Lefèvre"
+layout = "picture"
+reveal = "both"
+accents = "ignore"
+codes = ["un"]
+
+[[question]]
+text = "Quelle couleur ?"
+answer = "rouge"
+accept = ["carmin", "écarlate"]
+explanation = "La couleur du sang"
+media = "img/red.jpg"
+answer_picture = "img/answer.gif"
+`);
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz.exe', '--player', player32);
+  return dir;
+}
+
+test('a quiz executable opened (over unsaved work, asking first) gives a source that builds back to its bytes', async () => {
+  const dir = builtQuiz();
+  const original = fs.readFileSync(path.join(dir, 'quiz.exe'));
+  const page = await openStudio();
+  const asked = [];
+  page.on('dialog', (d) => asked.push(d.message()));
+  await page.fill('[data-field="title"]', 'Travail en cours');
+  await page.setInputFiles('[data-action="open"]', path.join(dir, 'quiz.exe'));
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Ouvert');
+  assert.equal(asked.length, 1, 'opening over unsaved work asks first');
+  assert.deepEqual(await page.$$eval(q(1, '[data-field="accept"] input'), (a) => a.map((i) => i.value)), ['carmin', 'écarlate']);
+  await waitForCounts(page, 0);
+  const made = await downloadsMatchMirvo(page, 'from-exe');
+  assert.ok(made.exe.bytes.equals(original), 'the studio\'s executable is not the one opened');
+  assert.ok(fs.readFileSync(path.join(made.dir, 'built.exe')).equals(original), 'the source does not build back');
+
+  // Its source .zip, dropped on the page, opens to the same quiz, without
+  // asking: the work is in a file.
+  await page.fill(q(1, '[data-field="answer"]'), 'changé');
+  await page.click('[data-action="undo"]');
+  await waitForCounts(page, 0);
+  const zip = made.source.bytes.toString('base64');
+  await page.evaluate(([name, b64]) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    document.querySelector('#settings').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [made.source.name, zip]);
+  await page.waitForFunction(() => /ouvert/.test(document.querySelector('#notice').textContent));
+  assert.equal(asked.length, 1);
+  const again = await downloaded(page, 'download-exe');
+  assert.ok(again.bytes.equals(original));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a .toml opened with its media files; a missing one is named', async () => {
+  const dir = builtQuiz();
+  const page = await openStudio();
+  await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
+  await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
+  await waitForCounts(page, 1);
+  assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
+  await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
+    path.join(dir, 'img/answer.gif')]);
+  await waitForCounts(page, 0);
+  const exe = await downloaded(page, 'download-exe');
+  assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'quiz.exe'))));
+  // What is not a quiz is refused with inspect's words.
+  await page.setInputFiles('[data-action="open"]', path.join(data, 'fake.jpg'));
+  await page.waitForFunction(() => /Impossible d’ouvrir/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Ouvert');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
