@@ -317,3 +317,109 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+const exeDisabled = (page) => page.isDisabled('[data-action="download-exe"]');
+const fieldProblems = (page, k, key) => page.textContent(q(k, `[data-key="${key}"] .field-problems`));
+
+test('mistakes: the message beside the field, the executable download disabled, enabled again once mended', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Erreurs');
+  await page.fill(q(1, '[data-field="text"]'), 'chat');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // An empty answer: the question says it has none.
+  await page.fill(q(1, '[data-field="answer"]'), '');
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /question 1 has no answer/);
+  assert.equal(await exeDisabled(page), true);
+  assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // A character the player cannot show; its entry in the list takes you to the field.
+  await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'answer'), /"🐱" \(U\+1F431\) cannot be shown by the player/);
+  assert.equal(await page.getAttribute(q(1, '[data-field="answer"]'), 'aria-invalid'), 'true');
+  assert.equal(await exeDisabled(page), true);
+  await page.click('[data-problems] li.error button');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('[data-question]')?.dataset.question +
+    document.activeElement.dataset.field), '1answer');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // A corrupt picture chosen is shown with its problem; one dropped is refused at once.
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a JPEG or GIF picture/);
+  assert.equal(await exeDisabled(page), true);
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+  const fake = fs.readFileSync(path.join(data, 'fake.jpg')).toString('base64');
+  await page.evaluate((b64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], 'fake.jpg'));
+    document.querySelector('[data-question="1"] [data-key="media"]')
+      .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, fake);
+  await page.waitForFunction(() => /is not a JPEG or GIF picture/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
+  await waitForCounts(page, 0);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, and a 97th question refused', async () => {
+  const page = await openStudio();
+  await page.fill(q(1, '[data-field="answer"]'), 'un');
+  await page.click(q(1, '[aria-label="Dupliquer la question 1"]'));
+  await page.waitForSelector(q(2, '[data-field="answer"]'));
+  await page.fill(q(2, '[data-field="answer"]'), 'deux');
+  await page.focus(q(1, '[data-field="answer"]'));
+  await page.keyboard.press('Alt+ArrowDown');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'un');
+  assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="answer"]')), true);
+  await page.keyboard.press('Alt+ArrowUp');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="answer"]').value === 'un');
+  await page.click(q(1, '[aria-label="Supprimer la question 1"]'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 1);
+  assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'deux');
+
+  // 96 questions, opened as a source; the 97th is refused with a message.
+  const many = 'title = "Beaucoup"\n' + Array.from({ length: 96 }, (_, i) => `\n[[question]]\ntext = "q${i + 1}"\nanswer = "r${i + 1}"\n`).join('');
+  fs.writeFileSync(path.join(out, 'many.toml'), many);
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'many.toml'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 96);
+  await waitForCounts(page, 0);
+  await page.click('[data-action="add-question"]');
+  await page.waitForFunction(() => /au plus 96 questions/.test(document.querySelector('#notice').textContent));
+  await page.click(q(5, '[aria-label="Dupliquer la question 5"]'));
+  assert.equal(await page.$$eval('[data-question]', (c) => c.length), 96);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('axe-core finds no serious or critical violation on the studio, empty, with problems and with a picture quiz', async () => {
+  const page = await openStudio();
+  const audit = async (what) => {
+    await page.addScriptTag({ content: axeSource }).catch(() => {});
+    const result = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] })).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(result, [], what);
+  };
+  await audit('a new quiz');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await waitForCounts(page, 2);
+  await audit('a picture quiz with problems');
+  await page.context().close();
+});

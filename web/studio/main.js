@@ -108,7 +108,7 @@
       apply('moveQuestion', [k, to]).then(() => {
         notice(T.questionMoved(to));
         const card = document.querySelector(`[data-question="${to}"]`);
-        const same = key && card?.querySelector(`.field[data-key="${key}"] ${item ? `[data-item="${item}"]` : 'input,textarea,select'}`);
+        const same = key && card?.querySelector(`.field[data-key="${key}"] ${item ? `[data-item="${item}"]` : ':is(input, textarea, select)'}`);
         if (same) same.focus();
         else if (active?.getAttribute('aria-label')) {
           const label = active.getAttribute('aria-label').replace(/\d+/, String(to));
