@@ -317,6 +317,28 @@ int mirvo_author_page(const char* text, int size, const char* pageTemplate, int 
   return 0;
 }
 
+// What the player answers when `typed` is typed in the box of answer
+// `answer` (1 or 2) of question `question` of a source:
+// {"verdict":"…","candidate":1,"judgedBy":"…","reveals":true}, or
+// {"error":"…"} (the source has errors: the report's JSON is "report").
+const char* mirvo_author_try(const char* text, int size, int question, int answer, const char* typed, int typedSize) {
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  if (!checked.ok()) return give("{\"report\":" + reportJson(checked) + "}");
+  const TriedAnswer tried = tryAnswer(checked.source.content, question, answer, textOf(typed, typedSize));
+  std::string json = "{";
+  if (!tried.error.empty()) {
+    json += "\"error\":";
+    appendJsonString(json, tried.error);
+  } else {
+    json += "\"verdict\":";
+    appendJsonString(json, tried.verdict);
+    json += ",\"candidate\":" + std::to_string(tried.candidate) + ",\"judgedBy\":";
+    appendJsonString(json, tried.judgedBy);
+    json += std::string(",\"reveals\":") + (tried.reveals ? "true" : "false");
+  }
+  return give(json + "}");
+}
+
 // The last text produced, and its length in bytes.
 const char* mirvo_author_message() { return session().text.c_str(); }
 int mirvo_author_message_size() { return static_cast<int>(session().text.size()); }

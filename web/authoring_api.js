@@ -99,6 +99,13 @@ var MirvoAuthoringApi = (function () {
         const status = withText(source, (p, n) => withText(pageTemplate, (t, tn) => M._mirvo_author_page(p, n, t, tn)));
         return status === 0 ? { html: message() } : { report: JSON.parse(message()) };
       },
+      // The verdict the player gives `typed` in answer `answer` (1 or 2) of
+      // question `question` (from 1): { verdict, candidate, judgedBy, reveals },
+      // or { report } when the source has errors, or { error }.
+      tryAnswer: (source, question, answer, typed) => {
+        withText(source, (p, n) => withText(typed, (t, tn) => M._mirvo_author_try(p, n, question, answer, t, tn)));
+        return JSON.parse(message());
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));

@@ -329,7 +329,14 @@
       });
     });
 
-    const kept = localStorage.getItem(key);
+    // A browser that blocks storage (a sandboxed frame, site data refused)
+    // throws on reading it: the page then starts with no kept answers.
+    let kept = null;
+    try {
+      kept = localStorage.getItem(key);
+    } catch (e) {
+      kept = null;
+    }
     if (kept !== null) {
       const bytes = new Uint8Array(kept.length);
       for (let i = 0; i < kept.length; i++) bytes[i] = kept.charCodeAt(i) & 0xff;

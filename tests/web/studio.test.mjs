@@ -148,6 +148,20 @@ test('a text quiz made through the fields downloads what mirvo builds and export
   const toml = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
   assert.match(toml, /accept = \["un arbre"\]/);
   assert.match(toml, /codes = \["BRAVO"\]/);
+
+  // "Try an answer" gives mirvo judge's verdict and names the candidate that judged it.
+  for (const typed of ['UN ÂRBRE', 'arbr', 'chêne']) {
+    await page.fill(q(2, '[data-try="1"]'), typed);
+    const judged = mirvo(out, 'judge', 'arbre', typed, '--accept', 'un arbre', '--ignore-accents', '--explain').stdout;
+    const shown = await page.textContent(q(2, '[data-try-verdict="1"]'));
+    assert.ok(shown.startsWith(judged.split('\n')[0] + ' ('), `${typed}: ${shown} / ${judged}`);
+    const accepted = /accepted answer 1/.test(judged);
+    assert.equal(/réponse acceptée 1 « un arbre »/.test(shown), accepted, `${typed}: ${shown}`);
+  }
+  // The preview is the exported page, playing this quiz.
+  const preview = page.frameLocator('iframe.preview');
+  await preview.locator('body[data-ready]').waitFor();
+  assert.equal(await preview.locator('#title').textContent(), 'Mots & sens: l\'été');
   assert.deepEqual(page.errors, []);
 });
 

@@ -65,5 +65,11 @@ const StudioBridge = (() => {
   // A quiz executable read as `mirvo inspect` reads it: { source, media } or { error }.
   const inspect = (bytes) => api.inspect(bytes);
 
-  return { start, check, sourceText, build, page, readSource, inspect };
+  // The verdict the player gives `typed` in answer `answer` of question k.
+  function tryAnswer(doc, k, answer, typed) {
+    giveMedia(doc.media);
+    return api.tryAnswer(sourceText(doc), k, answer, typed);
+  }
+
+  return { start, check, sourceText, build, page, readSource, inspect, tryAnswer };
 })();

@@ -41,6 +41,7 @@
     components.questions.update(doc);
     components.problems.update(latest);
     components.downloads.update(doc, latest);
+    components.preview.update(doc, latest);
     undoButton.disabled = !history.canUndo;
     redoButton.disabled = !history.canRedo;
   }
@@ -69,6 +70,7 @@
 
   const ctx = {
     doc: () => history.doc,
+    tryAnswer: (k, answer, typed) => StudioBridge.tryAnswer(history.doc, k, answer, typed),
     apply,
     savedToFile: (doc) => {
       inFile = doc;
@@ -206,11 +208,15 @@
     questions: StudioQuestions.create($('questions'), ctx),
     problems: StudioProblems.create($('problems')),
     downloads: StudioDownloads.create($('downloads'), ctx),
+    preview: StudioPreview.create($('preview')),
   };
   refresh();
   if (restored) notice(T.restored);
   $('loading').remove();
   $('studio').hidden = false;
+  // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
+  globalThis.mirvoStudio = { doc: () => history.doc };
+  performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {
   const loading = document.getElementById('loading');

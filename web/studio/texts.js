@@ -85,4 +85,14 @@ const StudioTexts = Object.freeze({
   nothingToUndo: 'Rien à annuler.',
   nothingToRedo: 'Rien à rétablir.',
   newQuizTitle: 'Mon quiz',
+  previewTitle: 'Essayer',
+  previewFrame: 'Aperçu du quiz, joué par le code de la page web',
+  previewWaits: 'L’aperçu attend que les erreurs soient corrigées.',
+  previewVideo: 'Les films AVI ne se lisent pas dans un navigateur : l’aperçu les montre vides.',
+  previewUpToDate: 'L’aperçu suit vos modifications.',
+  tryLabel: (n) => (n === 2 ? 'Essayer une deuxième réponse' : 'Essayer une réponse'),
+  tryWaits: 'corrigez d’abord les erreurs',
+  tryVerdict: (verdict, candidate, judgedBy) =>
+    candidate === 0 ? `${verdict} (d’après la réponse « ${judgedBy} »)` : `${verdict} (d’après la réponse acceptée ${candidate} « ${judgedBy} »)`,
+  tryReveals: ' ; montre ce que « Après une réponse » révèle',
 });

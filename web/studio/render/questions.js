@@ -111,6 +111,22 @@ const StudioQuestions = (() => {
       answer2: h('input', { type: 'text', dataset: { field: 'answer2' }, onInput: set('answer2') }),
       explanation: h('textarea', { rows: 2, dataset: { field: 'explanation' }, onInput: set('explanation') }),
     };
+    // "Try an answer": what the player would answer, and which candidate judged it.
+    const tries = [1, 2].map((n) => {
+      const input = h('input', { type: 'text', id: uid('t'), dataset: { try: String(n) }, onInput: () => runTry(n) });
+      const output = h('output', { for: input.id, class: 'verdict', dataset: { tryVerdict: String(n) } });
+      return { input, output, box: h('div', { class: 'try' }, h('label', { for: input.id, text: T.tryLabel(n) }), input, output) };
+    });
+    function runTry(n) {
+      const { input, output } = tries[n - 1];
+      if (input.value === '') {
+        output.textContent = '';
+        return;
+      }
+      const r = ctx.tryAnswer(k, n, input.value);
+      output.textContent = r.report ? T.tryWaits : r.error ? r.error
+        : T.tryVerdict(r.verdict, r.candidate, r.judgedBy) + (r.reveals ? T.tryReveals : '');
+    }
     const accept = acceptList(k, 'accept', T.fields.accept, ctx);
     const accept2 = acceptList(k, 'accept2', T.fields.accept2, ctx);
     const media = mediaField(k, 'media', T.fields.media, ctx);
@@ -120,6 +136,7 @@ const StudioQuestions = (() => {
       field(k, 'text', T.fields.text, c.text),
       h('div', { class: 'grid' }, field(k, 'answer', T.fields.answer, c.answer), field(k, 'answer2', T.fields.answer2, c.answer2)),
       accept.box, accept2.box,
+      h('div', { class: 'grid tries' }, tries[0].box, tries[1].box),
       field(k, 'explanation', T.fields.qexplanation, c.explanation),
       h('div', { class: 'grid' }, media.box, picture.box));
     fields.set(fieldKey(k, ''), { control: heading, slot, box: article, note: null });
@@ -156,6 +173,8 @@ const StudioQuestions = (() => {
         media.update(doc, layout === 'picture');
         picture.update(doc, true);
         const two = quiz.answers === 2;
+        tries[1].box.hidden = !two;
+        for (const n of two ? [1, 2] : [1]) runTry(n);
         const reveal = quiz.reveal === undefined ? 'none' : quiz.reveal;
         setUnused(k, 'answer2', two ? null : T.unusedAnswer2, q.answer2 !== undefined);
         setUnused(k, 'accept2', two ? null : T.unusedAnswer2, q.accept2 !== undefined);
