@@ -129,14 +129,12 @@ test('a text quiz made through the fields downloads what mirvo builds and export
   await page.fill('[data-field="title"]', 'Mots & sens: l\'été');
   await page.fill('[data-field="creator"]', 'M. Durand');
   await page.fill('[data-field="explanation"]', 'Traduisez en français');
-  await page.selectOption('[data-field="reveal"]', 'explanation');
   await page.selectOption('[data-field="accents"]', 'ignore');
   await page.fill('[data-field="background"]', '#336699');
   await page.click('[data-field="codes"] button');
   await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
   await page.fill(q(1, '[data-field="text"]'), 'heart');
   await page.fill(q(1, '[data-field="answer"]'), 'cœur');
-  await page.fill(q(1, '[data-field="explanation"]'), 'Le « œ » est dans Windows-1252');
   await page.click('[data-action="add-question"]');
   await page.fill(q(2, '[data-field="text"]'), 'tree');
   await page.fill(q(2, '[data-field="answer"]'), 'arbre');
@@ -435,5 +433,36 @@ test('axe-core finds no serious or critical violation on the studio, empty, with
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 2);
   await audit('a picture quiz with problems');
+  await page.context().close();
+});
+
+test('the Wine game\'s quiz made in the studio is the executable the Windows player plays end to end', async () => {
+  // tests/e2e/play_quiz_test.sh plays `mirvo build` of this source under Wine
+  // (32-bit, and 64-bit as e2e_play_quiz_x64): the studio's download must be
+  // those very bytes.
+  const fixture = path.join(root, 'tests/data/play_quiz/quiz.toml');
+  const dir = path.join(out, 'wine-game');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.copyFileSync(fixture, path.join(dir, 'quiz.toml'));
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz.exe', '--player', player32);
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz64.exe', '--player', player64);
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Capitales');
+  await page.fill('[data-field="creator"]', 'Atelier');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.selectOption('[data-field="answers"]', '1');
+  const questions = [['France', 'Paris'], ['Italie', 'Rome'], ['Empire romain', 'Rome'], ['Espagne', 'Madrid']];
+  for (const [i, [text, answer]] of questions.entries()) {
+    const k = i + 1;
+    if (k > 1) await page.click('[data-action="add-question"]');
+    await page.fill(q(k, '[data-field="text"]'), text);
+    await page.fill(q(k, '[data-field="answer"]'), answer);
+    await page.click('[data-field="codes"] > button');
+    await page.fill(`[data-field="codes"] [data-item="${k}"]`, `CODE-${k}`);
+  }
+  await waitForCounts(page, 0, 0);
+  assert.ok((await downloaded(page, 'download-exe')).bytes.equals(fs.readFileSync(path.join(dir, 'quiz.exe'))));
+  assert.ok((await downloaded(page, 'download-exe64')).bytes.equals(fs.readFileSync(path.join(dir, 'quiz64.exe'))));
   await page.context().close();
 });

@@ -49,6 +49,7 @@ const StudioTexts = Object.freeze({
   unusedByLayout: 'La disposition « Texte » n’a pas de média : choisissez Images, Sons ou Films.',
   unusedAnswer2: 'Utilisé avec deux réponses par question.',
   unusedColumns: 'Les titres de colonnes ne sont montrés qu’avec deux réponses par question.',
+  unusedRevealText: 'La disposition « Texte » ne révèle rien : choisissez Images, Sons ou Films.',
   unusedExplanation: 'Montrée seulement si « Après une réponse » montre l’explication.',
   unusedAnswerPicture: 'Montrée seulement si « Après une réponse » montre l’image.',
   counts: (errors, warnings) =>

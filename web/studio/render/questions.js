@@ -179,9 +179,10 @@ const StudioQuestions = (() => {
         setUnused(k, 'answer2', two ? null : T.unusedAnswer2, q.answer2 !== undefined);
         setUnused(k, 'accept2', two ? null : T.unusedAnswer2, q.accept2 !== undefined);
         setUnused(k, 'media', layout === 'text' ? T.unusedByLayout : null, q.media !== undefined);
-        setUnused(k, 'explanation', reveal === 'explanation' || reveal === 'both' ? null : T.unusedExplanation,
+        const revealNote = (shown, note) => (layout === 'text' ? T.unusedRevealText : shown ? null : note);
+        setUnused(k, 'explanation', revealNote(reveal === 'explanation' || reveal === 'both', T.unusedExplanation),
           q.explanation !== undefined);
-        setUnused(k, 'answer_picture', reveal === 'picture' || reveal === 'both' ? null : T.unusedAnswerPicture,
+        setUnused(k, 'answer_picture', revealNote(reveal === 'picture' || reveal === 'both', T.unusedAnswerPicture),
           q.answer_picture !== undefined);
       },
     };

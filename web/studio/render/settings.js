@@ -125,6 +125,7 @@ const StudioSettings = (() => {
         show(c.column1, columns[0]);
         show(c.column2, columns[1]);
         codes.update(q.codes);
+        setUnused(0, 'reveal', (q.layout || 'text') === 'text' ? T.unusedRevealText : null, q.reveal !== undefined);
         setUnused(0, 'columns', q.answers === 2 ? null : T.unusedColumns, !!q.columns);
       },
     };
