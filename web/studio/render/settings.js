@@ -95,8 +95,9 @@ const StudioSettings = (() => {
         field(0, 'accents', T.fields.accents, c.accents),
         field(0, 'background', T.fields.backgroundHex, c.background, c.picker)),
       field(0, 'explanation', T.fields.explanation, c.explanation),
-      wrapList(0, 'columns', columnsBox, c.column1),
-      wrapList(0, 'codes', codes.box, () => codes.box.querySelector('input') || codes.box.querySelector('button')));
+      h('div', { class: 'grid' },
+        wrapList(0, 'columns', columnsBox, c.column1),
+        wrapList(0, 'codes', codes.box, () => codes.box.querySelector('input') || codes.box.querySelector('button'))));
 
     // A list's problems go beside the list; its first box takes the focus.
     function wrapList(question, key, box, control) {
