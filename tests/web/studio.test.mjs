@@ -322,6 +322,12 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   await waitForCounts(page, 0);
   const exe = await downloaded(page, 'download-exe');
   assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'quiz.exe'))));
+  // A whole folder at once.
+  await page.click('[data-action="new"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mon quiz');
+  await page.setInputFiles('[data-action="open-folder"]', dir);
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Ouvert');
+  await waitForCounts(page, 0);
   // What is not a quiz is refused with inspect's words.
   await page.setInputFiles('[data-action="open"]', path.join(data, 'fake.jpg'));
   await page.waitForFunction(() => /Impossible d’ouvrir/.test(document.querySelector('#notice').textContent));

@@ -154,7 +154,11 @@
     accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.mp3,.avi', dataset: { action: 'open' },
     onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
   const openLabel = h('label', { for: 'open-input', class: 'button', title: T.actions.openHint, text: T.actions.open });
-  $('bar-actions').append(undoButton, redoButton, newButton, openLabel, openInput);
+  const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
+    dataset: { action: 'open-folder' }, onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
+  const folderLabel = h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder });
+  // Each file input comes before its label, which shows the input's focus.
+  $('bar-actions').append(undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel);
 
   async function openFiles(files) {
     if (!files || !files.length) return;
@@ -180,7 +184,7 @@
     drop.hidden = true;
     if (!hasFiles(e)) return;
     e.preventDefault();
-    openFiles(e.dataTransfer.files);
+    StudioOpening.dropped(e.dataTransfer).then(openFiles);
   });
 
   document.addEventListener('keydown', (e) => {

@@ -62,5 +62,41 @@ const StudioDom = (() => {
     if (control.value !== text) control.value = text;
   }
 
-  return { h, uid, field, fields, fieldKey, setUnused, forget, show };
+  // A list of texts (reward codes, accepted answers): a labelled box an
+  // item, remove beside each, add below; its problems beside the list, its
+  // first box (or add) taking the focus. set(next, merge) records an edit.
+  function textList(question, key, labels, set) {
+    const items = h('ol', { class: 'text-list' });
+    let values = [];
+    const add = h('button', { type: 'button', class: 'small', text: labels.add, onClick: () => {
+      set([...values, '']);
+      items.lastChild?.querySelector('input')?.focus();
+    } });
+    const slot = h('ul', { class: 'field-problems' });
+    const note = h('p', { class: 'field-note', hidden: true });
+    const box = h('fieldset', { class: 'field list', dataset: { field: key, key } },
+      h('legend', { text: labels.legend }), items, add, note, slot);
+    fields.set(fieldKey(question, key), { get control() { return items.querySelector('input') || add; }, slot, box, note });
+    return {
+      box,
+      update(value) {
+        values = Array.isArray(value) ? value : [];
+        while (items.children.length > values.length) items.lastChild.remove();
+        while (items.children.length < values.length) {
+          const i = items.children.length;
+          const input = h('input', { type: 'text', id: uid('i'), dataset: { item: String(i + 1) }, onInput: (e) => {
+            const next = values.slice();
+            next[i] = e.target.value;
+            set(next, `${question}:${key}:${i}`);
+          } });
+          items.append(h('li', {}, h('label', { for: input.id, text: labels.item(i + 1) }), input,
+            h('button', { type: 'button', class: 'small', text: labels.removeText, 'aria-label': labels.remove(i + 1),
+              onClick: () => set(values.filter((_, j) => j !== i)) })));
+        }
+        values.forEach((v, i) => show(items.children[i].querySelector('input'), v));
+      },
+    };
+  }
+
+  return { h, uid, field, fields, fieldKey, setUnused, forget, show, textList };
 })();

@@ -7,7 +7,6 @@ const StudioOpening = (() => {
 
   const lower = (name) => name.toLowerCase();
   const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
-  const pathOf = (file) => file.webkitRelativePath || file.name;
 
   // The media a document names, found among `files` ({ path: bytes }): under
   // its name beside the source, else by its file name alone.
@@ -58,26 +57,52 @@ const StudioOpening = (() => {
 
   const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
-  // { doc, missing, name } or { error, name } for what was chosen or dropped.
-  async function read(fileList) {
-    const list = [...fileList];
-    const zip = list.find((f) => lower(f.name).endsWith('.zip'));
-    const toml = list.find((f) => lower(f.name).endsWith('.toml'));
-    const exe = list.find((f) => lower(f.name).endsWith('.exe'));
+  // { doc, missing, name } or { error, name } for what was chosen or
+  // dropped: Files, or { file, path } for the files of a dropped folder.
+  async function read(chosen) {
+    const list = [...chosen].map((f) => (f instanceof File ? { file: f, path: f.webkitRelativePath || f.name } : f));
+    const ending = (suffix) => list.find((f) => lower(f.file.name).endsWith(suffix));
+    const zip = ending('.zip');
+    const toml = ending('.toml');
+    const exe = ending('.exe');
     if (toml) {
       const files = {};
-      for (const f of list) if (f !== toml) files[pathOf(f)] = await bytesOf(f);
-      const at = pathOf(toml);
-      return { name: toml.name, ...fromSource(await toml.text(), files, at.slice(0, at.lastIndexOf('/') + 1)) };
+      for (const f of list) if (f !== toml) files[f.path] = await bytesOf(f.file);
+      const folder = toml.path.slice(0, toml.path.lastIndexOf('/') + 1);
+      return { name: toml.file.name, ...fromSource(await toml.file.text(), files, folder) };
     }
-    if (zip) return { name: zip.name, ...fromZip(await bytesOf(zip)) };
+    if (zip) return { name: zip.file.name, ...fromZip(await bytesOf(zip.file)) };
     if (exe || list.length === 1) {
-      const file = exe || list[0];
+      const { file } = exe || list[0];
       const r = fromExecutable(await bytesOf(file));
       return { name: file.name, ...(r.error !== undefined && !exe ? { error: T.unknownFile } : r) };
     }
-    return { name: list[0]?.name || '', error: T.unknownFile };
+    return { name: list[0]?.file.name || '', error: T.unknownFile };
   }
 
-  return { read };
+  // What was dropped: its files, and every file inside a dropped folder
+  // with its path. The entries are taken at once, while the drop lasts.
+  async function dropped(transfer) {
+    const entries = [...transfer.items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+    if (!entries.some((e) => e.isDirectory)) return [...transfer.files];
+    const out = [];
+    async function walk(entry, prefix) {
+      if (entry.isFile) {
+        const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+        out.push({ file, path: prefix + file.name });
+        return;
+      }
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+        if (!batch.length) break;
+        for (const e of batch) await walk(e, `${prefix}${entry.name}/`);
+      }
+    }
+    for (const e of entries) await walk(e, '');
+    return out;
+  }
+
+  return { read, dropped };
+
 })();

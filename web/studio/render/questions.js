@@ -16,38 +16,9 @@ const StudioQuestions = (() => {
     return urls.get(bytes);
   }
 
-  function acceptList(k, key, legend, ctx) {
-    const items = h('ol', { class: 'text-list' });
-    let values = [];
-    const set = (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge);
-    const add = h('button', { type: 'button', class: 'small', text: T.addAccepted, onClick: () => {
-      set([...values, '']);
-      items.lastChild?.querySelector('input')?.focus();
-    } });
-    const slot = h('ul', { class: 'field-problems' });
-    const note = h('p', { class: 'field-note', hidden: true });
-    const box = h('fieldset', { class: 'field list', dataset: { field: key, key } }, h('legend', { text: legend }), items, add, note, slot);
-    fields.set(fieldKey(k, key), { get control() { return items.querySelector('input') || add; }, slot, box, note });
-    return {
-      box,
-      update(value) {
-        values = Array.isArray(value) ? value : [];
-        while (items.children.length > values.length) items.lastChild.remove();
-        while (items.children.length < values.length) {
-          const i = items.children.length;
-          const input = h('input', { type: 'text', id: uid('a'), dataset: { item: String(i + 1) }, onInput: (e) => {
-            const next = values.slice();
-            next[i] = e.target.value;
-            set(next, `${k}:${key}:${i}`);
-          } });
-          items.append(h('li', {}, h('label', { for: input.id, text: T.acceptedLabel(i + 1) }), input,
-            h('button', { type: 'button', class: 'small', text: T.remove, 'aria-label': T.removeAccepted(i + 1),
-              onClick: () => set(values.filter((_, j) => j !== i)) })));
-        }
-        values.forEach((v, i) => show(items.children[i].querySelector('input'), v));
-      },
-    };
-  }
+  const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key,
+    { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted },
+    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge));
 
   // A media field: the file input, what the file is, and a thumbnail or
   // play and stop.

@@ -18,37 +18,6 @@ const StudioSettings = (() => {
     show(select, v);
   }
 
-  // A list of texts (codes): one labelled box an item, add and remove.
-  function textList(key, legend, itemLabel, removeLabel, addLabel, ctx) {
-    const items = h('ol', { class: 'text-list' });
-    const addButton = h('button', { type: 'button', class: 'small', text: addLabel,
-      onClick: () => ctx.apply('setQuizKey', [key, [...current(), '']]) });
-    const box = h('fieldset', { class: 'field list', dataset: { field: key, key } }, h('legend', { text: legend }), items, addButton);
-    let values = [];
-    const current = () => values.slice();
-    return {
-      box,
-      update(value) {
-        values = Array.isArray(value) ? value : [];
-        while (items.children.length > values.length) items.lastChild.remove();
-        while (items.children.length < values.length) {
-          const i = items.children.length;
-          const input = h('input', { type: 'text', dataset: { item: String(i + 1) }, onInput: (e) => {
-            const next = current();
-            next[i] = e.target.value;
-            ctx.apply('setQuizKey', [key, next], `0:${key}:${i}`);
-          } });
-          const id = uid('i');
-          input.id = id;
-          items.append(h('li', {}, h('label', { for: id, text: itemLabel(i + 1) }), input,
-            h('button', { type: 'button', class: 'small', text: T.remove, 'aria-label': removeLabel(i + 1),
-              onClick: () => ctx.apply('setQuizKey', [key, current().filter((_, j) => j !== i)]) })));
-        }
-        values.forEach((v, i) => show(items.children[i].querySelector('input'), v));
-      },
-    };
-  }
-
   function create(container, ctx) {
     const set = (key, merge) => (e) => ctx.apply('setQuizKey', [key, e.target.value], merge ? `0:${key}` : undefined);
     const number = (key) => (e) => ctx.apply('setQuizKey', [key, Number(e.target.value)]);
@@ -76,7 +45,9 @@ const StudioSettings = (() => {
     };
     c.column1.addEventListener('input', setColumn(0));
     c.column2.addEventListener('input', setColumn(1));
-    const codes = textList('codes', T.fields.codes, T.codeLabel, T.removeCode, T.addCode, ctx);
+    const codes = StudioDom.textList(0, 'codes',
+      { legend: T.fields.codes, item: T.codeLabel, remove: T.removeCode, removeText: T.remove, add: T.addCode },
+      (next, merge) => ctx.apply('setQuizKey', ['codes', next], merge));
     const columnsBox = h('fieldset', { class: 'field pair', dataset: { field: 'columns' } }, h('legend', { text: T.fields.columns }));
     const columnIds = [uid('c'), uid('c')];
     c.column1.id = columnIds[0];
@@ -97,15 +68,14 @@ const StudioSettings = (() => {
       field(0, 'explanation', T.fields.explanation, c.explanation),
       h('div', { class: 'grid' },
         wrapList(0, 'columns', columnsBox, c.column1),
-        wrapList(0, 'codes', codes.box, () => codes.box.querySelector('input') || codes.box.querySelector('button'))));
+        codes.box));
 
-    // A list's problems go beside the list; its first box takes the focus.
+    // The pair's problems go beside it; its first box takes the focus.
     function wrapList(question, key, box, control) {
       const slot = h('ul', { class: 'field-problems' });
       const note = h('p', { class: 'field-note', hidden: true });
       box.append(note, slot);
-      StudioDom.fields.set(StudioDom.fieldKey(question, key), {
-        get control() { return typeof control === 'function' ? control() : control; }, slot, box, note });
+      StudioDom.fields.set(StudioDom.fieldKey(question, key), { control, slot, box, note });
       return box;
     }
 
