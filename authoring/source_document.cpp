@@ -83,9 +83,13 @@ bool readTable(const toml::table& table, bool root, DocumentTable& out, std::str
 
 }  // namespace
 
-WrittenDocument writeSourceDocument(const SourceDocument& document) {
+WrittenDocument writeSourceDocument(const SourceDocument& document, std::string_view note) {
   WrittenDocument out;
   std::uint32_t line = 1;
+  if (!note.empty()) {
+    out.text = "# " + std::string(note) + "\n";
+    line += 1;
+  }
   writeTable(document.quiz, kQuizKeys, 0, out, line);
   for (std::size_t i = 0; i < document.questions.size(); ++i) {
     out.text += "\n[[question]]\n";

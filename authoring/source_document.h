@@ -45,10 +45,11 @@ struct WrittenDocument {
   std::vector<FieldLine> fields;
 };
 
-// The source text: the quiz's keys, then one [[question]] table a question,
-// each table's known keys in the order of kQuizKeys / kQuestionKeys and any
-// other key after them, as given.
-WrittenDocument writeSourceDocument(const SourceDocument& document);
+// The source text: `note` as a first comment line when not empty, the
+// quiz's keys, then one [[question]] table a question, each table's known
+// keys in the order of kQuizKeys / kQuestionKeys and any other key after
+// them, as given.
+WrittenDocument writeSourceDocument(const SourceDocument& document, std::string_view note = {});
 
 // An opened source as a document: texts, whole numbers and lists of texts
 // as they are, any other value kept as its TOML text. False with `error`

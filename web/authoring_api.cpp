@@ -276,8 +276,11 @@ void mirvo_author_doc_item(const char* text, int size) {
   }
 }
 // The document as its source text: {"source":"…","fields":[[line,question,"key"],…]}.
+// Its first line is a comment, so that what `check` says of the source as a
+// whole (on line 1) is not taken for a problem of the first key.
 const char* mirvo_author_doc_write() {
-  const WrittenDocument written = writeSourceDocument(session().document);
+  const WrittenDocument written =
+      writeSourceDocument(session().document, "A quiz source written by the mirvo studio: mirvo build builds it as it is.");
   std::string json = "{\"source\":";
   appendJsonString(json, written.text);
   json += ",\"fields\":[";

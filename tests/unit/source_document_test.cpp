@@ -43,6 +43,10 @@ TEST(SourceDocument, ReadsAndWritesEveryValueInKeyOrder) {
   SourceDocument again;
   ASSERT_TRUE(readSourceDocument(written.text, again, error)) << error;
   EXPECT_EQ(writeSourceDocument(again).text, written.text);
+  // A note goes first, as a comment, and moves every key down a line.
+  const WrittenDocument noted = writeSourceDocument(doc, "made here");
+  EXPECT_EQ(noted.text, "# made here\n" + written.text);
+  EXPECT_EQ(noted.fields.front().line, 2u);
 
   // Each key's line, and each question's [[question]] line.
   const struct {

@@ -370,6 +370,16 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await waitForCounts(page, 0);
   assert.equal(await exeDisabled(page), false);
 
+  // No title: a problem of the quiz as a whole, in the list, which takes you to the title.
+  await page.fill('[data-field="title"]', '');
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent('[data-problems]'), /Le quiz the quiz has no title/);
+  assert.equal(await page.textContent('[data-key="creator"] .field-problems'), '');
+  await page.click('[data-problems] li.error button');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'title');
+  await page.keyboard.type('Erreurs');
+  await waitForCounts(page, 0);
+
   // A corrupt picture chosen is shown with its problem; one dropped is refused at once.
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));

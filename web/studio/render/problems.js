@@ -14,7 +14,7 @@ const StudioProblems = (() => {
       if (at > line) break;
       found = { question, key };
     }
-    return line > 0 && found ? found : { question: 0, key: null };
+    return found || { question: 0, key: null };
   }
 
   function describe(place) {
@@ -54,6 +54,7 @@ const StudioProblems = (() => {
           }
           list.append(h('li', { class: kind },
             h('button', { type: 'button', class: 'link', onClick: () => {
+              // A problem of the quiz as a whole (no title) takes you to the title.
               const target = f?.control || fields.get(fieldKey(0, 'title'))?.control;
               target?.scrollIntoView({ block: 'center' });
               target?.focus();
