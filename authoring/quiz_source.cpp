@@ -190,39 +190,12 @@ class SourceReader {
       error(node, name + " must be a text in quotes");
       return false;
     }
-    EncodingError e;
-    if (!utf8ToCp1252(s->get(), out, e)) {
-      if (e.codePoint == 0) {
-        error(node, name + " is not valid UTF-8");
-        return false;
-      }
-      // The character itself, as the author typed it, and its number for
-      // the ones that do not show (a combining accent, a zero-width space).
-      const std::size_t length = utf8Sequence(std::string_view(s->get()).substr(e.offset), e.codePoint);
-      char number[16];
-      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
-      error(node, name + ": " + inQuotes(s->get().substr(e.offset, length)) + " (" + number +
-                      ") cannot be shown by the player (it shows Windows-1252 characters only)");
-      return false;
-    }
-    bool ok = true;
-    if (out.find('|') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
-    }
-    if (out.find('\0') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a zero character cannot be part of a text");
-    }
+    std::vector<std::string> problems = quizTextProblems(s->get(), name, out);
     if (isCode && out.find_first_of("\r\n") != std::string::npos) {
-      ok = false;
-      error(node, name + ": a reward code cannot hold a line break");
+      problems.push_back(name + ": a reward code cannot hold a line break");
     }
-    if (out.size() > kMaxTextLength) {
-      ok = false;
-      error(node, name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
-                      std::to_string(kMaxTextLength) + " fit");
-    }
+    for (const std::string& p : problems) error(node, p);
+    const bool ok = problems.empty();
     return ok;
   }
 
@@ -810,6 +783,30 @@ std::string_view linesBefore(std::string_view text, std::uint32_t line) {
 }
 
 }  // namespace
+
+std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out) {
+  std::vector<std::string> problems;
+  EncodingError e;
+  if (!utf8ToCp1252(utf8, out, e)) {
+    if (e.codePoint == 0) return {name + " is not valid UTF-8"};
+    // The character itself, as the author typed it, and its number for
+    // the ones that do not show (a combining accent, a zero-width space).
+    const std::size_t length = utf8Sequence(utf8.substr(e.offset), e.codePoint);
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
+    return {name + ": " + inQuotes(utf8.substr(e.offset, length)) + " (" + number +
+            ") cannot be shown by the player (it shows Windows-1252 characters only)"};
+  }
+  if (out.find('|') != std::string::npos) {
+    problems.push_back(name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
+  }
+  if (out.find('\0') != std::string::npos) problems.push_back(name + ": a zero character cannot be part of a text");
+  if (out.size() > kMaxTextLength) {
+    problems.push_back(name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
+                       std::to_string(kMaxTextLength) + " fit");
+  }
+  return problems;
+}
 
 std::size_t SourceReport::errors() const {
   const auto isError = [](const SourceProblem& p) { return !p.warning; };

@@ -68,6 +68,12 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 // no error (warnings allowed); `out` is filled only then.
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report);
 
+// What keeps a UTF-8 text of the quiz from the player, in check's words with
+// `name` leading ("answer: \"…\" (U+1F600) cannot be shown by the player…"):
+// a character outside Windows-1252, a "|", a zero, more than kMaxTextLength
+// bytes. `out` gets its Windows-1252 bytes.
+std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out);
+
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);
 
