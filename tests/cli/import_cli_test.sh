@@ -77,4 +77,17 @@ printf 'a,b;c\n' >forced.txt
 "$CLI" import forced.txt -o forced --from csv --separator ';' >/dev/null 2>&1 || fail "forced failed"
 grep -q '^answer = "c"' forced/forced.toml || fail "forced: $(cat forced/forced.toml)"
 
+# export --format writes the questions back out; importing them gives the
+# same questions (the title comes from the file's name).
+for format in gift moodle-xml; do
+  ext=$([[ $format == gift ]] && echo gift || echo xml)
+  "$CLI" export xml/colours.toml --format "$format" -o "back.$ext" >/dev/null 2>"back-$format.err" || fail "$format: $(cat "back-$format.err")"
+  "$CLI" import "back.$ext" -o "back-$format" >/dev/null 2>&1 || fail "$format: the export does not import"
+  diff <(grep -v '^title\|^#' xml/colours.toml | grep -v '^media') \
+    <(grep -v '^title\|^#' "back-$format/back.toml" | grep -v '^media' | sed 's/^layout = "text"/layout = "picture"/') \
+    >/dev/null || fail "$format: the questions came back changed"
+done
+grep -q "note: not written: the pictures (GIFT holds text only)" back-gift.err || fail "gift: no note of the pictures"
+cmp -s back-moodle-xml/media/back-q02.gif "$DATA/authoring/green.gif" || fail "moodle-xml: the picture came back changed"
+
 finish "import: ok"
