@@ -131,7 +131,14 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     json += "}";
     first = false;
   }
-  return json + "}}";
+  json += "}";
+  // The learning platform the page reports to, when packaged for one.
+  if (!quiz.platform.version.empty()) {
+    json += ",\"scorm\":{\"version\":\"" + quiz.platform.version + "\"";
+    if (quiz.platform.masteryPercent) json += ",\"mastery\":" + std::to_string(*quiz.platform.masteryPercent);
+    json += "}";
+  }
+  return json + "}";
 }
 
 std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz) {

@@ -24,6 +24,8 @@
 
 #include "authoring/authoring.h"
 #include "authoring/question_export.h"
+#include "authoring/scorm_package.h"
+#include "authoring/text_encoding.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -58,6 +60,8 @@ struct ExportOptions {
   std::string ffmpeg = kDefaultFfmpeg;
   bool strict = false;
   std::optional<BankFormat> bank;  // --format: a question bank instead of the page
+  std::optional<ScormVersion> scorm;  // --scorm: the page in a package for a learning platform
+  std::optional<int> mastery;
 };
 
 // What the page needs of a quiz, whichever file it came from, and the files
@@ -243,7 +247,21 @@ void runExport(const ExportOptions& o) {
   }
   if (o.bank) return exportBank(o, quiz);
   convertFilms(o, quiz.page);
+  if (o.scorm) {
+    quiz.page.platform = {*o.scorm == ScormVersion::V12 ? "1.2" : "2004", o.mastery};
+  }
   const std::string html = assemblePage(page, quiz.page);
+  if (o.scorm) {
+    std::vector<std::uint8_t> zip;
+    std::string error;
+    if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
+      failVerb(kVerb, o.output + ": " + error);
+    }
+    writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()), "the package");
+    std::cout << "wrote " << o.output << " (SCORM " << quiz.page.platform.version << ", " << quiz.questions
+              << (quiz.questions == 1 ? " question, " : " questions, ") << zip.size() << " bytes)\n";
+    return;
+  }
   writeOutput(o, html, "the page");
   const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
@@ -265,6 +283,17 @@ void addExportVerb(CLI::App& app) {
        [options](const std::string& f) { options->bank = f == "gift" ? BankFormat::Gift : BankFormat::MoodleXml; },
        "write the questions for a learning platform's question bank instead of the page: gift or moodle-xml")
       ->check(oneOf({"gift", "moodle-xml"}));
+  CLI::Option* scorm = e->add_option_function<std::string>(
+       "--scorm",
+       [options](const std::string& v) { options->scorm = v == "1.2" ? ScormVersion::V12 : ScormVersion::V2004; },
+       "write a SCORM package (a zip) for a learning platform, the page reporting score and status: 1.2 or 2004")
+      ->check(oneOf({"1.2", "2004"}));
+  e->add_option_function<int>(
+       "--mastery", [options](int p) { options->mastery = p; },
+       "with --scorm: the percentage of questions right that passes (else the status is completed)")
+      ->check(CLI::Range(0, 100))
+      ->needs(scorm);
+  scorm->excludes("--format");
   e->callback([options] { runExport(*options); });
 }
 
