@@ -117,9 +117,16 @@ var MirvoPlatform = (function () {
       version.commit(api);
     }
 
+    // A box is judged again each time it is left; the platform hears of it
+    // when what it holds or its result has changed.
+    const recorded = new Map();
     function judged(box) {
+      const interaction = engine.interaction(box, version.responseLimit);
+      const said = interaction.response + '\n' + interaction.right;
+      if (recorded.get(box) === said) return;
+      recorded.set(box, said);
       const count = Number(version.get(api, 'cmi.interactions._count')) || 0;
-      version.interaction(set, count, engine.interaction(box, version.responseLimit));
+      version.interaction(set, count, interaction);
       report();
     }
 
