@@ -138,11 +138,11 @@ class QuizAssembler {
     const std::string answer = collapseBlanks(b.answer);
     if (answer.empty()) return skip(b.line, "a question without an answer");
     if (!held(b.line, collapseBlanks(b.text), "text", q.content.questionText, false)) return std::nullopt;
-    if (!held(b.line, answer, "answer", q.content.answer1, false)) return std::nullopt;
+    if (!held(b.line, answer, "answer", q.content.answer1, false, TextUse::Typed)) return std::nullopt;
     for (std::size_t i = 0; i < b.accept.size(); ++i) {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
-      if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true)) continue;
+      if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true, TextUse::Typed)) continue;
       const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, AccentRule::Exact); };
       if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
         change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
@@ -178,8 +178,9 @@ class QuizAssembler {
 
   // A text converted for the player; when it cannot be held, the question
   // is skipped (or, `optional`, the text dropped), said in check's words.
-  bool held(std::uint32_t line, const std::string& utf8, const std::string& name, std::string& out, bool optional) {
-    const std::vector<std::string> problems = quizTextProblems(utf8, name, out);
+  bool held(std::uint32_t line, const std::string& utf8, const std::string& name, std::string& out, bool optional,
+            TextUse use = TextUse::Shown) {
+    const std::vector<std::string> problems = quizTextProblems(utf8, name, out, use);
     if (problems.empty()) return true;
     out.clear();
     for (const std::string& p : problems) {
@@ -219,6 +220,12 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
   quiz.revealMode = explained ? RevealMode::ExplanationText : RevealMode::None;
+  // Kept all the same: they go back out with export --format, and a
+  // picture layout shows them.
+  if (explained && quiz.type == QuizType::Text) {
+    notes.push_back({0, true, "the explanations are kept, but a text quiz reveals none (check says so too); a picture "
+                              "layout shows them"});
+  }
   ImportedQuiz out;
   out.fileName = stem + ".toml";
   for (const QuizQuestion& q : questions) {

@@ -257,11 +257,13 @@ void runExport(const ExportOptions& o) {
     if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
       failVerb(kVerb, o.output + ": " + error);
     }
+    warnOfOutputExtension(kVerb, o.output, {".zip"}, "a learning platform takes a package by that name");
     writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()), "the package");
     std::cout << "wrote " << o.output << " (SCORM " << quiz.page.platform.version << ", " << quiz.questions
               << (quiz.questions == 1 ? " question, " : " questions, ") << zip.size() << " bytes)\n";
     return;
   }
+  warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, "a browser opens the page by a double click only by that name");
   writeOutput(o, html, "the page");
   const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")

@@ -22,7 +22,7 @@ for line in "capitals.gift:21: skipped a multiple-choice question" "capitals.gif
   "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer"; do
   grep -q "$line" gift.err || fail "gift: no \"$line\" in: $(cat gift.err)"
 done
-grep -q "^mirvo import: 6 questions imported, 6 skipped, 2 warnings$" gift.err || fail "gift count: $(cat gift.err)"
+grep -q "^mirvo import: 6 questions imported, 6 skipped, 3 warnings$" gift.err || fail "gift count: $(cat gift.err)"
 
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"

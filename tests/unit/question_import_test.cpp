@@ -54,6 +54,7 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
   Imported out;
   out.refusal = r.refusal;
   for (const SourceProblem& p : r.notes) {
+    if (p.line == 0 && p.message.starts_with("the explanations are kept")) continue;  // ExplanationsOfATextQuiz
     out.notes.push_back(std::to_string(p.line) + (p.warning ? ":w " : ": ") + p.message);
   }
   for (const ImportedQuiz& quiz : r.quizzes) {
@@ -65,7 +66,12 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
       return it == files.end() ? MediaBytes{std::nullopt, "missing"} : MediaBytes{it->second, ""};
     });
     EXPECT_TRUE(checked.ok()) << quiz.source;
-    EXPECT_EQ(checked.report.problems.size(), 0u) << describeProblem(quiz.fileName, checked.report.problems.front());
+    // The one warning an import may leave: a text quiz's explanations, kept
+    // though its layout reveals none (the import says so itself).
+    for (const SourceProblem& p : checked.report.problems) {
+      EXPECT_TRUE(p.warning && p.message.starts_with("reveal = \"explanation\" in the text layout"))
+          << describeProblem(quiz.fileName, p);
+    }
     std::vector<Q> qs;
     const QuizContent& c = checked.source.content;
     for (std::size_t i = 0; i < c.questions.size(); ++i) {
@@ -324,6 +330,19 @@ TEST(ImportQuestions, MoreThanAQuizHoldsIsRefusedOrSplit) {
   std::string ninetySix;
   for (int i = 1; i <= 96; ++i) ninetySix += "Q\tA" + std::to_string(i) + "\n";
   EXPECT_EQ(import(ninetySix, ImportFormat::Delimited, 0, true).fileNames, (std::vector<std::string>{"bank.toml"}));
+}
+
+TEST(ImportQuestions, ExplanationsOfATextQuizAreKeptAndSaidToShowNowhere) {
+  ImportOptions o;
+  o.name = "bank";
+  const std::string gift = "Q{=a####Pourquoi.}";
+  const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(gift.data()), gift.size()), o);
+  ASSERT_EQ(r.notes.size(), 1u);
+  EXPECT_EQ(describeProblem("bank.gift", r.notes[0]),
+            "bank.gift: warning: the explanations are kept, but a text quiz reveals none (check says so too); a picture "
+            "layout shows them");
+  ASSERT_EQ(r.quizzes.size(), 1u);
+  EXPECT_NE(r.quizzes[0].source.find("explanation = \"Pourquoi.\""), std::string::npos);
 }
 
 TEST(ImportQuestions, FormatGuessedFromTheNameThenTheContent) {

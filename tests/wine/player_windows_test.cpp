@@ -12,6 +12,7 @@
 #include "quiz/demonstration_quiz.h"
 #include "quiz/quiz_loader.h"
 #include "quiz/quiz_model.h"
+#include "painted_label.h"
 #include "recorded_messages.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
@@ -379,6 +380,19 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
     EXPECT_EQ(style & WS_BORDER, row.style & WS_BORDER);
     EXPECT_EQ(style & WS_TABSTOP, 0u);
     expectPlace(control, row.x, row.y, row.width, row.height);
+  }
+}
+
+// The quiz maker's texts show "&" as written; the player's own labels are
+// not the maker's and keep the Static's reading.
+TEST_F(PlayerWindows, HeaderShowsTheMakersAmpersandsAsWritten) {
+  quiz_->content.title = "Fleurs & couleurs";
+  quiz_->content.creator = "Lou & Mo";
+  quiz_->content.quizExplanation = "Nommez & classez";
+  createPanels();
+  for (int id : {26, 28, 29}) {
+    SCOPED_TRACE(id);
+    testing::expectPaintsAsWritten(header(id));
   }
 }
 
