@@ -1,13 +1,10 @@
 #include "authoring/question_export.h"
 
-#include <rapidxml/rapidxml.hpp>
-#include <rapidxml/rapidxml_print.hpp>
-
 #include <algorithm>
-#include <iterator>
 
 #include "authoring/base64.h"
 #include "authoring/text_encoding.h"
+#include "authoring/xml_writer.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -105,39 +102,14 @@ std::string htmlEscaped(std::string_view s) {
   return out;
 }
 
-// The XML through rapidxml's printer, which escapes what it must.
-class XmlWriter {
- public:
-  rapidxml::xml_node<char>* element(rapidxml::xml_node<char>* parent, const char* name, std::string_view value = {}) {
-    auto* n = doc_.allocate_node(rapidxml::node_element, name, value.empty() ? nullptr : text(value), 0, value.size());
-    (parent ? parent : static_cast<rapidxml::xml_node<char>*>(&doc_))->append_node(n);
-    return n;
-  }
-  void attribute(rapidxml::xml_node<char>* n, const char* name, std::string_view value) {
-    n->append_attribute(doc_.allocate_attribute(name, text(value), 0, value.size()));
-  }
-  // Texts a question holds go in as <text> inside their own element.
-  rapidxml::xml_node<char>* texted(rapidxml::xml_node<char>* parent, const char* name, std::string_view value,
-                                   const char* format) {
-    auto* n = element(parent, name);
-    if (format) attribute(n, "format", format);
-    element(n, "text", value);
-    return n;
-  }
-  std::string print() {
-    auto* declaration = doc_.allocate_node(rapidxml::node_declaration);
-    declaration->append_attribute(doc_.allocate_attribute("version", "1.0"));
-    declaration->append_attribute(doc_.allocate_attribute("encoding", "UTF-8"));
-    doc_.prepend_node(declaration);
-    std::string s;
-    rapidxml::print(std::back_inserter(s), doc_, 0);
-    return s;
-  }
-
- private:
-  const char* text(std::string_view s) { return doc_.allocate_string(s.data(), s.size()); }
-  rapidxml::xml_document<char> doc_;
-};
+// Texts a question holds go in as <text> inside their own element.
+XmlWriter::Node* texted(XmlWriter& xml, XmlWriter::Node* parent, const char* name, std::string_view value,
+                        const char* format) {
+  XmlWriter::Node* n = xml.element(parent, name);
+  if (format) xml.attribute(n, "format", format);
+  xml.element(n, "text", value);
+  return n;
+}
 
 std::string pictureName(const MediaFile& m) {
   const std::size_t slash = m.name.rfind('/');
@@ -151,7 +123,7 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
     const BankEntry& e = entries[i];
     auto* q = xml.element(quiz, "question");
     xml.attribute(q, "type", "shortanswer");
-    xml.texted(q, "name", e.text.empty() ? "Q" + std::to_string(i + 1) : e.text, nullptr);
+    texted(xml, q, "name", e.text.empty() ? "Q" + std::to_string(i + 1) : e.text, nullptr);
     std::string html = "<p>" + htmlEscaped(e.text) + "</p>";
     if (e.picture) {
       // The name as a URL path: a blank or a % would break it.
@@ -169,14 +141,14 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
       }
       html += "<p><img src=\"@@PLUGINFILE@@/" + url + "\" alt=\"\"></p>";
     }
-    auto* text = xml.texted(q, "questiontext", html, "html");
+    auto* text = texted(xml, q, "questiontext", html, "html");
     if (e.picture) {
       auto* file = xml.element(text, "file", base64Encode(e.picture->bytes));
       xml.attribute(file, "name", pictureName(*e.picture));
       xml.attribute(file, "path", "/");
       xml.attribute(file, "encoding", "base64");
     }
-    xml.texted(q, "generalfeedback", e.explanation.empty() ? "" : "<p>" + htmlEscaped(e.explanation) + "</p>", "html");
+    texted(xml, q, "generalfeedback", e.explanation.empty() ? "" : "<p>" + htmlEscaped(e.explanation) + "</p>", "html");
     xml.element(q, "defaultgrade", "1");
     xml.element(q, "penalty", "0");
     xml.element(q, "hidden", "0");
@@ -184,9 +156,9 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
     std::vector<std::string> answers = {e.answer};
     answers.insert(answers.end(), e.accept.begin(), e.accept.end());
     for (const std::string& a : answers) {
-      auto* answer = xml.texted(q, "answer", a, "moodle_auto_format");
+      auto* answer = texted(xml, q, "answer", a, "moodle_auto_format");
       xml.attribute(answer, "fraction", "100");
-      xml.texted(answer, "feedback", "", "html");
+      texted(xml, answer, "feedback", "", "html");
     }
   }
   return xml.print();

@@ -1,17 +1,14 @@
 #include "authoring/scorm_package.h"
 
-#include <rapidxml/rapidxml.hpp>
-#include <rapidxml/rapidxml_print.hpp>
-
 #include <cstdio>
-#include <iterator>
 
+#include "authoring/xml_writer.h"
 #include "authoring/zip_writer.h"
 
 namespace mirvo::authoring {
 namespace {
 
-using Node = rapidxml::xml_node<char>;
+using Node = XmlWriter::Node;
 
 struct Namespaces {
   const char* cp;
@@ -36,31 +33,6 @@ constexpr Namespaces kScorm2004 = {
     "http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd",
     "2004 4th Edition", "adlcp:scormType"};
 
-class Manifest {
- public:
-  Node* element(Node* parent, const char* name, std::string_view value = {}) {
-    Node* n = doc_.allocate_node(rapidxml::node_element, name, value.empty() ? nullptr : copy(value), 0, value.size());
-    (parent ? parent : static_cast<Node*>(&doc_))->append_node(n);
-    return n;
-  }
-  void attribute(Node* n, const char* name, std::string_view value) {
-    n->append_attribute(doc_.allocate_attribute(name, copy(value), 0, value.size()));
-  }
-  std::string print() {
-    Node* declaration = doc_.allocate_node(rapidxml::node_declaration);
-    declaration->append_attribute(doc_.allocate_attribute("version", "1.0"));
-    declaration->append_attribute(doc_.allocate_attribute("encoding", "UTF-8"));
-    doc_.prepend_node(declaration);
-    std::string s;
-    rapidxml::print(std::back_inserter(s), doc_, 0);
-    return s;
-  }
-
- private:
-  const char* copy(std::string_view s) { return doc_.allocate_string(s.data(), s.size()); }
-  rapidxml::xml_document<char> doc_;
-};
-
 // An identifier of the package from its title, the same for the same quiz:
 // a platform that sees it again may offer to replace the old one.
 std::string identifierOf(std::string_view title) {
@@ -76,7 +48,7 @@ std::string identifierOf(std::string_view title) {
 std::string scormManifest(ScormVersion version, std::string_view title, std::span<const std::string> files,
                           std::optional<int> masteryPercent) {
   const Namespaces& ns = version == ScormVersion::V12 ? kScorm12 : kScorm2004;
-  Manifest m;
+  XmlWriter m;
   Node* manifest = m.element(nullptr, "manifest");
   m.attribute(manifest, "identifier", identifierOf(title));
   m.attribute(manifest, "version", "1.0");
