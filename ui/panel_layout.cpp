@@ -1,5 +1,7 @@
 #include "ui/panel_layout.h"
 
+#include <algorithm>
+
 namespace mirvo {
 
 TextRow textRow(int rowTop) {
@@ -66,6 +68,15 @@ ScrollBarSetup scrollBarSetup(int contentExtent, int clientPixels, int unitPixel
   const bool fits = contentExtent <= page;
   if (fits) page = contentExtent;
   return {fits, contentExtent - 2, page - 1};
+}
+
+PanelRect fittedWindowRect(PixelSize content, PixelSize surround, PixelSize smallest, const PanelRect& workArea) {
+  // The work area wins over the smallest size: a window larger than the
+  // screen would hide its own edges.
+  const auto extent = [](int wanted, int least, int most) { return std::max(std::min(std::max(wanted, least), most), 0); };
+  const int width = extent(content.width + surround.width, smallest.width, workArea.width);
+  const int height = extent(content.height + surround.height, smallest.height, workArea.height);
+  return {workArea.x + (workArea.width - width) / 2, workArea.y + (workArea.height - height) / 2, width, height};
 }
 
 }  // namespace mirvo

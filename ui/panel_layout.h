@@ -3,6 +3,7 @@
 // the text and grid layouts and of the scroll bars, as value functions.
 // Portable: no Windows header; the Win32 layer creates what these describe.
 
+#include "media/pixel_size.h"
 #include "media/video_area.h"
 #include "quiz/quiz_content.h"
 
@@ -94,5 +95,13 @@ struct ScrollBarSetup {
 // The largest reachable position comes out as extent − page: the content
 // scrolls until its far edge meets the client area's edge.
 ScrollBarSetup scrollBarSetup(int contentExtent, int clientPixels, int unitPixels);
+
+// ---- The main window of a quiz whose window fits its content.
+// Where it opens, in screen pixels: as large as the question panel's content
+// plus what surrounds the content in the window (frame, caption, header,
+// version label, the panel's border and scroll bars), never smaller than
+// `smallest` (the fixed size, so the header keeps its room), never larger
+// than the work area, and centred in it.
+PanelRect fittedWindowRect(PixelSize content, PixelSize surround, PixelSize smallest, const PanelRect& workArea);
 
 }  // namespace mirvo

@@ -131,5 +131,27 @@ TEST(PanelLayout, ScrollBarSetupLetsFarEdgeMeetClientEdge) {
   }
 }
 
+TEST(PanelLayout, FittedWindowCoversTheContentWithinTheWorkArea) {
+  const PixelSize surround{40, 120};
+  const PixelSize smallest{544, 375};
+  const PanelRect screen{0, 0, 1280, 1024};
+  const struct {
+    const char* name;
+    PixelSize content;
+    PanelRect workArea;
+    PanelRect expected;
+  } cases[] = {
+      {"text layout", {850, 255}, screen, {195, 324, 890, 375}},
+      {"grid, three rows", {910, 900}, screen, {165, 2, 950, 1020}},
+      {"taller than the screen", {910, 2000}, screen, {165, 0, 950, 1024}},
+      {"nothing laid out", {0, 0}, screen, {368, 324, 544, 375}},
+      {"a work area beside a task bar", {850, 255}, {100, 0, 1180, 990}, {245, 307, 890, 375}},
+      {"a screen smaller than the fixed size", {850, 255}, {0, 0, 500, 300}, {0, 0, 500, 300}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fittedWindowRect(c.content, surround, smallest, c.workArea), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mirvo
