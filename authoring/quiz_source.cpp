@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <span>
 
+#include "authoring/nearest_word.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
@@ -32,6 +33,7 @@ constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio"
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
 constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
+std::string_view wordOf(std::span<const Word> words, std::int32_t value);
 constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
                                                         "answers", "reveal",  "background",  "columns",
                                                         "codes",   "accents", "window",      "question"};
@@ -109,6 +111,69 @@ std::string plural(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// What a text is for decides which control characters it may hold: a line
+// break or a tab may be shown, but not typed into an answer box (Tab leaves
+// it, Enter judges it).
+enum class TextUse { Shown, Typed, Code };
+
+bool isControlFor(char ch, TextUse use) {
+  const auto c = static_cast<unsigned char>(ch);
+  if ((c >= 0x20 && c != 0x7F) || c == 0) return false;  // a zero has its own message
+  return use == TextUse::Typed || (c != '\t' && c != '\n' && c != '\r');
+}
+
+std::string controlName(char ch) {
+  switch (ch) {
+    case '\n': return "a line break (\\n)";
+    case '\r': return "a line break (\\r)";
+    case '\t': return "a tab (\\t)";
+    case '\b': return "a backspace (\\b)";
+    case '\f': return "a form feed (\\f)";
+    default: {
+      char number[16];
+      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      return "a control character (" + std::string(number) + ")";
+    }
+  }
+}
+
+// What a word processor or a pasted text puts into an answer that pupils'
+// keyboards do not type: the answer is then never judged right. With accents
+// ignored the matcher folds the apostrophes, so those are fine.
+std::string_view untypedMark(std::string_view answer, AccentRule accents) {
+  constexpr std::string_view kApostrophe =
+      "a typographic apostrophe (\xE2\x80\x98 or \xE2\x80\x99), which pupils' keyboards do not type: write ' "
+      "(or set accents = \"ignore\", which takes it for ')";
+  constexpr std::string_view kQuote =
+      "a typographic quotation mark (\xE2\x80\x9C or \xE2\x80\x9D), which pupils' keyboards do not type: write \"";
+  constexpr std::string_view kNoBreakSpace =
+      "a non-breaking space, which pupils' keyboards do not type: write a plain space";
+  for (const char ch : answer) {
+    switch (static_cast<unsigned char>(ch)) {
+      case 0x91:
+      case 0x92:
+        if (accents != AccentRule::Ignore) return kApostrophe;
+        break;
+      case 0x93:
+      case 0x94: return kQuote;
+      case 0xA0: return kNoBreakSpace;
+      default: break;
+    }
+  }
+  return {};
+}
+
+// As the verbs answer an unknown option: the key probably meant, or when
+// none is near, every key that goes there.
+template <std::size_t N>
+std::string unknownKey(std::string_view key, std::string_view where, const std::array<std::string_view, N>& keys,
+                       std::string_view list) {
+  const std::vector<std::string> candidates(keys.begin(), keys.end());
+  const std::string meant = nearestWord(key, candidates);
+  const std::string start = "unknown key " + inQuotes(key) + std::string(where);
+  return meant.empty() ? start + " (" + std::string(list) + ")" : start + "; did you mean `" + meant + "`?";
+}
+
 class SourceReader {
  public:
   // `complete` is false for the part of a source before a syntax error: what
@@ -119,10 +184,14 @@ class SourceReader {
   void read(const toml::table& root, QuizSource& out) {
     QuizContent& q = out.content;
     for (auto&& [key, node] : root) {
-      if (std::find(kQuizKeys.begin(), kQuizKeys.end(), key.str()) == kQuizKeys.end()) {
-        error(key, "unknown key \"" + std::string(key.str()) +
-                       "\" (title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                       "accents, window, [[question]])");
+      if (std::find(kQuizKeys.begin(), kQuizKeys.end(), key.str()) != kQuizKeys.end()) continue;
+      if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) != kQuestionKeys.end()) {
+        error(key, "unknown key " + inQuotes(key.str()) +
+                       " before the first [[question]]: a question's keys go after its [[question]] line");
+      } else {
+        error(key, unknownKey(key.str(), "", kQuizKeys,
+                              "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
+                              "accents, window, [[question]]"));
       }
     }
     if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
@@ -134,6 +203,12 @@ class SourceReader {
     q.type = static_cast<QuizType>(value);
     revealKnown_ = word(root, "reveal", kReveals, "none, picture, explanation or both", value);
     q.revealMode = static_cast<RevealMode>(value);
+    // The text layout has no place for an explanation or an answer picture.
+    if (layoutKnown_ && revealKnown_ && q.type == QuizType::Text && q.revealMode != RevealMode::None) {
+      warning(*root.get("reveal"), "reveal = " + inQuotes(wordOf(kReveals, value)) +
+                                       " in the text layout: the player reveals nothing there (it shows no "
+                                       "explanation or answer picture); use a picture layout, or leave reveal out");
+    }
     answersKnown_ = answers(root, q.answersPerQuestion);
     // The text layout gives every question one box but numbers the boxes as
     // if each had two: box 2 is then judged as question 1's second answer.
@@ -187,7 +262,7 @@ class SourceReader {
 
   // One text of the quiz, converted to Windows-1252 and checked against
   // what the description can carry.
-  bool convert(const toml::node& node, const std::string& name, std::string& out, bool isCode) {
+  bool convert(const toml::node& node, const std::string& name, std::string& out, TextUse use = TextUse::Shown) {
     const auto* s = node.as_string();
     if (!s) {
       error(node, name + " must be a text in quotes");
@@ -217,9 +292,18 @@ class SourceReader {
       ok = false;
       error(node, name + ": a zero character cannot be part of a text");
     }
-    if (isCode && out.find_first_of("\r\n") != std::string::npos) {
+    if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
       ok = false;
       error(node, name + ": a reward code cannot hold a line break");
+    } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
+               c != out.end()) {
+      // Mostly a Windows path or a backslash meant as one: "C:\new" holds
+      // a line break, which the author never sees in the source.
+      ok = false;
+      error(node, name + " holds " + controlName(*c) +
+                      (use == TextUse::Typed ? ", which nobody can type in an answer box"
+                                             : ", which the player cannot show") +
+                      ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
     }
     if (out.size() > kMaxTextLength) {
       ok = false;
@@ -231,12 +315,15 @@ class SourceReader {
 
   bool text(const toml::table& t, std::string_view key, std::string& out) {
     const toml::node* n = t.get(key);
-    return !n || convert(*n, std::string(key), out, false);
+    return !n || convert(*n, std::string(key), out);
   }
 
   // The player trims blanks off the typed answer only: an expected answer
   // with its own, or none at all, is never matched.
   void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer) {
+    if (const std::string_view mark = untypedMark(answer, accents_); !mark.empty()) {
+      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) + " holds " + std::string(mark));
+    }
     if (answer.empty()) {
       warning(node, name + " is empty: nobody can ever be judged right");
     } else if (answer.front() == ' ' || answer.back() == ' ') {
@@ -264,7 +351,7 @@ class SourceReader {
       const toml::node& item = *a->get(i);
       const std::string itemName = name + " " + std::to_string(i + 1);
       std::string text;
-      if (!convert(item, itemName, text, false)) continue;
+      if (!convert(item, itemName, text, TextUse::Typed)) continue;
       if (text.empty()) {
         error(item, itemName + " is empty: an accepted answer needs at least one character");
         continue;
@@ -348,7 +435,7 @@ class SourceReader {
     }
     std::string* slots[] = {&q.columnLabel1, &q.columnLabel2};
     for (std::size_t i = 0; i < a->size(); ++i) {
-      convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i], false);
+      convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i]);
     }
   }
 
@@ -363,7 +450,7 @@ class SourceReader {
     }
     q.rewardCodes.resize(a->size());
     for (std::size_t i = 0; i < a->size(); ++i) {
-      convert(*a->get(i), "code " + std::to_string(i + 1), q.rewardCodes[i], true);
+      convert(*a->get(i), "code " + std::to_string(i + 1), q.rewardCodes[i], TextUse::Code);
     }
   }
 
@@ -395,8 +482,8 @@ class SourceReader {
     const std::string which = "question " + std::to_string(number);
     for (auto&& [key, node] : t) {
       if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) == kQuestionKeys.end()) {
-        error(key, "unknown key \"" + std::string(key.str()) + "\" in " + which +
-                       " (text, answer, answer2, accept, accept2, explanation, media, answer_picture)");
+        error(key, unknownKey(key.str(), " in " + which, kQuestionKeys,
+                              "text, answer, answer2, accept, accept2, explanation, media, answer_picture"));
       }
     }
     QuestionContent qc;
@@ -405,14 +492,14 @@ class SourceReader {
       warning(t, which + " has no text: in the text layout the player shows nothing to answer");
     }
     if (const toml::node* a = t.get("answer")) {
-      if (convert(*a, "answer", qc.answer1, false)) expectedAnswer(*a, "answer", qc.answer1);
+      if (convert(*a, "answer", qc.answer1, TextUse::Typed)) expectedAnswer(*a, "answer", qc.answer1);
     } else if (whole) {
       error(t, which + " has no answer");
     }
     if (const toml::node* a2 = t.get("answer2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
         error(*a2, "answer2 needs answers = 2");
-      } else if (convert(*a2, "answer2", qc.answer2, false)) {
+      } else if (convert(*a2, "answer2", qc.answer2, TextUse::Typed)) {
         expectedAnswer(*a2, "answer2", qc.answer2);
       }
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
@@ -435,7 +522,7 @@ class SourceReader {
       if (revealKnown_ && q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
         error(*e, "a question's explanation is only kept with reveal = \"explanation\" or \"both\"");
       } else {
-        convert(*e, "explanation", qc.explanation, false);
+        convert(*e, "explanation", qc.explanation);
       }
     }
     if (const toml::node* m = t.get("media")) {
@@ -474,8 +561,11 @@ class SourceReader {
     f.question = number;
     f.role = role;
     f.name = name;
-    MediaBytes found = media_ ? media_(name) : MediaBytes{std::nullopt, "no media files were given"};
-    if (!found.bytes) return error(node, "cannot read the media file " + inQuotes(name) + ": " + found.why);
+    MediaBytes found = media_ ? media_(name) : MediaBytes{std::nullopt, "no media files were given", {}};
+    if (!found.bytes) {
+      const std::string meant = found.sameButCase.empty() ? "" : "; did you mean " + found.sameButCase + "?";
+      return error(node, "cannot read the media file " + inQuotes(name) + ": " + found.why + meant);
+    }
     f.bytes = std::move(*found.bytes);
     if (f.bytes.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
@@ -566,6 +656,24 @@ std::string badEscape(std::string_view text, std::size_t at, char next) {
   const bool printable = next != ' ' && std::isprint(static_cast<unsigned char>(next));
   return (printable ? "\"\\" + std::string(1, next) + "\"" : std::string("a \"\\\"")) +
          " is not an escape: write \\\\ for a backslash in a \"...\" text, or use '...' quotes";
+}
+
+bool hexDigitsFollow(std::string_view rest, std::size_t count) {
+  return rest.size() >= count && std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(count),
+                                             [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "C:\Users" in a "..." text: \U would start a character number, which
+// toml++ reports as a broken value; the author meant a backslash.
+std::string badNumberEscape(std::string_view text, std::size_t at) {
+  if (onMediaLine(text, at)) return badEscape(text, at, text[at + 1]);
+  constexpr std::size_t kLongestShown = 12;
+  std::size_t end = at + 2;
+  while (end < text.size() && end - at < kLongestShown && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
+  const bool four = text[at + 1] == 'u';
+  return inQuotes(text.substr(at, end - at)) + " is not an escape (\\" + text[at + 1] + " takes " +
+         (four ? "4" : "8") + " hexadecimal digits): in a \"...\" text \\ starts an escape; write \\\\ for a "
+         "backslash, or use '...' quotes";
 }
 
 // toml++ 3.3.0 asks whether a character is whitespace in places where TOML
@@ -694,6 +802,9 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
           const char next = i + 1 < text.size() ? text[i + 1] : '\n';
           if (next != '\n' && next != '\r' && std::string_view("btnfr\"\\uU").find(next) == std::string_view::npos) {
             return {line, badEscape(text, i, next)};
+          }
+          if ((next == 'u' || next == 'U') && !hexDigitsFollow(text.substr(i + 2), next == 'u' ? 4 : 8)) {
+            return {line, badNumberEscape(text, i)};
           }
           // An escape takes the next byte with it, so \" does not end the
           // text; a line end after it is left to the line count.

@@ -58,6 +58,10 @@ std::string describeProblem(const std::string& fileName, const SourceProblem& pr
 struct MediaBytes {
   std::optional<std::vector<std::uint8_t>> bytes;
   std::string why;
+  // When there are no bytes: a file whose name differs from the one asked
+  // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
+  // would have opened and other systems do not.
+  std::string sameButCase;
 };
 // The command line reads names against the source's folder; the studio
 // looks them up among the files it was given.

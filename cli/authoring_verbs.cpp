@@ -2,6 +2,7 @@
 // executables and back.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "authoring/authoring.h"
+#include "authoring/nearest_word.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -36,6 +38,20 @@ std::string shown(const fs::path& p) {
   return std::string(s.begin(), s.end());
 }
 
+void warnOfOutputExtension(const std::string& verb, const std::string& output,
+                           std::initializer_list<std::string_view> extensions, const std::string& why) {
+  const fs::path path = pathFromUtf8(output);
+  const std::u8string ext8 = path.extension().u8string();
+  const std::string ext(ext8.begin(), ext8.end());
+  for (const std::string_view fits : extensions) {
+    if (sameIgnoringCase(ext, fits)) return;
+  }
+  fs::path named = path.filename();
+  named.replace_extension(fs::path(std::u8string(extensions.begin()->begin(), extensions.begin()->end())));
+  std::cerr << "mirvo " << verb << ": warning: -o " << output << " does not end in " << *extensions.begin() << ": "
+            << why << " (" << shown(named) << ")\n";
+}
+
 namespace {
 
 std::string counted(std::size_t n, const char* one, const char* many) {
@@ -50,11 +66,46 @@ fs::path mediaPath(const fs::path& folder, std::string_view name) {
 
 fs::path LoadedSource::pathOf(const MediaFile& m) const { return mediaPath(folder, m.name); }
 
+namespace {
+
+// The file `name` (folders separated by /) would be on a system that ignores
+// letter case, spelt as it is on disk; "" when there is none.
+std::string sameNameButCase(const fs::path& folder, std::string_view name) {
+  fs::path at = folder.empty() ? fs::path(".") : folder;
+  std::string spelt;
+  std::error_code ec;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    start = slash + 1;
+    std::string found;
+    if (fs::exists(at / fs::path(std::u8string(part.begin(), part.end())), ec)) found = part;
+    for (fs::directory_iterator it(at, ec), end; found.empty() && !ec && it != end; it.increment(ec)) {
+      const std::u8string entry = it->path().filename().u8string();
+      const std::string entryName(entry.begin(), entry.end());
+      if (sameIgnoringCase(entryName, part)) {
+        found = entryName;
+        break;
+      }
+    }
+    if (found.empty()) return {};
+    at /= fs::path(std::u8string(found.begin(), found.end()));
+    spelt += (spelt.empty() ? "" : "/") + found;
+  }
+  return spelt != name && fs::is_regular_file(at, ec) ? spelt : std::string();
+}
+
+}  // namespace
+
 MediaReader folderMediaReader(const fs::path& folder) {
   return [folder](std::string_view name) {
     MediaBytes found;
     std::vector<std::uint8_t> media;
-    if (readFile(mediaPath(folder, name), media, found.why) == ReadStatus::Ok) found.bytes = std::move(media);
+    if (readFile(mediaPath(folder, name), media, found.why) == ReadStatus::Ok) {
+      found.bytes = std::move(media);
+    } else {
+      found.sameButCase = sameNameButCase(folder, name);
+    }
     return found;
   };
 }
@@ -191,6 +242,7 @@ void runBuild(const BuildOptions& o) {
   if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
     failVerb("build", o.output + ": cannot write the quiz executable: " + why);
   }
+  warnOfOutputExtension("build", o.output, {".exe"}, "Windows starts a quiz executable only by that name");
   std::cout << "wrote " << o.output << " (" << counted(source.content.questions.size(), "question", "questions") << ", "
             << counted(source.media.size(), "media file", "media files") << ", player " << shown(player) << ")\n";
 }

@@ -223,6 +223,7 @@ void runExport(const ExportOptions& o) {
   if (!writeFileAtomically(output, std::span(bytes, html.size()), WriteOptions{}, why)) {
     failVerb(kVerb, o.output + ": cannot write the page: " + why);
   }
+  warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, "a browser opens the page by a double click only by that name");
   const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
             << html.size() << " bytes)\n";

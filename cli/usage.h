@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "authoring/nearest_word.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -17,12 +19,7 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitWrongInput = 1;   // the quiz or a file is wrong
 inline constexpr int kExitWrongUsage = 2;   // the command line is wrong
 
-// Edits (insert, delete, replace, swap two neighbours) from a to b.
-std::size_t editDistance(std::string_view a, std::string_view b);
-
-// The candidate close enough to `typed` to be what was meant, or "" when
-// none is: a wild guess is worse than none.
-std::string nearestWord(std::string_view typed, std::span<const std::string> candidates);
+using authoring::nearestWord;
 
 // Accepts exactly one of `words`; a near miss is answered with the word.
 // The message reads "x32 not in {x86,x64}" as CLI11's own check does.

@@ -3,6 +3,8 @@
 // reading of a quiz source with its report.
 
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace mirvo::cli {
 
 // "mirvo VERB: message" on stderr, then exit code 1.
 [[noreturn]] void failVerb(const std::string& verb, const std::string& message);
+
+// Warns when -o names a file that what is written will not open as: a quiz
+// executable not ending in .exe, a page not ending in .html. `extensions`
+// are the fitting ones, the first the one to suggest; `why` says who would
+// not open it.
+void warnOfOutputExtension(const std::string& verb, const std::string& output,
+                           std::initializer_list<std::string_view> extensions, const std::string& why);
 
 // A path as the messages show it: forward slashes, UTF-8.
 std::string shown(const std::filesystem::path& p);

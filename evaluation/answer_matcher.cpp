@@ -49,6 +49,9 @@ constexpr FoldRow kAccentFolds[] = {
     {"Z", "\x8E\x9E"},
     {"\xD0", "\xF0"},
     {"\xDE", "\xFE"},
+    // Typographic apostrophes, as a word processor puts them into a pasted
+    // answer, are the one a keyboard types.
+    {"'", "\x91\x92"},
 };
 
 constexpr FoldTable makeFoldTable(AccentRule accents) {

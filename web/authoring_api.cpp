@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "authoring/authoring.h"
+#include "authoring/nearest_word.h"
 
 namespace {
 
@@ -49,7 +50,12 @@ MediaReader sessionMedia() {
   return [](std::string_view name) {
     const auto& media = session().media;
     const auto it = media.find(name);
-    return it == media.end() ? MediaBytes{std::nullopt, std::string(kNoSuchFile)} : MediaBytes{it->second, {}};
+    if (it != media.end()) return MediaBytes{it->second, {}, {}};
+    MediaBytes missing{std::nullopt, std::string(kNoSuchFile), {}};
+    for (const auto& [given, bytes] : media) {
+      if (sameIgnoringCase(given, name)) missing.sameButCase = given;
+    }
+    return missing;
   };
 }
 

@@ -49,7 +49,19 @@ rows=(
   "a word where a text goes|1|2|a value that is neither a text nor a number: a text goes in quotes|title = \"T\""$'\nlayout = picture\n'"$Q"
   "a key given twice|1|2|\"title\" is given a second time|title = \"T\""$'\ntitle = "U"\n'"$Q"
   "an unknown layout|1|2|unknown layout \"grid\" (text, picture, audio or video)|title = \"T\""$'\nlayout = "grid"\n'"$Q"
-  "a misspelt key|1|4|unknown key \"anwser\" in question 1|title = \"T\""$'\n[[question]]\ntext = "France"\nanwser = "Paris"\n'
+  "a misspelt key|1|4|unknown key \"anwser\" in question 1; did you mean \`answer\`?|title = \"T\""$'\n[[question]]\ntext = "France"\nanwser = "Paris"\n'
+  "a misspelt quiz key|1|2|unknown key \"layuot\"; did you mean \`layout\`?|title = \"T\""$'\nlayuot = "text"\n'"$Q"
+  "a question's key before any [[question]]|1|2|unknown key \"answer\" before the first [[question]]: a question's keys go after its [[question]] line|title = \"T\""$'\nanswer = "Paris"\n'"$Q"
+  "a Windows path in an answer, read as a line break|1|4|answer holds a line break (\\n), which nobody can type in an answer box: in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes|title = \"T\""$'\n[[question]]\ntext = "Dossier"\n''answer = "C:\new"'
+  "a tab in an accepted answer|1|4|accept 1 holds a tab (\\t), which nobody can type in an answer box|title = \"T\""$'\n[[question]]\nanswer = "a"\n''accept = ["a\tb"]'
+  "a Windows path in an answer, read as a character number|1|4|\"\\Users\" is not an escape (\\U takes 8 hexadecimal digits): in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes|title = \"T\""$'\n[[question]]\ntext = "Dossier"\n''answer = "C:\Users"'
+  "a backspace in a title|1|1|title holds a backspace (\\b), which the player cannot show|title = \"C:\\b\""$'\n'"$Q"
+  "reveal in the text layout|0|2|warning: reveal = \"explanation\" in the text layout: the player reveals nothing there|title = \"T\""$'\nreveal = "explanation"\n[[question]]\ntext = "France"\nanswer = "Paris"\nexplanation = "Depuis 508."\n'
+  "a typographic apostrophe in an answer|0|4|warning: answer \"l’eau\" holds a typographic apostrophe (‘ or ’), which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\n'
+  "a typographic apostrophe with accents ignored|0|||title = \"T\""$'\naccents = "ignore"\n[[question]]\ntext = "a"\nanswer = "l’eau"\naccept = ["‘eau"]\n'
+  "typographic quotation marks in an accepted answer|0|4|warning: accept 1 \"“Oui”\" holds a typographic quotation mark (“ or ”), which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\nanswer = "a"\naccept = ["“Oui”"]\n'
+  "a non-breaking space in an answer|0|4|warning: answer \"Le"$'\xc2\xa0'"Mans\" holds a non-breaking space, which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\ntext = "a"\n''answer = "Le\u00A0Mans"'
+  "a media path in another letter case|1|5|cannot read the media file \"Media/Red.JPG\": no such file or directory; did you mean media/red.jpg?|title = \"T\""$'\n'"$PIC"'media = "Media/Red.JPG"'
   "no title|1|1|the quiz has no title|$Q"
   "a missing picture file|1|5|cannot read the media file \"france.jpg\": no such file or directory|title = \"T\""$'\n'"$PIC"'media = "france.jpg"'
   "a blank around the answer|0|4|warning: answer \" Paris\" starts or ends with a blank: the player trims only the typed answer, so nobody can ever be judged right|title = \"T\""$'\n[[question]]\ntext = "France"\nanswer = " Paris"\n'
@@ -143,6 +155,23 @@ printf '%s' "$many" >m.toml
 "$CLI" check m.toml 2>stderr >/dev/null && fail "60 mistakes accepted"
 [[ $(grep -c '^m\.toml:' stderr) == 50 ]] || fail "60 mistakes: $(grep -c '^m\.toml:' stderr) lines, not 50"
 [[ $(tail -n 1 stderr) == "mirvo check: 50 errors; stopped after the first 50" ]] || fail "60 mistakes: $(tail -n 1 stderr)"
+
+# An output named for something else than what is written: said, and
+# written all the same.
+printf 'title = "T"\n[[question]]\ntext = "a"\nanswer = "a"\n' >m.toml
+"$CLI" build m.toml -o quiz --player tiny.exe >/dev/null 2>stderr || fail "build -o quiz: $(cat stderr)"
+[[ $(cat stderr) == "mirvo build: warning: -o quiz does not end in .exe: Windows starts a quiz executable only by that name (quiz.exe)" ]] ||
+  fail "build -o quiz said: $(cat stderr)"
+[[ -s quiz ]] || fail "build -o quiz wrote nothing"
+"$CLI" build m.toml -o QUIZ.EXE --player tiny.exe >/dev/null 2>stderr && [[ ! -s stderr ]] || fail "build -o QUIZ.EXE: $(cat stderr)"
+rm -f quiz QUIZ.EXE
+
+# The README's own example plays as written: with its pictures in place it
+# builds without a warning.
+awk '/^### The quiz source/ {on = 1} on && /^```toml/ {grab = 1; next} grab && /^```/ {exit} grab' "$ROOT/README.md" >readme.toml
+mkdir -p img && cp red.jpg img/france.jpg && cp red.jpg img/paris.jpg
+grep -q '^\[\[question\]\]' readme.toml || fail "no quiz source in the README"
+"$CLI" check --strict readme.toml >/dev/null 2>stderr || fail "the README's example: $(cat stderr)"
 
 # The ok line counts in words that agree with the number.
 printf 'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "red.jpg"\n' >m.toml

@@ -47,6 +47,12 @@ for medium in "$(base64 -w0 red.jpg)" "$(base64 -w0 green.gif)"; do
   grep -qF "$medium" from-exe.html || fail "a picture is not inline"
 done
 
+# A page named like an executable is said, and written all the same.
+"$CLI" export pictures.toml -o page.exe >/dev/null 2>export.err || fail "export -o page.exe: $(cat export.err)"
+[[ $(cat export.err) == "mirvo export: warning: -o page.exe does not end in .html: a browser opens the page by a double click only by that name (page.html)" ]] ||
+  fail "export -o page.exe said: $(cat export.err)"
+cmp -s page.exe from-source.html || fail "export -o page.exe wrote another page"
+
 # A bare player carries no quiz: the page is the demonstration quiz it shows.
 "$CLI" export tiny.exe -o demo.html >/dev/null 2>demo.err || fail "export of the bare player: $(cat demo.err)"
 grep -q 'demonstration quiz' demo.err || fail "no demonstration note: $(cat demo.err)"

@@ -19,6 +19,8 @@ rows=(
   "--verison|2|mirvo: unknown option \`--verison\`; did you mean \`--version\`?"
   "build quiz.toml --outptu quiz.exe|2|mirvo: unknown option \`--outptu\` for build; did you mean \`--output\`?"
   "build quiz.toml -o quiz.exe --palyer=p.exe|2|mirvo: unknown option \`--palyer\` for build; did you mean \`--player\`?"
+  "build quiz.toml --out quiz.exe|2|mirvo: unknown option \`--out\` for build; did you mean \`--output\`?"
+  "build quiz.toml -O quiz.exe|2|mirvo: unknown option \`-O\` for build; did you mean \`-o\`?"
   "judge a b --explian|2|mirvo: unknown option \`--explian\` for judge; did you mean \`--explain\`?"
   "pack -x in out|2|mirvo: unknown option \`-x\` for pack; see \`mirvo help pack\`"
   "inspect q.exe --zzzzzz|2|mirvo: unknown option \`--zzzzzz\` for inspect; see \`mirvo help inspect\`"

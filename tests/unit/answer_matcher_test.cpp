@@ -161,6 +161,9 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
       {"\xD7", "\xF7", v::kOneEdit, v::kOneEdit},  // × and ÷ sit where a case pair would
       {"\xC9loi", "oile", v::kWrong, v::kAnagram},  // the rules run on the folded texts
       {"\xE9t\xE9", "  ETE ", v::kTwoEdits, v::kRight},
+      {"l\x92" "eau", "L'eau", v::kOneEdit, v::kRight},  // a typographic apostrophe is the typed one
+      {"\x91" "a", "'A", v::kOneEdit, v::kRight},
+      {"\x93" "a\x94", "\"a\"", v::kTwoEdits, v::kTwoEdits},  // quotation marks are not folded
   };
   for (const auto& row : rows) {
     SCOPED_TRACE("expected \"" + row.expected + "\", typed \"" + row.typed + "\"");
