@@ -35,6 +35,11 @@ PanelRect pictureBoxRect(const GridCell& cell, int rowTop, int rowHeight, int pi
           pictureHeight};
 }
 
+PixelSize textCardSize(PixelSize wrappedText) {
+  const auto side = [](int text, int frame) { return std::clamp(text + frame, 0, kPictureBoxSize); };
+  return {side(wrappedText.width, 2 * (kTextCardMargin + kTextCardBorder)), side(wrappedText.height, 2 * kTextCardBorder)};
+}
+
 PanelRect columnLabelRect(const GridCell& cell, int which) {
   return {3, cell.answerTop + 2 + 20 * (which - 1), 95, 20};
 }

@@ -131,6 +131,29 @@ TEST(PanelLayout, ScrollBarSetupLetsFarEdgeMeetClientEdge) {
   }
 }
 
+TEST(PanelLayout, TextCardsTakeThePlaceOfAMissingPictureOnly) {
+  const struct {
+    QuizType type;
+    bool picture, text, card;
+  } rules[] = {
+      {QuizType::Picture, false, true, true},   {QuizType::Picture, true, true, false},
+      {QuizType::Picture, false, false, false}, {QuizType::Text, false, true, false},
+      {QuizType::Audio, false, true, false},    {QuizType::Video, false, true, false},
+  };
+  for (const auto& r : rules) {
+    EXPECT_EQ(showsTextCard(r.type, r.picture, r.text), r.card) << static_cast<int>(r.type) << r.picture << r.text;
+  }
+  const struct {
+    PixelSize text, card;
+  } sizes[] = {
+      {{30, 13}, {44, 15}},     // a word: its margins and border
+      {{246, 52}, {260, 54}},   // the widest wrapped text fills the box's width
+      {{400, 300}, {260, 260}}, // an unbreakable word, a text too tall: the box at most
+      {{0, 0}, {14, 2}},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(textCardSize(s.text), s.card) << s.text.width << " x " << s.text.height;
+}
+
 TEST(PanelLayout, FittedWindowCoversTheContentWithinTheWorkArea) {
   const PixelSize surround{40, 120};
   const PixelSize smallest{544, 375};
