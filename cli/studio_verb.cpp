@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/authoring.h"
+#include "authoring/base64.h"
 #include "cli/file_io.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
@@ -44,7 +44,7 @@ std::string packed(std::span<const std::uint8_t> bytes, const std::string& what)
     failVerb(kVerb, what + ": cannot be compressed");
   }
   out.resize(size);
-  return authoring::base64(out);
+  return authoring::base64Encode(out);
 }
 
 std::vector<std::uint8_t> playerBytes(const std::string& named, PlayerArch arch, const char* option) {

@@ -112,6 +112,16 @@ std::string reportJson(const CheckedSource& checked) {
   return json;
 }
 
+// What the page carries of a checked source, as `mirvo export` puts it in
+// for a page of its own (no learning platform).
+PageQuiz pageQuizOf(CheckedSource& checked) {
+  PageQuiz page;
+  page.patches = pagePatches(checked.resources);
+  page.type = checked.source.content.type;
+  page.media = std::move(checked.source.media);
+  return page;
+}
+
 DocumentTable& documentTable() {
   SourceDocument& d = session().document;
   return d.questions.empty() ? d.quiz : d.questions.back();
@@ -245,8 +255,7 @@ int mirvo_author_page_quiz(const char* text, int size) {
     give(reportJson(checked));
     return 1;
   }
-  PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media)};
-  give(pageQuizJson(page));
+  give(pageQuizJson(pageQuizOf(checked)));
   return 0;
 }
 
@@ -321,8 +330,7 @@ int mirvo_author_page(const char* text, int size, const char* pageTemplate, int 
     give(reportJson(checked));
     return 1;
   }
-  const PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media)};
-  give(assemblePage(textOf(pageTemplate, templateSize), page));
+  give(assemblePage(textOf(pageTemplate, templateSize), pageQuizOf(checked)));
   return 0;
 }
 

@@ -169,6 +169,7 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.selectOption('[data-field="answers"]', '2');
   await page.selectOption('[data-field="reveal"]', 'both');
+  await page.selectOption('[data-field="window"]', 'fit');
   await page.fill('[data-field="columns"] [data-item="1"]', 'Ville');
   await page.fill('[data-field="columns"] [data-item="2"]', 'Pays');
   const answers = [['Paris', 'France', 'red.jpg'], ['Ottawa', 'Canada', 'green.gif']];

@@ -29,6 +29,7 @@ const StudioSettings = (() => {
       answers: choice('answers', [1, 2], T.answerCounts, number('answers')),
       reveal: choice('reveal', ['none', 'picture', 'explanation', 'both'], T.reveals, set('reveal')),
       accents: choice('accents', ['exact', 'ignore'], T.accents, set('accents')),
+      window: choice('window', ['fixed', 'fit'], T.windows, set('window')),
       background: h('input', { type: 'text', dataset: { field: 'background' }, placeholder: '#RRGGBB', spellcheck: false,
         onInput: set('background', true) }),
       picker: h('input', { type: 'color', dataset: { keepEnabled: '1' }, 'aria-label': T.fields.background,
@@ -64,6 +65,7 @@ const StudioSettings = (() => {
         field(0, 'answers', T.fields.answers, c.answers),
         field(0, 'reveal', T.fields.reveal, c.reveal),
         field(0, 'accents', T.fields.accents, c.accents),
+        field(0, 'window', T.fields.window, c.window),
         field(0, 'background', T.fields.backgroundHex, c.background, c.picker)),
       field(0, 'explanation', T.fields.explanation, c.explanation),
       h('div', { class: 'grid' },
@@ -89,6 +91,7 @@ const StudioSettings = (() => {
         showChoice(c.answers, q.answers, 1);
         showChoice(c.reveal, q.reveal, 'none');
         showChoice(c.accents, q.accents, 'exact');
+        showChoice(c.window, q.window, 'fixed');
         show(c.background, q.background);
         const hex = typeof q.background === 'string' && /^#[0-9a-fA-F]{6}$/.test(q.background) ? q.background.toLowerCase() : '#ffffff';
         show(c.picker, hex);
