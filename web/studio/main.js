@@ -49,7 +49,8 @@
   let pending = Promise.resolve();
   // Changes are stored and shown in the order they were made.
   function changed() {
-    pending = pending.then(store).then(refresh);
+    // A failure is said and does not stop the changes after it.
+    pending = pending.then(store).then(refresh).catch((e) => notice(String(e && e.message ? e.message : e)));
     return pending;
   }
 
