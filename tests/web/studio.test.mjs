@@ -416,6 +416,23 @@ test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, an
   assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="answer"]')), true);
   await page.keyboard.press('Alt+ArrowUp');
   await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="answer"]').value === 'un');
+  // A card dragged onto another takes its place.
+  const drag = (from, to) => page.evaluate(([a, b]) => {
+    const transfer = new DataTransfer();
+    const fire = (type, k) => document.querySelector(`[data-question="${k}"] .question-head`)
+      .dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    fire('dragstart', a);
+    fire('dragover', b);
+    fire('drop', b);
+  }, [from, to]);
+  await drag(1, 2);
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'un');
+  await drag(2, 1);
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="answer"]').value === 'un');
+  // Fields the quiz does not use say why: no media in the text layout, no second answer with one.
+  assert.equal(await page.isDisabled(q(1, '[data-media="media"]')), true);
+  assert.match(await page.textContent(q(1, '[data-key="media"] .field-note')), /disposition « Texte » n’a pas de média/);
+  assert.equal(await page.isDisabled(q(1, '[data-field="answer2"]')), true);
   await page.click(q(1, '[aria-label="Supprimer la question 1"]'));
   await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 1);
   assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'deux');
