@@ -111,11 +111,6 @@ std::string plural(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-// What a text is for decides which control characters it may hold: a line
-// break or a tab may be shown, but not typed into an answer box (Tab leaves
-// it, Enter judges it).
-enum class TextUse { Shown, Typed, Code };
-
 bool isControlFor(char ch, TextUse use) {
   const auto c = static_cast<unsigned char>(ch);
   if ((c >= 0x20 && c != 0x7F) || c == 0) return false;  // a zero has its own message
@@ -268,48 +263,9 @@ class SourceReader {
       error(node, name + " must be a text in quotes");
       return false;
     }
-    EncodingError e;
-    if (!utf8ToCp1252(s->get(), out, e)) {
-      if (e.codePoint == 0) {
-        error(node, name + " is not valid UTF-8");
-        return false;
-      }
-      // The character itself, as the author typed it, and its number for
-      // the ones that do not show (a combining accent, a zero-width space).
-      const std::size_t length = utf8Sequence(std::string_view(s->get()).substr(e.offset), e.codePoint);
-      char number[16];
-      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
-      error(node, name + ": " + inQuotes(s->get().substr(e.offset, length)) + " (" + number +
-                      ") cannot be shown by the player (it shows Windows-1252 characters only)");
-      return false;
-    }
-    bool ok = true;
-    if (out.find('|') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
-    }
-    if (out.find('\0') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a zero character cannot be part of a text");
-    }
-    if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
-      ok = false;
-      error(node, name + ": a reward code cannot hold a line break");
-    } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
-               c != out.end()) {
-      // Mostly a Windows path or a backslash meant as one: "C:\new" holds
-      // a line break, which the author never sees in the source.
-      ok = false;
-      error(node, name + " holds " + controlName(*c) +
-                      (use == TextUse::Typed ? ", which nobody can type in an answer box"
-                                             : ", which the player cannot show") +
-                      ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
-    }
-    if (out.size() > kMaxTextLength) {
-      ok = false;
-      error(node, name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
-                      std::to_string(kMaxTextLength) + " fit");
-    }
+    const std::vector<std::string> problems = quizTextProblems(s->get(), name, out, use);
+    for (const std::string& p : problems) error(node, p);
+    const bool ok = problems.empty();
     return ok;
   }
 
@@ -925,6 +881,44 @@ std::string_view linesBefore(std::string_view text, std::uint32_t line) {
 }
 
 }  // namespace
+
+std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out, TextUse use) {
+  EncodingError e;
+  if (!utf8ToCp1252(utf8, out, e)) {
+    out.clear();
+    if (e.codePoint == 0) return {name + " is not valid UTF-8"};
+    // The character itself, as the author typed it, and its number for
+    // the ones that do not show (a combining accent, a zero-width space).
+    const std::size_t length = utf8Sequence(utf8.substr(e.offset), e.codePoint);
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
+    return {name + ": " + inQuotes(utf8.substr(e.offset, length)) + " (" + number +
+            ") cannot be shown by the player (it shows Windows-1252 characters only)"};
+  }
+  std::vector<std::string> problems;
+  if (out.find('|') != std::string::npos) {
+    problems.push_back(name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
+  }
+  if (out.find('\0') != std::string::npos) {
+    problems.push_back(name + ": a zero character cannot be part of a text");
+  }
+  if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
+    problems.push_back(name + ": a reward code cannot hold a line break");
+  } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
+             c != out.end()) {
+    // Mostly a Windows path or a backslash meant as one: "C:\new" holds
+    // a line break, which the author never sees in the source.
+    problems.push_back(name + " holds " + controlName(*c) +
+                       (use == TextUse::Typed ? ", which nobody can type in an answer box"
+                                              : ", which the player cannot show") +
+                       ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
+  }
+  if (out.size() > kMaxTextLength) {
+    problems.push_back(name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
+                       std::to_string(kMaxTextLength) + " fit");
+  }
+  return problems;
+}
 
 std::size_t SourceReport::errors() const {
   const auto isError = [](const SourceProblem& p) { return !p.warning; };
