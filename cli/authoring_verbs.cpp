@@ -179,7 +179,6 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
 
 namespace {
 
-enum class PlayerArch { X86, X64 };
 
 struct BuildOptions {
   std::string source;
@@ -222,6 +221,8 @@ PlayerPlace playerPlace(PlayerArch arch) {
                                  : PlayerPlace{"mirvo-player.exe", "win32"};
 }
 
+}  // namespace
+
 // Next to mirvo, or where the build puts the cross-built player when mirvo
 // is build/host/mirvo.
 fs::path defaultPlayer(PlayerArch arch) {
@@ -235,6 +236,8 @@ fs::path defaultPlayer(PlayerArch arch) {
   }
   return {};
 }
+
+namespace {
 
 // Writing over the source, the player or a picture would lose it for good,
 // however the output is spelled: the files themselves are compared.

@@ -54,6 +54,11 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs);
 // Media files read from `folder` under the names a source gives them.
 authoring::MediaReader folderMediaReader(const std::filesystem::path& folder);
 
+enum class PlayerArch { X86, X64 };
+// The player `build` copies when none is named: beside mirvo, or in the
+// build tree; empty when there is none.
+std::filesystem::path defaultPlayer(PlayerArch arch);
+
 // Reads and checks a quiz source, prints every problem with a count, and
 // fails the verb on an error (on a warning too with `strict`).
 LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict);
