@@ -200,7 +200,7 @@ int mirvo_author_page_quiz(const char* text, int size) {
     give(reportJson(checked));
     return 1;
   }
-  PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media)};
+  PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media), {}};
   give(pageQuizJson(page));
   return 0;
 }
