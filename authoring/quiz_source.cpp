@@ -32,10 +32,11 @@ struct Word {
 constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio", 2}, {"video", 3}}};
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
+constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
-constexpr std::array<std::string_view, 11> kQuizKeys = {"title",   "creator", "explanation", "layout",
+constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
                                                         "answers", "reveal",  "background",  "columns",
-                                                        "codes",   "accents", "question"};
+                                                        "codes",   "accents", "window",      "question"};
 constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",  "answer",         "answer2", "accept",
                                                            "accept2", "explanation", "media",   "answer_picture"};
 
@@ -185,7 +186,7 @@ class SourceReader {
       } else {
         error(key, unknownKey(key.str(), "", kQuizKeys,
                               "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                              "accents, [[question]]"));
+                              "accents, window, [[question]]"));
       }
     }
     if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
@@ -213,6 +214,8 @@ class SourceReader {
     }
     word(root, "accents", kAccents, "exact or ignore", value);
     accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
+    word(root, "window", kWindowSizes, "fixed or fit", value);
+    q.answerOptions.window = static_cast<WindowSize>(value);
     background(root, q);
     columns(root, q);
     questions(root, out);
@@ -1003,6 +1006,10 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
   // Written only when not the default, so old quizzes read back as before.
   if (quiz.answerOptions.accents != AccentRule::Exact) {
     s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(quiz.answerOptions.accents))) +
+         "\"\n";
+  }
+  if (quiz.answerOptions.window != WindowSize::Fixed) {
+    s += "window = \"" + std::string(wordOf(kWindowSizes, static_cast<std::int32_t>(quiz.answerOptions.window))) +
          "\"\n";
   }
   if (!quiz.columnLabel2.empty()) {

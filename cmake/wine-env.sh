@@ -66,7 +66,8 @@ mirvo_wine_env() {
   fi
   export WINELOADER=$MIRVO_WINE_LOADER
   export WINEARCH=$MIRVO_WINE_ARCH
-  export WINEDEBUG=-all
+  # MIRVO_WINEDEBUG=err+all (say) keeps what Wine says for a failing test.
+  export WINEDEBUG=${MIRVO_WINEDEBUG:--all}
   # No Mono or Gecko installer dialog may ever pop up under a test.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export MIRVO_PLAYER=${MIRVO_PLAYER:-$MIRVO_ROOT/build/$MIRVO_WINE_ARCH/mirvo-player.exe}

@@ -28,7 +28,10 @@ hostile_windows() { xdotool search --onlyvisible --class "^${1,,}\$" 2>/dev/null
 # Sets HOSTILE_MESSAGES (the captions seen, in order) and HOSTILE_TITLE; on
 # failure returns 1 with HOSTILE_ERROR set, the player stopped.
 hostile_fail() {
-  HOSTILE_ERROR="$* (screen: fail_${exe%.exe}.png)"
+  # What Wine said of this start (run with MIRVO_WINEDEBUG=err+all for more).
+  local said
+  said=$(tail -n +"$((HOSTILE_LOG_START + 1))" "$E2E_DIR/wine.log" 2>/dev/null | tail -n 5 | tr '\n' ' ')
+  HOSTILE_ERROR="$* (screen: fail_${exe%.exe}.png${said:+; Wine said: $said})"
   e2e_screenshot "$E2E_DIR/fail_${exe%.exe}.png" 2>/dev/null || true
   mirvo_stop_pid "$E2E_PID"
   return 1
@@ -39,6 +42,7 @@ hostile_play() {
   HOSTILE_MESSAGES=
   HOSTILE_TITLE=
   HOSTILE_ERROR=
+  HOSTILE_LOG_START=$(cat "$E2E_DIR/wine.log" 2>/dev/null | wc -l)
   e2e_start "$exe"
   for ((i = 0; i < 300; i++)); do
     [[ -n $found ]] && break
