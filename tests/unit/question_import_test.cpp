@@ -312,6 +312,9 @@ TEST(ImportQuestions, TextsThePlayerCannotHoldAreReportedAsCheckDoes) {
         "2:w explanation is 260 bytes in Windows-1252; at most 259 fit; dropped"}},
       {"an accepted answer the same as the answer", "Q\tParis\tparis\n", {{"Q", "Paris", {}, ""}},
        {"1:w accepted answer \"paris\" dropped: the same as an answer before it"}},
+      {"a binary file", std::string("PK\3\4\0\0Q\tA\n", 10), {},
+       {"0: skipped the whole file: it holds zero bytes, so it is no text file (save a spreadsheet as CSV or as text "
+        "with tabs)"}},
   };
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Delimited));
 }
