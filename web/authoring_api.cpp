@@ -255,12 +255,7 @@ int mirvo_author_page_quiz(const char* text, int size) {
     give(reportJson(checked));
     return 1;
   }
-<<<<<<< HEAD
   give(pageQuizJson(pageQuizOf(checked)));
-=======
-  PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media), {}};
-  give(pageQuizJson(page));
->>>>>>> issue-23
   return 0;
 }
 
