@@ -62,10 +62,10 @@ struct PlatformReporting {
 };
 
 struct PageQuiz {
-  PlatformReporting platform;
   std::vector<Resource> patches;
   QuizType type = QuizType::Text;
   std::vector<MediaFile> media;
+  PlatformReporting platform;
 };
 // The patches of a checked source, for the page.
 std::vector<Resource> pagePatches(std::span<const Resource> resources);

@@ -484,7 +484,8 @@ class SourceReader {
       } else {
         mediaFile(*m, number, MediaRole::Question, q.type, out);
       }
-    } else if (whole && layoutKnown_ && isGridType(q.type)) {
+    } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, false, !qc.questionText.empty())) {
+      // A picture question with a text shows that text in the picture's place.
       const char* what = q.type == QuizType::Picture ? "has no picture (media = \"...\"): its place stays empty"
                                                      : "has no clip (media = \"...\"): the player has nothing to play";
       warning(t, which + " " + what);

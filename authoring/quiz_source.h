@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quiz/quiz_content.h"
@@ -70,6 +71,17 @@ struct MediaBytes {
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
   std::string sameButCase;
+
+  static MediaBytes found(std::vector<std::uint8_t> bytes) {
+    MediaBytes m;
+    m.bytes = std::move(bytes);
+    return m;
+  }
+  static MediaBytes missing(std::string why) {
+    MediaBytes m;
+    m.why = std::move(why);
+    return m;
+  }
 };
 // The command line reads names against the source's folder; the studio
 // looks them up among the files it was given.
