@@ -54,6 +54,7 @@ struct ExportOptions {
   std::string output;
   std::string ffmpeg = kDefaultFfmpeg;
   bool strict = false;
+  bool keepPictures = false;
 };
 
 // What the page needs of a quiz, whichever file it came from, and the files
@@ -75,7 +76,7 @@ bool endsWithToml(const std::string& name) {
 }
 
 ExportedQuiz fromSource(const ExportOptions& o) {
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict);
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, SourceOptions{.keepPictures = o.keepPictures});
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;
@@ -238,6 +239,7 @@ void addExportVerb(CLI::App& app) {
   e->add_option("-o,--output", options->output, "the web page to write")->required();
   e->add_option("--ffmpeg", options->ffmpeg, "the ffmpeg that converts a video quiz's films (default: ffmpeg)");
   e->add_flag("--strict", options->strict, "refuse a source with warnings as well as one with errors");
+  addKeepPicturesFlag(*e, options->keepPictures);
   e->callback([options] { runExport(*options); });
 }
 
