@@ -385,7 +385,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a JPEG or GIF picture/);
+  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a (JPEG or GIF )?picture/);
   assert.equal(await exeDisabled(page), true);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 0);
@@ -397,7 +397,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
     document.querySelector('[data-question="1"] [data-key="media"]')
       .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, fake);
-  await page.waitForFunction(() => /is not a JPEG or GIF picture/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
   await waitForCounts(page, 0);
   assert.deepEqual(page.errors, []);

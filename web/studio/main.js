@@ -152,7 +152,7 @@
     changed();
   } });
   const openInput = h('input', { type: 'file', id: 'open-input', multiple: true, class: 'visually-hidden',
-    accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.mp3,.avi', dataset: { action: 'open' },
+    accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi', dataset: { action: 'open' },
     onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
   const openLabel = h('label', { for: 'open-input', class: 'button', title: T.actions.openHint, text: T.actions.open });
   const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
