@@ -43,6 +43,9 @@ for (let k = 1; k <= 96; k++) {
   toml.push('', '[[question]]', `text = "Question ${k}"`, `answer = "réponse ${k}"`, `media = "${name}"`);
 }
 fs.writeFileSync(path.join(out, 'many.toml'), toml.join('\n') + '\n');
+const texts = ['title = "96 questions"'];
+for (let k = 1; k <= 96; k++) texts.push('', '[[question]]', `text = "Question ${k}"`, `answer = "réponse ${k}"`);
+fs.writeFileSync(path.join(out, 'texts.toml'), texts.join('\n') + '\n');
 const pictureBytes = pictures.reduce((n, p) => n + fs.statSync(p).size, 0);
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
@@ -68,11 +71,9 @@ for (let i = 0; i < runs; i++) {
 }
 console.log(`opened from disk to the first field taking input: median ${f(median(opened))} of ${runs} (${opened.map(f).join(', ')})`);
 
-const page = await open();
-await page.setInputFiles('[data-action="open"]', [path.join(out, 'many.toml'), ...pictures]);
-await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 96 &&
-  document.querySelector('[data-problems]').dataset.errors === '0');
-const keystrokes = await page.evaluate(async () => {
+// A keystroke, and the check alone, on a 96-question quiz: text only, then with a picture each.
+async function keystrokes(page, what) {
+  const times = await page.evaluate(async () => {
   const field = document.querySelector('[data-question="96"] [data-field="answer"]');
   const problems = document.querySelector('[data-problems]');
   const times = [];
@@ -90,7 +91,7 @@ const keystrokes = await page.evaluate(async () => {
   }
   return times;
 });
-const checkMs = await page.evaluate(() => {
+  const checkMs = await page.evaluate(() => {
   const times = [];
   for (let i = 0; i < 20; i++) {
     const before = performance.now();
@@ -99,8 +100,19 @@ const checkMs = await page.evaluate(() => {
   }
   return times;
 });
-console.log(`96 questions, a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(keystrokes))}`);
-console.log(`96 questions, the check alone (source written and checked): median ${f(median(checkMs))}`);
+console.log(`${what}: a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(times))}`);
+console.log(`${what}: the check alone (source written and checked): median ${f(median(checkMs))}`);
+}
+async function openedWith(files) {
+  const page = await open();
+  await page.setInputFiles('[data-action="open"]', files);
+  await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 96 &&
+    document.querySelector('[data-problems]').dataset.errors === '0');
+  return page;
+}
+await keystrokes(await openedWith([path.join(out, 'texts.toml')]), '96 text questions');
+const page = await openedWith([path.join(out, 'many.toml'), ...pictures]);
+await keystrokes(page, '96 picture questions');
 const build = await page.evaluate(() => {
   const times = [];
   let size = 0;
