@@ -34,11 +34,6 @@ constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explan
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
 constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
-constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
-                                                        "answers", "reveal",  "background",  "columns",
-                                                        "codes",   "accents", "window",      "question"};
-constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",  "answer",         "answer2", "accept",
-                                                           "accept2", "explanation", "media",   "answer_picture"};
 
 bool isPicture(std::span<const std::uint8_t> b) {
   const bool jpeg = b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
@@ -565,6 +560,8 @@ class SourceReader {
   bool questionsKnown_ = false;
 };
 
+}  // namespace
+
 std::string tomlStringUtf8(std::string_view utf8) {
   std::string out = "\"";
   for (char ch : utf8) {
@@ -587,6 +584,8 @@ std::string tomlStringUtf8(std::string_view utf8) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
 

@@ -360,9 +360,16 @@
     });
 
     // A learning platform's copy of the sheet follows the pupil from one
-    // computer to another; this browser's copy is for the rest.
+    // computer to another; this browser's copy is for the rest. A browser
+    // that blocks storage (a sandboxed frame, site data refused) throws on
+    // reading it: the page then starts with no kept answers.
     const fromPlatform = platform.sheetToResume();
-    const kept = localStorage.getItem(key);
+    let kept = null;
+    try {
+      kept = localStorage.getItem(key);
+    } catch (e) {
+      kept = null;
+    }
     if (fromPlatform) {
       restore(fromPlatform);
     } else if (kept !== null) {
