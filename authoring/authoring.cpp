@@ -29,9 +29,9 @@ bool isPatch(const Resource& r) { return r.type == ResourceId::of(MIRVO_PATCH_TY
 
 }  // namespace
 
-CheckedSource checkSource(std::string_view text, const MediaReader& media) {
+CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options) {
   CheckedSource out;
-  out.parsed = parseQuizSource(text, media, out.source, out.report);
+  out.parsed = parseQuizSource(text, media, out.source, out.report, options);
   if (out.parsed && !quizResources(out.source, out.resources, out.resourceError)) out.resources.clear();
   return out;
 }
@@ -73,7 +73,7 @@ bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, std::
   }
   if (!readQuizResources(all, out.quiz, error)) return false;
   if (out.quiz.demonstration) {
-    const QuizSource demonstration{out.quiz.content, {}};
+    const QuizSource demonstration{out.quiz.content, {}, {}};
     return quizResources(demonstration, out.patches, error);
   }
   for (Resource& r : all) {

@@ -28,7 +28,7 @@ struct CheckedSource {
   bool parsed = false;             // no error in the source itself
   bool ok() const { return parsed && resourceError.empty(); }
 };
-CheckedSource checkSource(std::string_view text, const MediaReader& media);
+CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options = {});
 
 // "2 errors, 1 warning", with what --strict and a cut list add; empty for a
 // report without problems.

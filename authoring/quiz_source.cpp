@@ -16,6 +16,7 @@
 #include <span>
 
 #include "authoring/nearest_word.h"
+#include "authoring/pictures.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
@@ -34,13 +35,6 @@ constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explan
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
 constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
-
-bool isPicture(std::span<const std::uint8_t> b) {
-  const bool jpeg = b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-  const bool gif = b.size() >= 6 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8' &&
-                   (b[4] == '7' || b[4] == '9') && b[5] == 'a';
-  return jpeg || gif;
-}
 
 // A file name's extension as paths have it: from the last dot of the last
 // component, none for a name that only starts with one (".mp3").
@@ -168,8 +162,8 @@ class SourceReader {
  public:
   // `complete` is false for the part of a source before a syntax error: what
   // is missing there may well come after it.
-  SourceReader(const MediaReader& media, bool complete, SourceReport& report)
-      : media_(media), complete_(complete), report_(report) {}
+  SourceReader(const MediaReader& media, bool complete, SourceReport& report, const SourceOptions& options)
+      : media_(media), complete_(complete), report_(report), options_(options) {}
 
   void read(const toml::table& root, QuizSource& out) {
     QuizContent& q = out.content;
@@ -522,7 +516,22 @@ class SourceReader {
     if (f.bytes.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
     const std::string ext = lower(std::string(extensionOf(name)));
-    if (picture && !isPicture(f.bytes)) return error(node, inQuotes(name) + " is not a JPEG or GIF picture");
+    if (picture) {
+      const Rgb background{out.content.backgroundRed, out.content.backgroundGreen, out.content.backgroundBlue};
+      PreparedPicture prepared = preparePicture(f.bytes, background, options_.keepPictures);
+      if (!prepared.ok) return error(node, inQuotes(name) + " " + prepared.why);
+      if (prepared.converted) {
+        out.pictureNotes.push_back(
+            {lineOf(node), false,
+             inQuotes(name) + " (" + std::string(pictureFormatName(prepared.format)) + ", " +
+                 std::to_string(prepared.width) + " x " + std::to_string(prepared.height) + " pixels, " +
+                 std::to_string(f.bytes.size()) + " bytes) is stored as a JPEG of " +
+                 std::to_string(prepared.storedWidth) + " x " + std::to_string(prepared.storedHeight) +
+                 " pixels (quality " + std::to_string(kStoredJpegQuality) + ", " +
+                 std::to_string(prepared.bytes.size()) + " bytes); --keep-pictures stores JPEG and GIF as given"});
+        f.bytes = std::move(prepared.bytes);
+      }
+    }
     if (!picture && type == QuizType::Audio && ext != ".mp3") {
       return error(node, inQuotes(name) + ": an audio quiz plays .mp3 clips");
     }
@@ -553,6 +562,7 @@ class SourceReader {
   const MediaReader& media_;
   bool complete_;
   SourceReport& report_;
+  const SourceOptions& options_;
   bool layoutKnown_ = true;
   AccentRule accents_ = AccentRule::Exact;
   bool revealKnown_ = true;
@@ -932,7 +942,8 @@ std::string describeProblem(const std::string& fileName, const SourceProblem& pr
   return s + (problem.warning ? ": warning: " : ": ") + problem.message;
 }
 
-bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report) {
+bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
+                     const SourceOptions& options) {
   out = QuizSource{};
   report = SourceReport{};
   if (std::optional<SourceProblem> encoding = encodingProblem(text)) {
@@ -959,11 +970,11 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
     // (a list may have opened before it).
     try {
       root = toml::parse(linesBefore(safe, syntax->line));
-      SourceReader(media, false, report).read(root, out);
+      SourceReader(media, false, report, options).read(root, out);
     } catch (const toml::parse_error&) {
     }
   } else {
-    SourceReader(media, true, report).read(root, out);
+    SourceReader(media, true, report, options).read(root, out);
   }
   std::stable_sort(report.problems.begin(), report.problems.end(),
                    [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });

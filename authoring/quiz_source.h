@@ -33,11 +33,6 @@ struct MediaFile {
   std::vector<std::uint8_t> bytes;  // read and checked by parseQuizSource
 };
 
-struct QuizSource {
-  QuizContent content;
-  std::vector<MediaFile> media;
-};
-
 // One thing wrong with a source. A warning is a quiz that builds but that
 // the player would show or judge other than the author meant.
 struct SourceProblem {
@@ -45,6 +40,21 @@ struct SourceProblem {
   bool warning = false;
   std::string message;
 };
+
+struct QuizSource {
+  QuizContent content;
+  std::vector<MediaFile> media;
+  // What became of each picture stored otherwise than given ("file:line:
+  // note:" lines for check), in line order.
+  std::vector<SourceProblem> pictureNotes;
+};
+
+struct SourceOptions {
+  // Store every JPEG and GIF as it is, however large (PNG and BMP are then
+  // refused): what `--keep-pictures` asks.
+  bool keepPictures = false;
+};
+
 
 // More than this many and the author gains nothing from the rest: the first
 // ones usually explain them.
@@ -90,7 +100,8 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 // Reads and checks `text` as a quiz source whose media files come from
 // `media`, finding as many problems as it can in one pass. True when there is
 // no error (warnings allowed); `out` is filled only then.
-bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report);
+bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
+                     const SourceOptions& options = {});
 
 // What a text is for decides which control characters it may hold: a line
 // break or a tab may be shown, but not typed into an answer box (Tab leaves

@@ -17,9 +17,11 @@ fi
 ((${#files[@]} > 0)) || { echo "player_size: nothing built (cmake --build --preset win32 / win64)" >&2; exit 1; }
 for f in "${files[@]}"; do
   size=$(stat -c %s "$f")
-  printf '%s: %d bytes (%.1f KB)\n' "${f#"$ROOT"/}" "$size" "$(echo "$size / 1024" | bc -l)"
+  printf '%s: %d bytes (%d KB)\n' "${f#"$ROOT"/}" "$size" "$(((size + 512) / 1024))"
   # objdump -h: index, name, size (hex), VMA, LMA, file offset, alignment.
-  objdump -h "$f" | awk '$1 ~ /^[0-9]+$/ { printf "  %-16s %9d\n", $2, strtonum("0x" $3) }'
+  objdump -h "$f" | while read -r idx name hex _; do
+    if [[ $idx =~ ^[0-9]+$ ]]; then printf '  %-16s %9d\n' "$name" "$((16#$hex))"; fi
+  done
   debug=${f%.exe}.debug
-  [[ -f $debug ]] && printf '  (debug information apart in %s: %d bytes)\n' "${debug#"$ROOT"/}" "$(stat -c %s "$debug")"
+  if [[ -f $debug ]]; then printf '  (debug information apart in %s: %d bytes)\n' "${debug#"$ROOT"/}" "$(stat -c %s "$debug")"; fi
 done

@@ -14,6 +14,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/nearest_word.h"
+#include "authoring/pictures.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -159,7 +160,15 @@ MediaReader folderMediaReader(const fs::path& folder) {
 // Every problem of the source in one run, in line order, then how many: an
 // author fixes them all before trying again. Warnings refuse only with
 // --strict.
-LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict) {
+void addKeepPicturesFlag(CLI::App& verb, bool& keep) {
+  verb.add_flag("--keep-pictures", keep,
+                "store every JPEG and GIF picture as it is; without it, a PNG, a BMP or a picture over " +
+                    std::to_string(kLargestStoredSide) + " pixels a side is stored as a JPEG of at most " +
+                    std::to_string(kLargestStoredSide) + " x " + std::to_string(kLargestStoredSide));
+}
+
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+                              const SourceOptions& options) {
   const fs::path path = pathFromUtf8(file);
   std::vector<std::uint8_t> bytes;
   std::string error;
@@ -167,7 +176,7 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   LoadedSource loaded;
   loaded.folder = path.parent_path();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder));
+  CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder), options);
   const SourceReport& report = checked.report;
   for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
   const bool refused = !checked.parsed || (strict && report.warnings() > 0);
@@ -190,6 +199,7 @@ struct BuildOptions {
   std::string player;
   PlayerArch arch = PlayerArch::X86;
   bool strict = false;
+  SourceOptions source_options;
 };
 
 struct InspectOptions {
@@ -262,16 +272,20 @@ void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs
 struct CheckOptions {
   std::string source;
   bool strict = false;
+  SourceOptions source_options;
 };
 
 void runCheck(const CheckOptions& o) {
-  const QuizSource source = loadSourceOrFail("check", o.source, o.strict).source;
+  const QuizSource source = loadSourceOrFail("check", o.source, o.strict, o.source_options).source;
+  for (const SourceProblem& note : source.pictureNotes) {
+    std::cout << o.source << ":" << note.line << ": note: " << note.message << "\n";
+  }
   std::cout << o.source << ": ok, " << counted(source.content.questions.size(), "question", "questions") << ", "
             << counted(source.media.size(), "media file", "media files") << "\n";
 }
 
 void runBuild(const BuildOptions& o) {
-  LoadedSource loaded = loadSourceOrFail("build", o.source, o.strict);
+  LoadedSource loaded = loadSourceOrFail("build", o.source, o.strict, o.source_options);
   const QuizSource& source = loaded.source;
   // An explicit player wins over --arch: the file says what it is.
   fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
@@ -341,6 +355,7 @@ void addAuthoringVerbs(CLI::App& app) {
        "the default player's architecture: x86 (32-bit, the default) or x64 (64-bit); --player wins")
       ->check(oneOf({"x86", "x64"}));
   b->add_flag("--strict", build->strict, "refuse a source with warnings as well as one with errors");
+  addKeepPicturesFlag(*b, build->source_options.keepPictures);
   b->callback([build] { runBuild(*build); });
 
   auto inspect = std::make_shared<InspectOptions>();
@@ -353,6 +368,7 @@ void addAuthoringVerbs(CLI::App& app) {
   CLI::App* c = app.add_subcommand("check", "Check a quiz source and its media files without building");
   c->add_option("QUIZ.toml", check->source, "the quiz source")->required();
   c->add_flag("--strict", check->strict, "refuse a source with warnings as well as one with errors");
+  addKeepPicturesFlag(*c, check->source_options.keepPictures);
   c->callback([check] { runCheck(*check); });
 }
 

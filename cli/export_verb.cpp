@@ -62,6 +62,7 @@ struct ExportOptions {
   std::optional<BankFormat> bank;  // --format: a question bank instead of the page
   std::optional<ScormVersion> scorm;  // --scorm: the page in a package for a learning platform
   std::optional<int> mastery;
+  bool keepPictures = false;
 };
 
 // What the page needs of a quiz, whichever file it came from, and the files
@@ -84,7 +85,7 @@ bool endsWithToml(const std::string& name) {
 }
 
 ExportedQuiz fromSource(const ExportOptions& o) {
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict);
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, SourceOptions{.keepPictures = o.keepPictures});
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;
@@ -296,6 +297,7 @@ void addExportVerb(CLI::App& app) {
       ->check(CLI::Range(0, 100))
       ->needs(scorm);
   scorm->excludes("--format");
+  addKeepPicturesFlag(*e, options->keepPictures);
   e->callback([options] { runExport(*options); });
 }
 

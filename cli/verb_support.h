@@ -2,6 +2,8 @@
 // What the verbs that read a quiz share: their one-line failure and the
 // reading of a quiz source with its report.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -62,6 +64,10 @@ std::filesystem::path defaultPlayer(PlayerArch arch);
 
 // Reads and checks a quiz source, prints every problem with a count, and
 // fails the verb on an error (on a warning too with `strict`).
-LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict);
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+                              const authoring::SourceOptions& options = {});
+
+// The --keep-pictures flag of the verbs that read a source.
+void addKeepPicturesFlag(CLI::App& verb, bool& keep);
 
 }  // namespace mirvo::cli

@@ -1,6 +1,7 @@
 #include "evaluation/play_model.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 
 #include "evaluation/answer_matcher.h"
@@ -113,9 +114,8 @@ int PlayModel::score() const {
 }
 
 std::string PlayModel::scoreText() const {
-  char text[32];
-  std::snprintf(text, sizeof text, " %d / %d", score(), quiz_.questionCount);
-  return text;
+  // " %d / %d", without the printf machinery (a fifth of the player's code).
+  return " " + std::to_string(score()) + " / " + std::to_string(quiz_.questionCount);
 }
 
 std::string_view PlayModel::rewardCode() const {

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <string>
 
 #include "media/media_host.h"
 #include "quiz/quiz_model.h"
@@ -44,8 +46,12 @@ class OpenFile {
 }  // namespace
 
 void clipFileName(std::span<char, kClipFileNameSize> name, const char* prefix, int question, QuizType kind) {
-  const char* format = kind == QuizType::Video ? "%smirvo%d.avi" : "%smirvo%d.mp3";
-  std::snprintf(name.data(), name.size(), format, prefix, question);
+  // PREFIXmirvoN.avi or .mp3, cut to the buffer as snprintf would cut it.
+  const std::string whole =
+      std::string(prefix) + "mirvo" + std::to_string(question) + (kind == QuizType::Video ? ".avi" : ".mp3");
+  const std::size_t n = std::min(whole.size(), name.size() - 1);
+  std::copy_n(whole.begin(), n, name.begin());
+  name[n] = '\0';
 }
 
 bool writeClipFile(const Quiz& quiz, int resourceId, QuizType kind) {

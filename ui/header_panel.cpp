@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "evaluation/palette.h"
@@ -97,9 +97,8 @@ BOOL onInitDialog(HWND panel) {
   // leading blank and show nothing at all. Without wrapping the label shows as much as fits.
   setGuiFont(createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15));
 
-  char score[32];
-  std::snprintf(score, sizeof score, " 0 / %d", quiz != nullptr ? quiz->questionCount() : 0);
-  HWND scoreLabel = createControl(panel, "Static", score, kLabel | SS_CENTER, kScoreLabelId, 10, 1, 80, 20);
+  const std::string score = " 0 / " + std::to_string(quiz != nullptr ? quiz->questionCount() : 0);
+  HWND scoreLabel = createControl(panel, "Static", score.c_str(), kLabel | SS_CENTER, kScoreLabelId, 10, 1, 80, 20);
   if (quiz != nullptr) setFont(scoreLabel, quiz->paint.scoreFont.get(), false);
 
   setGuiFont(createControl(panel, "edit", "", kLabel | ES_READONLY, kCodeBoxId, 47, 29, 50, 16));

@@ -1,7 +1,7 @@
 #include "ui/panel_rows.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "evaluation/play_model.h"
@@ -195,9 +195,8 @@ HWND PanelRows::create(const char* className, const char* text, DWORD style, con
 }
 
 void PanelRows::createNumberLabel(int question, const PanelRect& r) const {
-  char number[16];
-  std::snprintf(number, sizeof number, "%d.", question);
-  create("Static", number, kNumberLabelStyle, r, kNumberLabelId, ControlFont::None);
+  const std::string number = std::to_string(question) + ".";
+  create("Static", number.c_str(), kNumberLabelStyle, r, kNumberLabelId, ControlFont::None);
 }
 
 void PanelRows::createAnswerBox(int boxNumber, const PanelRect& r) {

@@ -15,9 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # what their name says.
 cp "$DATA"/red.jpg "$DATA"/green.gif "$DATA"/beep.mp3 "$DATA"/blank.avi "$DATA"/tiny.exe .
 mkdir media && cp red.jpg media/
-# A GIF whose one image is 4001 x 1 pixels: screen descriptor, image
-# descriptor, an empty image, trailer.
-printf 'GIF89a\xa1\x0f\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\xa1\x0f\x01\x00\x00\x02\x00\x3b' >wide.gif
+convert -size 4001x1 xc:red wide.gif  # stored as it is only with --keep-pictures
 { cat red.jpg; head -c $((5 * 1024 * 1024)) /dev/zero; } >heavy.jpg
 echo "not a sound" >noise.mp3
 printf 'RIFF\x04\x00\x00\x00WAVE' >noise.avi
@@ -74,7 +72,7 @@ rows=(
   "column labels with one answer|0|2|warning: columns: the player shows column labels only with answers = 2|title = \"T\""$'\ncolumns = ["Capitale"]\n'"$Q"
   "a clip that is not MP3|0|5|warning: \"noise.mp3\" does not start like an MP3 file|title = \"T\""$'\nlayout = "audio"\n[[question]]\nanswer = "a"\nmedia = "noise.mp3"\n'
   "a clip that is not AVI|0|5|warning: \"noise.avi\" does not start like an AVI file|title = \"T\""$'\nlayout = "video"\n[[question]]\nanswer = "a"\nmedia = "noise.avi"\n'
-  "a picture over 4000 pixels a side|0|5|warning: \"wide.gif\" is 4001 x 1 pixels: more than 4000 a side|title = \"T\""$'\n'"$PIC"'media = "wide.gif"'
+  "a picture over 4000 pixels a side, kept|0|5|warning: \"wide.gif\" is 4001 x 1 pixels: more than 4000 a side|title = \"T\""$'\n'"$PIC"'media = "wide.gif"|--keep-pictures'
   "a picture over 5 MB|0|6|warning: \"heavy.jpg\" takes 5243166 bytes: more than 5 MB|title = \"T\""$'\n'"$PIC"$'media = "red.jpg"\nanswer_picture = "heavy.jpg"'
   "an empty accepted answer|1|4|accept 2 is empty: an accepted answer needs at least one character|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce", ""]\n'
   "accept as a single text|1|4|accept must be a list of texts: accept = [\"...\", \"...\"]|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = "Lutèce"\n'

@@ -257,7 +257,7 @@ expect_error $'title = "T"\nlayout = "grid"\n[[question]]\ntext = "t"\nanswer = 
 expect_error $'title = "T"\n[[question]]\ntext = "t"\nanswer = "Ελλάδα"\n' \
   'bad.toml:4: answer: "Ε" (U+0395) cannot be shown by the player'
 expect_error $'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "fake.jpg"\n' \
-  'bad.toml:5: "fake.jpg" is not a JPEG or GIF picture'
+  'bad.toml:5: "fake.jpg" is not a picture (JPEG, GIF, PNG or BMP)'
 expect_error $'title = "T"\nlayout = "picture"\n[[question]]\nanswer = "a"\nmedia = "none.gif"\n' \
   'bad.toml:5: cannot read the media file "none.gif"'
 

@@ -9,11 +9,13 @@
 #include "authoring/authoring.h"
 #include "authoring/question_import.h"
 
+#include "tests/unit/test_pictures.h"
+
 namespace mirvo::authoring {
 namespace {
 
-const std::vector<std::uint8_t> kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xD9};
-const std::vector<std::uint8_t> kGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
+const std::vector<std::uint8_t> kGif = testPicture("q180x135.gif");
 
 // Texts in Windows-1252, with every character either format escapes.
 QuizContent textQuiz() {

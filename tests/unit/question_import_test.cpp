@@ -13,6 +13,8 @@
 #include "authoring/base64.h"
 #include "authoring/text_encoding.h"
 
+#include "tests/unit/test_pictures.h"
+
 namespace mirvo::authoring {
 namespace {
 
@@ -208,7 +210,7 @@ TEST(ImportMoodleXml, EachRule) {
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::MoodleXml));
 }
 
-const std::vector<std::uint8_t> kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xD9};
+const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
 
 TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuizWhenEveryQuestionHasOne) {
   const std::string file = "<file name=\"la tour.jpg\" path=\"/\" encoding=\"base64\">" + base64Encode(kJpeg) + "</file>";
