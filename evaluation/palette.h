@@ -39,4 +39,12 @@ constexpr bool wantsBlackText(std::uint8_t red, std::uint8_t green) {
   return red > kDarkBackgroundLimit || green > kDarkBackgroundLimit;
 }
 
+// Black or white, whichever reads better on `background` by the contrast
+// ratio of the web's accessibility guidelines (relative luminances L1 > L2:
+// (L1 + 0.05) / (L2 + 0.05)). One of the two always reaches 4.5:1. The page
+// paints its text on the quiz's colour with it; the player keeps its rule.
+Rgb readableTextOn(Rgb background);
+// The contrast ratio of two colours, from 1 to 21.
+double contrastRatio(Rgb a, Rgb b);
+
 }  // namespace mirvo

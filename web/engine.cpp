@@ -255,7 +255,8 @@ int mirvo_colour(int which) {
     case kColourHint: return packed(mirvo::kHintColour);
     case kColourQuestionLabel: return packed(mirvo::kQuestionLabelColour);
     case kColourHeader: return packed(mirvo::kHeaderColour);
-    case kColourPanelText: return mirvo::wantsBlackText(q.backgroundRed, q.backgroundGreen) ? 0x000000 : 0xFFFFFF;
+    // The page's text on the quiz's colour reaches 4.5:1 whatever the colour.
+    case kColourPanelText: return packed(mirvo::readableTextOn({q.backgroundRed, q.backgroundGreen, q.backgroundBlue}));
     default: return 0;
   }
 }

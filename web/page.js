@@ -78,6 +78,11 @@
       document.documentElement.style.setProperty(name, value);
     }
     panel.classList.add(grid ? 'grid' : 'list');
+    // A focused box scrolls clear of the sticky header, whatever its height.
+    const header = document.querySelector('.header');
+    const headerHeight = () => document.documentElement.style.setProperty('--header-height', header.offsetHeight + 'px');
+    headerHeight();
+    new ResizeObserver(headerHeight).observe(header);
 
     function answerBox(k, label) {
       const input = element('input', 'box');
@@ -338,11 +343,15 @@
       });
     }
     document.getElementById('save').addEventListener('click', download);
+    document.getElementById('load-button').addEventListener('click', () => document.getElementById('load').click());
     document.getElementById('load').addEventListener('change', (event) => {
       const file = event.target.files && event.target.files[0];
       if (!file) return;
       file.arrayBuffer().then((buffer) => {
         restore(new Uint8Array(buffer));
+        let filled = 0;
+        for (let k = 1; k <= boxCount; k++) if (boxes[k].value !== '') filled++;
+        announce.textContent = 'Réponses chargées : ' + filled + ' sur ' + boxCount + '. Score' + engine.score();
       }).catch(() => {
         announce.textContent = 'Ce fichier ne peut pas être lu.';
       }).finally(() => {
