@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "authoring/pictures.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
@@ -100,14 +101,8 @@ std::string collapseBlanks(std::string_view s) {
   return out;
 }
 
-bool isPictureBytes(std::span<const std::uint8_t> b) {
-  const bool jpeg = b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-  const bool gif = b.size() >= 6 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8';
-  return jpeg || gif;
-}
-
 QuizType mediaKind(const BankQuestion& q) {
-  if (isPictureBytes(q.media)) return QuizType::Picture;
+  if (pictureFormatOf(q.media) != PictureFormat::Unknown) return QuizType::Picture;
   const std::string name = lowerAscii(q.mediaName);
   if (name.ends_with(".mp3")) return QuizType::Audio;
   if (name.ends_with(".avi")) return QuizType::Video;
@@ -158,8 +153,8 @@ class QuizAssembler {
     held(b.line, collapseBlanks(b.explanation), "explanation", q.content.explanation, true);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
-        change(b.line, "media \"" + b.mediaName + "\" dropped: the player shows JPEG and GIF pictures and plays MP3 "
-                                                  "and AVI clips");
+        change(b.line, "media \"" + b.mediaName + "\" dropped: a quiz shows JPEG, GIF, PNG and BMP pictures and plays "
+                                                  "MP3 and AVI clips");
       } else {
         q.hasMedia = true;
       }
@@ -240,7 +235,11 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
                            "one kind) shows them"});
       continue;
     }
-    const std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
+    std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
+    // Named by what it is: PNG and BMP pictures are made JPEG when built.
+    if (const PictureFormat f = pictureFormatOf(q.bank->media); f == PictureFormat::Png || f == PictureFormat::Bmp) {
+      generated = generated.substr(0, generated.rfind('.')) + (f == PictureFormat::Png ? ".png" : ".bmp");
+    }
     out.media.push_back({number, MediaRole::Question, "media/" + stem + "-" + generated.substr(generated.find('/') + 1),
                          q.bank->media});
   }

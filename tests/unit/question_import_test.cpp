@@ -267,6 +267,13 @@ TEST(ImportDelimited, MediaColumnReadsTheFilesNamed) {
   ASSERT_EQ(every.types.size(), 1u);
   EXPECT_EQ(every.types[0], QuizType::Picture);
   EXPECT_EQ(every.media, 2u);
+  // PNG and BMP come in by what they are; the build makes them JPEG.
+  const MediaReader bitmaps = [](std::string_view name) {
+    return MediaBytes::found(testPicture(name == "p.bmp" ? "q100x50.bmp" : "q180x349.jpg"));
+  };
+  const Imported bmp = import("question,answer,media\nA,a,p.bmp\nB,b,p.jpg\n", ImportFormat::Delimited, 0, false, bitmaps);
+  EXPECT_EQ(bmp.types, (std::vector<QuizType>{QuizType::Picture}));
+  EXPECT_EQ(bmp.media, 2u);
   const Imported missing = import("question,answer,media\nA,a,p.jpg\nB,b,q.jpg\n", ImportFormat::Delimited, 0, false, media);
   EXPECT_EQ(missing.types[0], QuizType::Text);
   EXPECT_EQ(missing.notes.back(), "3:w media \"q.jpg\" dropped: cannot read it: no such file or directory");
