@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "authoring/base64.h"
 #include "resources/resource_ids.h"
 
 namespace mirvo::authoring {
@@ -10,25 +11,6 @@ namespace {
 
 std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string base64(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    for (int shift : {18, 12, 6, 0}) out.push_back(kDigits[(v >> shift) & 0x3F]);
-  }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
-    const unsigned v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-    out.push_back(kDigits[(v >> 18) & 0x3F]);
-    out.push_back(kDigits[(v >> 12) & 0x3F]);
-    out.push_back(rest == 2 ? kDigits[(v >> 6) & 0x3F] : '=');
-    out.push_back('=');
-  }
-  return out;
 }
 
 std::string pictureMime(const MediaFile& m, QuizType type) {
@@ -118,7 +100,7 @@ std::string pageQuizJson(const PageQuiz& quiz) {
   bool first = true;
   for (const Resource& r : quiz.patches) {
     if (r.name.named) continue;
-    json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64(r.data) + "\"";
+    json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64Encode(r.data) + "\"";
     first = false;
   }
   json += "},\"media\":{";
@@ -129,13 +111,13 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     if (m.role == MediaRole::AnswerPicture) {
       // Only the picture grid has a picture box to show an answer picture in.
       if (type != QuizType::Picture) continue;
-      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+      url = "data:" + pictureMime(m, type) + ";base64," + base64Encode(m.bytes);
     } else if (type == QuizType::Picture) {
-      url = "data:" + pictureMime(m, type) + ";base64," + base64(m.bytes);
+      url = "data:" + pictureMime(m, type) + ";base64," + base64Encode(m.bytes);
     } else if (type == QuizType::Audio) {
-      url = "data:audio/mpeg;base64," + base64(m.bytes);
+      url = "data:audio/mpeg;base64," + base64Encode(m.bytes);
     } else if (type == QuizType::Video) {
-      url = "data:video/webm;base64," + base64(m.bytes);
+      url = "data:video/webm;base64," + base64Encode(m.bytes);
     } else {
       continue;
     }
@@ -149,7 +131,14 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     json += "}";
     first = false;
   }
-  return json + "}}";
+  json += "}";
+  // The learning platform the page reports to, when packaged for one.
+  if (!quiz.platform.version.empty()) {
+    json += ",\"scorm\":{\"version\":\"" + quiz.platform.version + "\"";
+    if (quiz.platform.masteryPercent) json += ",\"mastery\":" + std::to_string(*quiz.platform.masteryPercent);
+    json += "}";
+  }
+  return json + "}";
 }
 
 std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz) {

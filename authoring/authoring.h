@@ -5,6 +5,7 @@
 // bytes, texts and diagnostics out; the front ends read and write the files.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,7 +55,14 @@ std::string inspectedSource(const InspectedQuiz& quiz);
 // What the page needs of a quiz. A video quiz's films must already be in a
 // form browsers play: the front end converts them (the command line with
 // ffmpeg) before the page is assembled.
+// A page packaged for a learning platform reports to its SCORM runtime.
+struct PlatformReporting {
+  std::string version;                // "1.2" or "2004"; empty: a page on its own
+  std::optional<int> masteryPercent;  // the score that passes
+};
+
 struct PageQuiz {
+  PlatformReporting platform;
   std::vector<Resource> patches;
   QuizType type = QuizType::Text;
   std::vector<MediaFile> media;

@@ -120,7 +120,7 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
       out.notes.push_back("the answer options (\"PATCH\" 106) are damaged (" + std::string(describe(rs)) +
                           "): they are left out");
     } else if (!quiz.answerOptions.inUse()) {
-      out.notes.push_back("\"PATCH\" 106 changes no verdict: a rebuild leaves it out");
+      out.notes.push_back("\"PATCH\" 106 changes no verdict and not the window: a rebuild leaves it out");
     }
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {

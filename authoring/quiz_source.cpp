@@ -33,10 +33,11 @@ struct Word {
 constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio", 2}, {"video", 3}}};
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
+constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
-constexpr std::array<std::string_view, 11> kQuizKeys = {"title",   "creator", "explanation", "layout",
+constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
                                                         "answers", "reveal",  "background",  "columns",
-                                                        "codes",   "accents", "question"};
+                                                        "codes",   "accents", "window",      "question"};
 constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",  "answer",         "answer2", "accept",
                                                            "accept2", "explanation", "media",   "answer_picture"};
 
@@ -103,11 +104,6 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 std::string plural(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
-
-// What a text is for decides which control characters it may hold: a line
-// break or a tab may be shown, but not typed into an answer box (Tab leaves
-// it, Enter judges it).
-enum class TextUse { Shown, Typed, Code };
 
 bool isControlFor(char ch, TextUse use) {
   const auto c = static_cast<unsigned char>(ch);
@@ -184,7 +180,7 @@ class SourceReader {
       } else {
         error(key, unknownKey(key.str(), "", kQuizKeys,
                               "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                              "accents, [[question]]"));
+                              "accents, window, [[question]]"));
       }
     }
     if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
@@ -212,6 +208,8 @@ class SourceReader {
     }
     word(root, "accents", kAccents, "exact or ignore", value);
     accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
+    word(root, "window", kWindowSizes, "fixed or fit", value);
+    q.answerOptions.window = static_cast<WindowSize>(value);
     background(root, q);
     columns(root, q);
     questions(root, out);
@@ -259,48 +257,9 @@ class SourceReader {
       error(node, name + " must be a text in quotes");
       return false;
     }
-    EncodingError e;
-    if (!utf8ToCp1252(s->get(), out, e)) {
-      if (e.codePoint == 0) {
-        error(node, name + " is not valid UTF-8");
-        return false;
-      }
-      // The character itself, as the author typed it, and its number for
-      // the ones that do not show (a combining accent, a zero-width space).
-      const std::size_t length = utf8Sequence(std::string_view(s->get()).substr(e.offset), e.codePoint);
-      char number[16];
-      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
-      error(node, name + ": " + inQuotes(s->get().substr(e.offset, length)) + " (" + number +
-                      ") cannot be shown by the player (it shows Windows-1252 characters only)");
-      return false;
-    }
-    bool ok = true;
-    if (out.find('|') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
-    }
-    if (out.find('\0') != std::string::npos) {
-      ok = false;
-      error(node, name + ": a zero character cannot be part of a text");
-    }
-    if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
-      ok = false;
-      error(node, name + ": a reward code cannot hold a line break");
-    } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
-               c != out.end()) {
-      // Mostly a Windows path or a backslash meant as one: "C:\new" holds
-      // a line break, which the author never sees in the source.
-      ok = false;
-      error(node, name + " holds " + controlName(*c) +
-                      (use == TextUse::Typed ? ", which nobody can type in an answer box"
-                                             : ", which the player cannot show") +
-                      ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
-    }
-    if (out.size() > kMaxTextLength) {
-      ok = false;
-      error(node, name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
-                      std::to_string(kMaxTextLength) + " fit");
-    }
+    const std::vector<std::string> problems = quizTextProblems(s->get(), name, out, use);
+    for (const std::string& p : problems) error(node, p);
+    const bool ok = problems.empty();
     return ok;
   }
 
@@ -932,6 +891,44 @@ std::string_view linesBefore(std::string_view text, std::uint32_t line) {
 
 }  // namespace
 
+std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out, TextUse use) {
+  EncodingError e;
+  if (!utf8ToCp1252(utf8, out, e)) {
+    out.clear();
+    if (e.codePoint == 0) return {name + " is not valid UTF-8"};
+    // The character itself, as the author typed it, and its number for
+    // the ones that do not show (a combining accent, a zero-width space).
+    const std::size_t length = utf8Sequence(utf8.substr(e.offset), e.codePoint);
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
+    return {name + ": " + inQuotes(utf8.substr(e.offset, length)) + " (" + number +
+            ") cannot be shown by the player (it shows Windows-1252 characters only)"};
+  }
+  std::vector<std::string> problems;
+  if (out.find('|') != std::string::npos) {
+    problems.push_back(name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
+  }
+  if (out.find('\0') != std::string::npos) {
+    problems.push_back(name + ": a zero character cannot be part of a text");
+  }
+  if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
+    problems.push_back(name + ": a reward code cannot hold a line break");
+  } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
+             c != out.end()) {
+    // Mostly a Windows path or a backslash meant as one: "C:\new" holds
+    // a line break, which the author never sees in the source.
+    problems.push_back(name + " holds " + controlName(*c) +
+                       (use == TextUse::Typed ? ", which nobody can type in an answer box"
+                                              : ", which the player cannot show") +
+                       ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
+  }
+  if (out.size() > kMaxTextLength) {
+    problems.push_back(name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
+                       std::to_string(kMaxTextLength) + " fit");
+  }
+  return problems;
+}
+
 std::size_t SourceReport::errors() const {
   const auto isError = [](const SourceProblem& p) { return !p.warning; };
   return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), isError));
@@ -1020,6 +1017,10 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
   // Written only when not the default, so old quizzes read back as before.
   if (quiz.answerOptions.accents != AccentRule::Exact) {
     s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(quiz.answerOptions.accents))) +
+         "\"\n";
+  }
+  if (quiz.answerOptions.window != WindowSize::Fixed) {
+    s += "window = \"" + std::string(wordOf(kWindowSizes, static_cast<std::int32_t>(quiz.answerOptions.window))) +
          "\"\n";
   }
   if (!quiz.columnLabel2.empty()) {

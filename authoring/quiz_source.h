@@ -71,7 +71,7 @@ struct MediaBytes {
   // When there are no bytes: a file whose name differs from the one asked
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
-  std::string sameButCase;
+  std::string sameButCase = {};
 };
 // The command line reads names against the source's folder; the studio
 // looks them up among the files it was given.
@@ -82,6 +82,19 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 // no error (warnings allowed); `out` is filled only then.
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
                      const SourceOptions& options = {});
+
+// What a text is for decides which control characters it may hold: a line
+// break or a tab may be shown, but not typed into an answer box (Tab leaves
+// it, Enter judges it).
+enum class TextUse { Shown, Typed, Code };
+
+// What keeps a UTF-8 text of the quiz from the player, in check's words with
+// `name` leading ("answer: \"…\" (U+1F600) cannot be shown by the player…"):
+// a character outside Windows-1252, a "|", a zero, a control character its
+// use forbids, more than kMaxTextLength bytes. `out` gets its Windows-1252
+// bytes.
+std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out,
+                                          TextUse use = TextUse::Shown);
 
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);

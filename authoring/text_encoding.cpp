@@ -102,6 +102,15 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error)
   return true;
 }
 
+bool isUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  char32_t c = 0;
+  while (pos < text.size()) {
+    if (!decodeUtf8(text, pos, c)) return false;
+  }
+  return true;
+}
+
 std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
   std::string out;
   out.reserve(utf8.size());

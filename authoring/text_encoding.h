@@ -15,6 +15,8 @@ struct EncodingError {
 
 // False (and error filled) for malformed UTF-8 or a character outside Windows-1252.
 bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error);
+// Whether `text` is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view text);
 std::string cp1252ToUtf8(std::string_view cp1252);
 // Appends the UTF-8 form of code point c (at most U+10FFFF).
 void appendUtf8(std::string& out, char32_t c);

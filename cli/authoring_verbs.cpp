@@ -59,11 +59,53 @@ std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+}  // namespace
+
+// Only files that were not there are written: a quiz source or picture kept
+// in that folder is the user's work. Any one already there stops the verb
+// before it writes a thing, and a failure part way takes back what it wrote
+// and the folders it made.
+void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs) {
+  for (const auto& [path, bytes] : outputs) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+      failVerb(verb, shown(path) + " already exists; " + verb + " writes only new files, so it wrote none");
+    }
+  }
+  std::vector<fs::path> made;  // folders, parents first
+  std::vector<fs::path> written;
+  const auto takeBack = [&] {
+    std::error_code ec;
+    for (const fs::path& p : written) fs::remove(p, ec);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+  };
+  for (const auto& [path, bytes] : outputs) {
+    std::error_code ec;
+    std::vector<fs::path> missing;
+    for (fs::path p = path.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+      missing.insert(missing.begin(), p);
+      if (p == p.parent_path()) break;
+    }
+    for (const fs::path& p : missing) {
+      if (!fs::create_directory(p, ec) || ec) {
+        takeBack();
+        failVerb(verb, shown(p) + ": cannot create the folder: " + systemReason(ec));
+      }
+      made.push_back(p);
+    }
+    std::string why;
+    if (!writeFileAtomically(path, bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
+      takeBack();
+      failVerb(verb, shown(path) + ": cannot write: " + why);
+    }
+    written.push_back(path);
+  }
+}
+
 fs::path mediaPath(const fs::path& folder, std::string_view name) {
   return folder / fs::path(std::u8string(name.begin(), name.end()));
 }
 
-}  // namespace
 
 fs::path LoadedSource::pathOf(const MediaFile& m) const { return mediaPath(folder, m.name); }
 
@@ -261,35 +303,6 @@ void runBuild(const BuildOptions& o) {
             << counted(source.media.size(), "media file", "media files") << ", player " << shown(player) << ")\n";
 }
 
-// inspect writes only files that were not there: a quiz source or picture
-// kept in that folder is the user's work. Any one already there stops it
-// before it writes a thing, and a failure part way takes back what it wrote.
-void writeNewFiles(const fs::path& dir, std::span<const std::pair<fs::path, std::span<const std::uint8_t>>> outputs) {
-  for (const auto& [path, bytes] : outputs) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec))) {
-      failVerb("inspect", shown(path) + " already exists; inspect writes only new files, so it wrote none");
-    }
-  }
-  std::error_code ec;
-  const bool hadDir = fs::exists(dir, ec);
-  const bool hadMedia = fs::exists(dir / "media", ec);
-  fs::create_directories(dir / "media", ec);
-  if (ec) failVerb("inspect", shown(dir) + ": cannot create the folder: " + systemReason(ec));
-  std::vector<fs::path> written;
-  for (const auto& [path, bytes] : outputs) {
-    std::string why;
-    if (writeFileAtomically(path, bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
-      written.push_back(path);
-      continue;
-    }
-    for (const fs::path& p : written) fs::remove(p, ec);
-    if (!hadMedia) fs::remove(dir / "media", ec);
-    if (!hadDir) fs::remove(dir, ec);
-    failVerb("inspect", shown(path) + ": cannot write: " + why);
-  }
-}
-
 void runInspect(const InspectOptions& o) {
   std::vector<std::uint8_t> file;
   const fs::path exe = pathOf(o.executable);
@@ -312,10 +325,10 @@ void runInspect(const InspectOptions& o) {
   const fs::path dir = pathOf(o.outputDir);
   fs::path toml = dir / exe.stem();
   toml += ".toml";
-  std::vector<std::pair<fs::path, std::span<const std::uint8_t>>> outputs{
+  std::vector<NewFile> outputs{
       {toml, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size())}};
   for (const MediaFile& m : media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
-  writeNewFiles(dir, outputs);
+  writeNewFiles("inspect", outputs);
   std::cout << "wrote " << shown(toml) << " and " << media.size() << " media files\n";
 }
 

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -22,7 +23,11 @@
 #include <vector>
 
 #include "authoring/authoring.h"
+#include "authoring/question_export.h"
+#include "authoring/scorm_package.h"
+#include "authoring/text_encoding.h"
 #include "cli/file_io.h"
+#include "cli/usage.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
 #include "resources/resource_ids.h"
@@ -55,12 +60,16 @@ struct ExportOptions {
   std::string ffmpeg = kDefaultFfmpeg;
   bool strict = false;
   bool keepPictures = false;
+  std::optional<BankFormat> bank;  // --format: a question bank instead of the page
+  std::optional<ScormVersion> scorm;  // --scorm: the page in a package for a learning platform
+  std::optional<int> mastery;
 };
 
 // What the page needs of a quiz, whichever file it came from, and the files
 // the page must not be written over.
 struct ExportedQuiz {
   PageQuiz page;
+  QuizContent content;
   std::size_t questions = 0;
   std::vector<fs::path> mediaPaths;
 };
@@ -80,6 +89,7 @@ ExportedQuiz fromSource(const ExportOptions& o) {
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;
+  out.content = loaded.source.content;
   out.questions = loaded.source.content.questions.size();
   for (const MediaFile& m : loaded.source.media) out.mediaPaths.push_back(loaded.pathOf(m));
   out.page.media = std::move(loaded.source.media);
@@ -102,6 +112,7 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
   ExportedQuiz out;
   out.page.patches = std::move(read.patches);
   out.page.type = read.quiz.content.type;
+  out.content = read.quiz.content;
   out.questions = read.quiz.content.questions.size();
   out.page.media = std::move(read.quiz.media);
   return out;
@@ -208,23 +219,53 @@ void convertFilms(const ExportOptions& o, PageQuiz& page) {
   }
 }
 
+void writeOutput(const ExportOptions& o, std::string_view text, const char* what) {
+  std::string why;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!writeFileAtomically(pathFromUtf8(o.output), std::span(bytes, text.size()), WriteOptions{}, why)) {
+    failVerb(kVerb, o.output + ": cannot write " + what + ": " + why);
+  }
+}
+
+// The questions for a learning platform's question bank, with a note of
+// what the format has no place for.
+void exportBank(const ExportOptions& o, const ExportedQuiz& quiz) {
+  const WrittenBank bank = writeQuestionBank(quiz.content, quiz.page.media, *o.bank);
+  for (const std::string& n : bank.notes) std::cerr << "mirvo export: note: not written: " << n << '\n';
+  writeOutput(o, bank.text, "the questions");
+  const std::size_t questions = quiz.questions;
+  std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question" : " questions") << ")\n";
+}
+
 void runExport(const ExportOptions& o) {
   const std::string_view page = web::pageTemplate();
-  if (page.empty()) failVerb(kVerb, "this mirvo was built without em++, so it has no web page to export");
+  if (page.empty() && !o.bank) failVerb(kVerb, "this mirvo was built without em++, so it has no web page to export");
   ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
   const fs::path output = pathFromUtf8(o.output);
   if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, "-o " + o.output + " is the quiz itself");
   for (const fs::path& media : quiz.mediaPaths) {
     if (sameFile(output, media)) failVerb(kVerb, "-o " + o.output + " is the media file " + shown(media));
   }
+  if (o.bank) return exportBank(o, quiz);
   convertFilms(o, quiz.page);
+  if (o.scorm) {
+    quiz.page.platform = {*o.scorm == ScormVersion::V12 ? "1.2" : "2004", o.mastery};
+  }
   const std::string html = assemblePage(page, quiz.page);
-  std::string why;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(html.data());
-  if (!writeFileAtomically(output, std::span(bytes, html.size()), WriteOptions{}, why)) {
-    failVerb(kVerb, o.output + ": cannot write the page: " + why);
+  if (o.scorm) {
+    std::vector<std::uint8_t> zip;
+    std::string error;
+    if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
+      failVerb(kVerb, o.output + ": " + error);
+    }
+    warnOfOutputExtension(kVerb, o.output, {".zip"}, "a learning platform takes a package by that name");
+    writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()), "the package");
+    std::cout << "wrote " << o.output << " (SCORM " << quiz.page.platform.version << ", " << quiz.questions
+              << (quiz.questions == 1 ? " question, " : " questions, ") << zip.size() << " bytes)\n";
+    return;
   }
   warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, "a browser opens the page by a double click only by that name");
+  writeOutput(o, html, "the page");
   const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
             << html.size() << " bytes)\n";
@@ -234,12 +275,29 @@ void runExport(const ExportOptions& o) {
 
 void addExportVerb(CLI::App& app) {
   auto options = std::make_shared<ExportOptions>();
-  CLI::App* e = app.add_subcommand("export", "Write one HTML file that plays the quiz in any browser, offline");
+  CLI::App* e = app.add_subcommand(
+      "export", "Write one HTML file that plays the quiz in any browser, offline (or, with --format, its questions)");
   e->add_option("QUIZ", options->input, "the quiz source (.toml) or any quiz executable")->required();
   e->add_option("-o,--output", options->output, "the web page to write")->required();
   e->add_option("--ffmpeg", options->ffmpeg, "the ffmpeg that converts a video quiz's films (default: ffmpeg)");
   e->add_flag("--strict", options->strict, "refuse a source with warnings as well as one with errors");
   addKeepPicturesFlag(*e, options->keepPictures);
+  e->add_option_function<std::string>(
+       "--format",
+       [options](const std::string& f) { options->bank = f == "gift" ? BankFormat::Gift : BankFormat::MoodleXml; },
+       "write the questions for a learning platform's question bank instead of the page: gift or moodle-xml")
+      ->check(oneOf({"gift", "moodle-xml"}));
+  CLI::Option* scorm = e->add_option_function<std::string>(
+       "--scorm",
+       [options](const std::string& v) { options->scorm = v == "1.2" ? ScormVersion::V12 : ScormVersion::V2004; },
+       "write a SCORM package (a zip) for a learning platform, the page reporting score and status: 1.2 or 2004")
+      ->check(oneOf({"1.2", "2004"}));
+  e->add_option_function<int>(
+       "--mastery", [options](int p) { options->mastery = p; },
+       "with --scorm: the percentage of questions right that passes (else the status is completed)")
+      ->check(CLI::Range(0, 100))
+      ->needs(scorm);
+  scorm->excludes("--format");
   e->callback([options] { runExport(*options); });
 }
 

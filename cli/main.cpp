@@ -112,7 +112,7 @@ std::string lowerFirst(std::string s) {
 }
 
 int run(int argc, char** argv) {
-  CLI::App app{"mirvo: packs, judges, builds, inspects and exports self-contained quizzes", "mirvo"};
+  CLI::App app{"mirvo: packs, judges, builds, inspects, imports and exports self-contained quizzes", "mirvo"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "mirvo 2.1.2");
   app.footer(kExitCodesFooter);
@@ -121,6 +121,7 @@ int run(int argc, char** argv) {
   mirvo::cli::addAuthoringVerbs(app);
   mirvo::cli::addNewVerb(app);
   mirvo::cli::addExportVerb(app);
+  mirvo::cli::addImportVerb(app);
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (int rc = normalise(app, args); rc != kExitDone) return rc;

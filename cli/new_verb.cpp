@@ -75,6 +75,7 @@ std::string starterSource(const LayoutStarter& s) {
       + commented("layout = \"" + std::string(s.layout) + "\"", "text | picture | audio | video") +
       "answers = 1                            # expected answers per question: 1 or 2\n"
       "reveal = \"none\"                        # none | picture | explanation | both\n"
+      "window = \"fit\"                         # fit: opens as large as the questions; fixed: 544 x 375\n"
       "# background = \"#5A5F96\"               # colour of the question panel\n"
       "# codes = [\"CODE-1\", \"CODE-2\"]         # reward code for a score of 1, 2, ...\n";
   for (int i = 0; i < kStarterQuestions; ++i) {

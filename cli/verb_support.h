@@ -4,10 +4,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <string_view>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "authoring/pe_image.h"
@@ -40,6 +43,15 @@ struct LoadedSource {
   std::filesystem::path folder;
   std::filesystem::path pathOf(const MediaFile& m) const;
 };
+
+// A media name of a source (UTF-8, "/" between folders) under `folder`.
+std::filesystem::path mediaPath(const std::filesystem::path& folder, std::string_view name);
+
+using NewFile = std::pair<std::filesystem::path, std::span<const std::uint8_t>>;
+// Writes every file, making the folders they need, or none: a file already
+// there (the user's work) or one that cannot be written fails the verb and
+// takes back what was written.
+void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs);
 
 // Media files read from `folder` under the names a source gives them.
 authoring::MediaReader folderMediaReader(const std::filesystem::path& folder);

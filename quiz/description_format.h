@@ -26,11 +26,15 @@ enum class ReadStatus {
   EmptyField,         // an accepted answer that is empty
   UnusedAnswer,       // answers accepted for answer 2 in a quiz of one answer per question
   TrailingBytes,      // bytes after the last group of the answer options
+  BadWindowSize,      // answer options' window byte other than 0 or 1
 };
 
 // First byte of the answer options: the layout that follows. A reader takes
-// only the versions it knows, so a later layout is never misread.
+// only the versions it knows, so a later layout is never misread. Version 2
+// is version 1 followed by one byte, the window size; it is written only for
+// a quiz whose window is not fixed, so every other quiz keeps version 1.
 inline constexpr std::uint8_t kAnswerOptionsVersion = 1;
+inline constexpr std::uint8_t kAnswerOptionsWithWindowVersion = 2;
 // Accepted answers per expected answer: their count is one byte.
 inline constexpr std::size_t kMaxAcceptedAnswers = 255;
 
@@ -50,6 +54,7 @@ enum class WriteStatus {
   EmptyText,          // an accepted answer that is empty
   TooManyAccepted,    // more than kMaxAcceptedAnswers for one answer
   BadAccentRule,      // neither Exact nor Ignore
+  BadWindowSize,      // neither Fixed nor Fit
 };
 
 // Fills quiz from the unpacked description. Never reads outside bytes.

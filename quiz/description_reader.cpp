@@ -132,7 +132,7 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
   Cursor in(bytes);
   std::uint8_t version = 0, accents = 0, count = 0;
   if (!in.byte(version)) return ReadStatus::EndsEarly;
-  if (version != kAnswerOptionsVersion) return ReadStatus::UnknownVersion;
+  if (version != kAnswerOptionsVersion && version != kAnswerOptionsWithWindowVersion) return ReadStatus::UnknownVersion;
   if (!in.byte(accents)) return ReadStatus::EndsEarly;
   if (accents != static_cast<std::uint8_t>(AccentRule::Exact) && accents != static_cast<std::uint8_t>(AccentRule::Ignore))
     return ReadStatus::BadAccentRule;
@@ -145,6 +145,13 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
     MIRVO_TRY(parseAccepted(in, a.answer1));
     MIRVO_TRY(parseAccepted(in, a.answer2));
     if (!a.answer2.empty() && quiz.answersPerQuestion != 2) return ReadStatus::UnusedAnswer;
+  }
+  if (version == kAnswerOptionsWithWindowVersion) {
+    std::uint8_t window = 0;
+    if (!in.byte(window)) return ReadStatus::EndsEarly;
+    if (window != static_cast<std::uint8_t>(WindowSize::Fixed) && window != static_cast<std::uint8_t>(WindowSize::Fit))
+      return ReadStatus::BadWindowSize;
+    read.window = static_cast<WindowSize>(window);
   }
   if (!in.atEnd()) return ReadStatus::TrailingBytes;
   quiz.answerOptions = std::move(read);
@@ -166,6 +173,7 @@ std::string_view describe(ReadStatus status) {
     case ReadStatus::EmptyField: return "an accepted answer is empty";
     case ReadStatus::UnusedAnswer: return "answers are accepted for answer 2 in a quiz of one answer per question";
     case ReadStatus::TrailingBytes: return "bytes follow the last question's accepted answers";
+    case ReadStatus::BadWindowSize: return "the window byte is neither 0 (fixed) nor 1 (fit)";
   }
   return "unknown read status";
 }

@@ -121,7 +121,11 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
   if (quiz.questions.size() > static_cast<std::size_t>(kMaxQuestions)) return WriteStatus::TooManyQuestions;
   if (options.accepted.size() > quiz.questions.size()) return WriteStatus::UnusedText;
   if (options.accents != AccentRule::Exact && options.accents != AccentRule::Ignore) return WriteStatus::BadAccentRule;
-  std::vector<std::uint8_t> bytes = {kAnswerOptionsVersion, static_cast<std::uint8_t>(options.accents),
+  if (options.window != WindowSize::Fixed && options.window != WindowSize::Fit) return WriteStatus::BadWindowSize;
+  // A fixed window needs no byte: such options keep version 1, as they were.
+  const bool sizesWindow = options.window != WindowSize::Fixed;
+  std::vector<std::uint8_t> bytes = {sizesWindow ? kAnswerOptionsWithWindowVersion : kAnswerOptionsVersion,
+                                     static_cast<std::uint8_t>(options.accents),
                                      static_cast<std::uint8_t>(quiz.questions.size())};
   for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
     const AcceptedAnswers none;
@@ -131,6 +135,7 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
       if (const WriteStatus s = putAccepted(bytes, *accepted); s != WriteStatus::Ok) return s;
     }
   }
+  if (sizesWindow) bytes.push_back(static_cast<std::uint8_t>(options.window));
   out = std::move(bytes);
   return WriteStatus::Ok;
 }
@@ -152,6 +157,7 @@ std::string_view describe(WriteStatus status) {
     case WriteStatus::EmptyText: return "an accepted answer is empty";
     case WriteStatus::TooManyAccepted: return "more than 255 accepted answers for one answer";
     case WriteStatus::BadAccentRule: return "the accent rule is neither exact nor ignore";
+    case WriteStatus::BadWindowSize: return "the window size is neither fixed nor fit";
   }
   return "unknown write status";
 }

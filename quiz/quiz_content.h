@@ -44,17 +44,23 @@ struct AcceptedAnswers {
   friend bool operator==(const AcceptedAnswers&, const AcceptedAnswers&) = default;
 };
 
-// Judging options a quiz opts into ("PATCH" 106). The default value is what a
-// quiz without them plays by, so an executable that never carried them keeps
-// every verdict it always gave.
+// How large the main window opens. Fixed is how every quiz opened before the
+// option existed; Fit opens it as large as its content, within the screen.
+enum class WindowSize : std::uint8_t { Fixed = 0, Fit = 1 };
+
+// Options a quiz opts into ("PATCH" 106): judging options, and the window's
+// size, which travels with them. The default value is what a quiz without
+// them plays by, so an executable that never carried them keeps every verdict
+// and every size it always had.
 struct AnswerOptions {
   AccentRule accents = AccentRule::Exact;
   // Slot i belongs to question i; slots may stop before the last question.
   std::vector<AcceptedAnswers> accepted;
+  WindowSize window = WindowSize::Fixed;
 
-  // Whether any option changes a verdict; nothing is written otherwise.
+  // Whether any option differs from the default; nothing is written otherwise.
   bool inUse() const {
-    if (accents != AccentRule::Exact) return true;
+    if (accents != AccentRule::Exact || window != WindowSize::Fixed) return true;
     for (const AcceptedAnswers& a : accepted) {
       if (!a.answer1.empty() || !a.answer2.empty()) return true;
     }

@@ -16,6 +16,7 @@ inline constexpr int kResultLabelOffset = kResultLabelBase - kAnswerBoxBase;
 inline constexpr int kPlayButtonBase = 6000;      // + i
 inline constexpr int kStopButtonBase = 7000;      // + i
 inline constexpr int kExplanationLabelBase = 8000;  // + i
+inline constexpr int kTextCardBase = 9700;        // + i
 inline constexpr int kPlayerHostId = 9900;
 inline constexpr int kPictureBoxBase = 9900;      // + i
 // The two share 9900 only in appearance: picture boxes count from question 1,

@@ -72,6 +72,8 @@ BOOL onInitDialog(HWND panel) {
   if (state == nullptr) return TRUE;  // no room for a window property: nothing to draw with
 
   constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE;
+  // The quiz maker's texts show "&" as written, not as a shortcut's mark.
+  constexpr DWORD kMakersLabel = kLabel | SS_NOPREFIX;
   // No word wrap, like the code label: a wrapped address shows only its tail.
   HWND link = createControl(panel, "Static", kMakerWebAddress, kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP, kLinkLabelId,
                             736, 5, 115, 18);
@@ -84,13 +86,13 @@ BOOL onInitDialog(HWND panel) {
                                                           MAKEINTRESOURCEA(MIRVO_LINK_CURSOR))));
 
   setGuiFont(createControl(panel, "Static", "Par :", kLabel, kByLabelId, 736, 25, 27, 18));
-  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.creator.c_str() : "", kLabel, kCreatorLabelId, 763, 25,
+  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.creator.c_str() : "", kMakersLabel, kCreatorLabelId, 763, 25,
                            85, 18));
   setGuiFont(createControl(panel, "button", "Sauver", kLabel, kSaveButtonId, 666, 25, 55, 18));
-  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.quizExplanation.c_str() : "", kLabel,
+  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.quizExplanation.c_str() : "", kMakersLabel,
                            kExplanationLabelId, 110, 19, 490, 27));
   // The title keeps the system font so that it stands out.
-  createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kLabel, kTitleLabelId, 110, 3, 220, 18);
+  createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kMakersLabel, kTitleLabelId, 110, 3, 220, 18);
   // Wine's GUI font is wider than the one this 36-pixel label was sized for: word wrap would then break at the
   // leading blank and show nothing at all. Without wrapping the label shows as much as fits.
   setGuiFont(createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15));

@@ -33,6 +33,11 @@ void showAnswerPicture(HWND panel, int position) {
                                       kPictureBoxSize, kPictureBoxSize);
   if (!picture) return;
   setPictureBitmap(pictureBox, picture);
+  // A text card gives way to the answer picture, in the picture's place.
+  if (HWND card = GetDlgItem(panel, kTextCardBase + position + 1)) {
+    ShowWindow(card, SW_HIDE);
+    ShowWindow(pictureBox, SW_SHOWNA);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "ui/app_state.h"
 #include "resources/control_ids.h"
 #include "ui/header_panel.h"
+#include "ui/panel_layout.h"
+#include "ui/panel_state.h"
 #include "ui/question_panel.h"
 
 namespace mirvo {
@@ -146,14 +148,54 @@ void centreOnDesktop(HWND window) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+namespace {
+
+PanelRect workAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+  }
+  const RECT& r = monitor.rcWork;
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void fitToContent(HWND window, HWND questionPanel) {
+  const QuestionPanelState* state = panelStateOf(questionPanel);
+  if (state == nullptr) return;
+  // What surrounds the content: the window's frame and caption, the margins
+  // of its client area (header, version label) and the panel's border and
+  // scroll bars, which stay shown, disabled, when everything fits.
+  RECT frame{};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+  RECT panelOuter{};
+  RECT panelClient{};
+  GetWindowRect(questionPanel, &panelOuter);
+  GetClientRect(questionPanel, &panelClient);
+  const PixelSize surround{
+      (frame.right - frame.left) + kPanelWidthMargin + (panelOuter.right - panelOuter.left) - panelClient.right,
+      (frame.bottom - frame.top) + kQuestionHeightMargin + (panelOuter.bottom - panelOuter.top) - panelClient.bottom};
+  const PanelRect place = fittedWindowRect({state->content.width, state->content.height}, surround,
+                                           {kMainWindowWidth, kMainWindowHeight}, workAreaOf(window));
+  SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 bool startPlayer(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return false;
   app.labelBrush.reset(CreateSolidBrush(kLabelBrushColour));
   app.quiz = new Quiz(loadQuizContent());
   prepareMediaHost(app.media, *app.quiz);
+  openQuizWindows(instance);
+  return true;
+}
 
+void openQuizWindows(HINSTANCE instance) {
   app.mainWindow = createMainWindow(instance, app.quiz->content.title.c_str());
   centreOnDesktop(app.mainWindow);
+  const bool fits = app.quiz->content.answerOptions.window == WindowSize::Fit;
 
   // The header must exist, and be known to the quiz, before the question
   // panel: laying out the questions already writes the score into it.
@@ -161,16 +203,18 @@ bool startPlayer(HINSTANCE instance) {
   ShowWindow(app.headerPanel, SW_SHOWNORMAL);
   app.quiz->headerPanel = app.headerPanel;
   // Only the rows of the first screen are created before the window shows;
-  // the panel's height once placed bounds that screen.
+  // the panel's height once placed bounds that screen, and a window that
+  // fits its content may grow to the work area's height.
   RECT client{};
   GetClientRect(app.mainWindow, &client);
+  const int firstScreen = fits ? workAreaOf(app.mainWindow).height : questionPanelHeight(client.bottom);
   app.questionPanel = createPanel(instance, app.mainWindow, MIRVO_QUESTION_PANEL_TEMPLATE, questionPanelProc,
-                                  std::max(questionPanelHeight(client.bottom), 1));
+                                  std::max(firstScreen, 1));
+  if (fits) fitToContent(app.mainWindow, app.questionPanel);
 
   // The first WM_SIZE, sent by this ShowWindow, places both panels.
   ShowWindow(app.mainWindow, SW_SHOWNORMAL);
   ShowWindow(app.questionPanel, SW_SHOWNORMAL);
-  return true;
 }
 
 int runMessageLoop() {

@@ -25,6 +25,10 @@ void centreOnDesktop(HWND window);
 // main window and both panels, all shown. False when the class cannot be
 // registered; nothing is created then.
 bool startPlayer(HINSTANCE instance);
+// The windows of the quiz app.quiz holds (label brush and media host ready):
+// the main window, centred, both panels, all shown. A quiz whose window fits
+// its content opens as large as the content, within the work area.
+void openQuizWindows(HINSTANCE instance);
 // Until WM_QUIT; returns its wParam.
 int runMessageLoop();
 // Everything after the loop, in order: panels, media, label brush, quiz.

@@ -1,5 +1,7 @@
 #include "ui/panel_layout.h"
 
+#include <algorithm>
+
 namespace mirvo {
 
 TextRow textRow(int rowTop) {
@@ -31,6 +33,11 @@ PanelRect pictureBoxRect(const GridCell& cell, int rowTop, int rowHeight, int pi
   // Integer division truncates toward zero, as the centring wants.
   return {cell.x + (260 - pictureWidth) / 2, rowTop + (rowHeight - pictureHeight) / 2, pictureWidth,
           pictureHeight};
+}
+
+PixelSize textCardSize(PixelSize wrappedText) {
+  const auto side = [](int text, int frame) { return std::clamp(text + frame, 0, kPictureBoxSize); };
+  return {side(wrappedText.width, 2 * (kTextCardMargin + kTextCardBorder)), side(wrappedText.height, 2 * kTextCardBorder)};
 }
 
 PanelRect columnLabelRect(const GridCell& cell, int which) {
@@ -66,6 +73,15 @@ ScrollBarSetup scrollBarSetup(int contentExtent, int clientPixels, int unitPixel
   const bool fits = contentExtent <= page;
   if (fits) page = contentExtent;
   return {fits, contentExtent - 2, page - 1};
+}
+
+PanelRect fittedWindowRect(PixelSize content, PixelSize surround, PixelSize smallest, const PanelRect& workArea) {
+  // The work area wins over the smallest size: a window larger than the
+  // screen would hide its own edges.
+  const auto extent = [](int wanted, int least, int most) { return std::max(std::min(std::max(wanted, least), most), 0); };
+  const int width = extent(content.width + surround.width, smallest.width, workArea.width);
+  const int height = extent(content.height + surround.height, smallest.height, workArea.height);
+  return {workArea.x + (workArea.width - width) / 2, workArea.y + (workArea.height - height) / 2, width, height};
 }
 
 }  // namespace mirvo

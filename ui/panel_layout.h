@@ -3,6 +3,8 @@
 // the text and grid layouts and of the scroll bars, as value functions.
 // Portable: no Windows header; the Win32 layer creates what these describe.
 
+#include "media/picture_fit.h"
+#include "media/pixel_size.h"
 #include "media/video_area.h"
 #include "quiz/quiz_content.h"
 
@@ -55,6 +57,21 @@ GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTo
 // the question has none.
 PanelRect pictureBoxRect(const GridCell& cell, int rowTop, int rowHeight, int pictureWidth,
                          int pictureHeight);
+// A text card: in the picture layout, a question that has a text and no
+// picture shows its text in the picture's place, in a frame sized to it. A
+// question with a picture, or with neither, keeps its (possibly empty) frame.
+constexpr bool showsTextCard(QuizType type, bool hasPicture, bool hasText) {
+  return type == QuizType::Picture && !hasPicture && hasText;
+}
+// The text is wrapped to this width; the frame adds its border and a margin
+// on either side.
+inline constexpr int kTextCardMargin = 6;
+inline constexpr int kTextCardBorder = 1;
+inline constexpr int kTextCardTextWidth = kPictureBoxSize - 2 * (kTextCardMargin + kTextCardBorder);
+// The card's size from the size of its wrapped text: never more than the
+// picture box, so the row grows as it would for a picture.
+PixelSize textCardSize(PixelSize wrappedText);
+
 PanelRect columnLabelRect(const GridCell& cell, int which);  // which: 1 or 2
 PanelRect gridNumberLabelRect(const GridCell& cell);
 PanelRect playButtonRect(const GridCell& cell);
@@ -94,5 +111,13 @@ struct ScrollBarSetup {
 // The largest reachable position comes out as extent − page: the content
 // scrolls until its far edge meets the client area's edge.
 ScrollBarSetup scrollBarSetup(int contentExtent, int clientPixels, int unitPixels);
+
+// ---- The main window of a quiz whose window fits its content.
+// Where it opens, in screen pixels: as large as the question panel's content
+// plus what surrounds the content in the window (frame, caption, header,
+// version label, the panel's border and scroll bars), never smaller than
+// `smallest` (the fixed size, so the header keeps its room), never larger
+// than the work area, and centred in it.
+PanelRect fittedWindowRect(PixelSize content, PixelSize surround, PixelSize smallest, const PanelRect& workArea);
 
 }  // namespace mirvo

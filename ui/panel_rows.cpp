@@ -23,10 +23,16 @@ namespace mirvo {
 
 namespace {
 
+// Labels that show a quiz maker's text show "&" as written (SS_NOPREFIX): a
+// Static would otherwise take it for the mark of a keyboard shortcut. The
+// result labels share the framed style; verdict words hold no "&".
 constexpr DWORD kNumberLabelStyle = WS_CHILD | WS_VISIBLE | SS_RIGHT;
-constexpr DWORD kFramedLabelStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE;
-constexpr DWORD kColumnLabelStyle = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kExplanationLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;
+constexpr DWORD kFramedLabelStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
+constexpr DWORD kColumnLabelStyle = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
+constexpr DWORD kExplanationLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
+constexpr DWORD kTextCardStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_NOPREFIX;
+// How a Static of kTextCardStyle wraps and draws its text.
+constexpr UINT kTextCardDrawing = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 constexpr DWORD kAnswerBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
 constexpr DWORD kPictureBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_BITMAP | SS_CENTERIMAGE;
 constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
@@ -103,16 +109,21 @@ void PanelRows::plan() {
   content.width += contentWidthMargin(answers_);
 }
 
-// The row's height: the tallest of its three pictures, a missing one
-// counting 0. Read from the pictures' headers where they can be; a picture
-// decoded to be measured is kept for its cell, so nothing is decoded twice.
+// The row's height: the tallest of its three pictures and text cards, a
+// missing picture counting 0. Read from the pictures' headers where they can
+// be; a picture decoded to be measured is kept for its cell, so nothing is
+// decoded twice.
 int PanelRows::measureRow(int firstQuestion) {
   int height = 0;
   for (int i = firstQuestion; i < firstQuestion + kCellsPerRow; ++i) {
     CellPicture& picture = pictures_[i - 1];
     const int id = MIRVO_QUESTION_MEDIA_BASE + i;
     const PictureProbe probe = probeFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize);
-    if (probe.state == PictureProbe::State::Unknown) {
+    const char* text = i <= questions_ ? quiz_.questionText(i - 1) : "";
+    if (showsTextCard(quiz_.content.type, probe.state != PictureProbe::State::Missing, text[0] != '\0')) {
+      picture.card = measureTextCard(text);
+      height = std::max(height, picture.card.height);
+    } else if (probe.state == PictureProbe::State::Unknown) {
       picture.bitmap.reset(loadFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize));
       height = std::max(height, bitmapSize(picture.bitmap.get()).height);
     } else if (probe.state == PictureProbe::State::Known && probe.fitted.width > 0 && probe.fitted.height > 0) {
@@ -122,6 +133,16 @@ int PanelRows::measureRow(int firstQuestion) {
     }
   }
   return height;
+}
+
+// The size of the card that shows `text` wrapped as its Static wraps it.
+PixelSize PanelRows::measureTextCard(const char* text) const {
+  WindowDc dc(panel_);
+  if (dc.get() == nullptr) return textCardSize({kTextCardTextWidth, 0});
+  SelectedObject font(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
+  RECT wrapped{0, 0, kTextCardTextWidth, 0};
+  DrawTextA(dc.get(), text, -1, &wrapped, kTextCardDrawing | DT_CALCRECT);
+  return textCardSize({wrapped.right - wrapped.left, wrapped.bottom - wrapped.top});
 }
 
 int PanelRows::rowTopOf(int question) const {
@@ -209,6 +230,10 @@ void PanelRows::layOutTextRow(int i) {
 
 void PanelRows::layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight) {
   CellPicture taken = std::exchange(pictures_[i - 1], CellPicture{});
+  if (taken.card.width > 0) {
+    layOutTextCard(i, cell, rowTop, rowHeight, taken.card);
+    return;
+  }
   HBITMAP picture = taken.bitmap.get();
   FittedSize size = picture != nullptr ? bitmapSize(picture) : taken.deferred;
   if (size.width <= 0 || size.height <= 0) size = {kPictureBoxSize, rowHeight};
@@ -220,6 +245,15 @@ void PanelRows::layOutPicture(int i, const GridCell& cell, int rowTop, int rowHe
     return;
   }
   setPictureBitmap(box, taken.bitmap.release());
+}
+
+// The card, centred in the cell and the row as a picture of its size; and,
+// hidden behind it, the empty picture box an answer picture will show in.
+void PanelRows::layOutTextCard(int i, const GridCell& cell, int rowTop, int rowHeight, PixelSize card) {
+  create("Static", nullptr, kPictureBoxStyle & ~WS_VISIBLE, pictureBoxRect(cell, rowTop, rowHeight, kPictureBoxSize, rowHeight),
+         kPictureBoxBase + i, ControlFont::None);
+  create("Static", quiz_.questionText(i - 1), kTextCardStyle,
+         pictureBoxRect(cell, rowTop, rowHeight, card.width, card.height), kTextCardBase + i, ControlFont::Gui);
 }
 
 void PanelRows::layOutGridCell(int i) {

@@ -46,14 +46,17 @@ class PanelRows {
   // A cell's question picture as measuring found it: decoded already (its
   // header could not be read, so only a decode could measure it), to be
   // decoded once the panel is up (a size from its header), or none.
+  // A question with a text and no picture has a text card instead.
   struct CellPicture {
     ScopedBitmap bitmap;
     FittedSize deferred;
+    PixelSize card;
   };
 
   void readSheet();
   void plan();
   int measureRow(int firstQuestion);
+  PixelSize measureTextCard(const char* text) const;
   int rowTopOf(int question) const;
   int rowHeightOf(int question) const;
   int lastBoxOf(int question) const;
@@ -69,6 +72,7 @@ class PanelRows {
   void layOutTextRow(int i);
   void layOutGridCell(int i);
   void layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight);
+  void layOutTextCard(int i, const GridCell& cell, int rowTop, int rowHeight, PixelSize card);
   void judge(int boxNumber);
 
   Quiz& quiz_;

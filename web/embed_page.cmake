@@ -1,5 +1,5 @@
-# cmake -DPAGE= -DSTYLE= -DSCRIPT= -DAPI= -DENGINE= -DTEMPLATE= -DSOURCE= -P embed_page.cmake
-# Puts the style, the compiled engine, its calling script and the page script into the page (TEMPLATE,
+# cmake -DPAGE= -DSTYLE= -DSCRIPT= -DAPI= -DPLATFORM= -DENGINE= -DTEMPLATE= -DSOURCE= -P embed_page.cmake
+# Puts the style, the compiled engine, its calling script, the platform reporter and the page script into the page (TEMPLATE,
 # kept for the tests) and writes it as bytes into a C++ source (SOURCE).
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PAGE} page)
@@ -7,14 +7,15 @@ file(READ ${STYLE} style)
 file(READ ${SCRIPT} script)
 file(READ ${ENGINE} engine)
 file(READ ${API} api)
-foreach(part style script engine api)
+file(READ ${PLATFORM} platform)
+foreach(part style script engine api platform)
   # The browser would end the inline script there.
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${part} holds \"</script\", which cannot be inlined")
   endif()
 endforeach()
-foreach(marker STYLE ENGINE API SCRIPT)
+foreach(marker STYLE ENGINE API PLATFORM SCRIPT)
   string(FIND "${page}" "/*@${marker}@*/" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "page.html has no /*@${marker}@*/")
@@ -27,6 +28,7 @@ endif()
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "/*@ENGINE@*/" "${engine}" page "${page}")
 string(REPLACE "/*@API@*/" "${api}" page "${page}")
+string(REPLACE "/*@PLATFORM@*/" "${platform}" page "${page}")
 string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
 file(WRITE ${TEMPLATE} "${page}")
 

@@ -7,6 +7,7 @@
 //
 // One quiz per page, so the state is one object. Every text returned stays
 // valid until the next call that returns text.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -15,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/suspend_data.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/palette.h"
+#include "evaluation/platform_report.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
 #include "media/picture_fit.h"
@@ -83,6 +86,10 @@ constexpr int kShowAnswerPictureBit = 1 << 9;
 constexpr int kClearExplanationBit = 1 << 10;
 // ... and the position of the judged box's question (from 0) from this bit on.
 constexpr int kPositionShift = 16;
+
+// How mirvo_progress packs the status above the percentage.
+constexpr int kCompletedBit = 1 << 8;
+constexpr int kSuccessShift = 9;
 
 // A character an ANSI box cannot hold reads back as this.
 constexpr char kUnrepresentable = '?';
@@ -295,6 +302,54 @@ void mirvo_load_sheet(const char* bytes, int size) {
 int mirvo_fit_picture(int width, int height) {
   const mirvo::FittedSize fitted = mirvo::fitPictureSize(width, height, mirvo::kPictureBoxSize, mirvo::kPictureBoxSize);
   return fitted.width > 0 && fitted.height > 0 ? (fitted.width << 16) | fitted.height : 0;
+}
+
+// What a learning platform records of the game so far (evaluation/
+// platform_report.h): the percentage in the low byte, then a completion bit,
+// then the success (0 unknown, 1 passed, 2 failed). `mastery` below 0: none.
+int mirvo_progress(int mastery) {
+  const Game& g = game();
+  if (!g.model) return 0;
+  const std::optional<int> masteryPercent = mastery >= 0 ? std::optional<int>(mastery) : std::nullopt;
+  const mirvo::PlatformProgress p = mirvo::platformProgress(*g.model, shownBoxes(g), masteryPercent);
+  return p.percent | (p.completion == mirvo::Completion::Completed ? kCompletedBit : 0) |
+         (static_cast<int>(p.success) << kSuccessShift);
+}
+
+const char* mirvo_interaction_id(int box) {
+  const Game& g = game();
+  returned() = g.model ? mirvo::interactionId(*g.model, box) : std::string();
+  return returned().c_str();
+}
+
+// What box `box` holds as the platform gets it, at most `maxCharacters`.
+const char* mirvo_interaction_response(int box, int maxCharacters) {
+  const Game& g = game();
+  if (!g.model) return giveUtf8({});
+  return giveUtf8(mirvo::interactionResponse(g.model->typed(box), static_cast<std::size_t>(std::max(maxCharacters, 0))));
+}
+
+// 1 when box `box` was last judged right.
+int mirvo_box_right(int box) {
+  const Game& g = game();
+  return g.model && g.model->verdict(box) == mirvo::verdict::kRight ? 1 : 0;
+}
+
+// The answer sheet packed for the platform, or "" when even packed it is
+// longer than `limit` characters.
+const char* mirvo_suspend_data(int limit) {
+  const Game& g = game();
+  returned() = g.model ? mirvo::authoring::packSuspendData(g.model->sheetText(), static_cast<std::size_t>(std::max(limit, 0)))
+                       : std::string();
+  return returned().c_str();
+}
+
+// The answer sheet a suspend_data text holds: its bytes from the pointer
+// returned for mirvo_sheet_size() bytes; none for a text mirvo did not write.
+const char* mirvo_unpack_suspend_data(const char* text, int size) {
+  const std::string_view given = text == nullptr || size <= 0 ? std::string_view() : std::string_view(text, static_cast<std::size_t>(size));
+  returned() = mirvo::authoring::unpackSuspendData(given).value_or(std::string());
+  return returned().data();
 }
 
 void* mirvo_alloc(int size) { return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1); }

@@ -21,6 +21,11 @@ var MirvoEngineApi = (function () {
   const SHOW_ANSWER_PICTURE = 1 << 9;
   const CLEAR_EXPLANATION = 1 << 10;
   const POSITION_SHIFT = 16;
+  // How progress packs the percentage and the status (web/engine.cpp).
+  const PERCENT_MASK = 0xff;
+  const COMPLETED = 1 << 8;
+  const SUCCESS_SHIFT = 9;
+  const Success = ['unknown', 'passed', 'failed'];
 
   function wrap(M) {
     const utf8 = new TextEncoder();
@@ -85,6 +90,29 @@ var MirvoEngineApi = (function () {
         return fitted === 0 ? null : { width: fitted >>> 16, height: fitted & 0xffff };
       },
       loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
+      // What a learning platform records (evaluation/platform_report.h).
+      // `mastery`: the percentage that passes, or null.
+      progress: (mastery) => {
+        const p = M._mirvo_progress(mastery === null || mastery === undefined ? -1 : mastery);
+        return {
+          percent: p & PERCENT_MASK,
+          completed: (p & COMPLETED) !== 0,
+          success: Success[(p >>> SUCCESS_SHIFT) & 3],
+        };
+      },
+      interaction: (box, maxCharacters) => ({
+        id: text(M._mirvo_interaction_id(box)),
+        response: text(M._mirvo_interaction_response(box, maxCharacters)),
+        right: M._mirvo_box_right(box) === 1,
+      }),
+      // The sheet packed for the platform; '' when it does not fit `limit`.
+      suspendData: (limit) => text(M._mirvo_suspend_data(limit)),
+      // The sheet a platform's suspend data holds (empty when none).
+      sheetOfSuspendData: (value) =>
+        withBytes(utf8.encode(value), (p, n) => {
+          const at = M._mirvo_unpack_suspend_data(p, n);
+          return M.HEAPU8.slice(at, at + M._mirvo_sheet_size());
+        }),
     };
   }
 

@@ -54,6 +54,7 @@
     const grid = layout !== Layout.text;
     const showsExplanation = engine.number(Number_.explanations) === 1;
     const key = storageKey();
+    const platform = MirvoPlatform.connect(engine, quizData.scorm);
 
     const panel = document.getElementById('panel');
     const scoreOut = document.getElementById('score');
@@ -245,6 +246,7 @@
       const word = judge(k);
       showScore();
       keep();
+      platform.judged(k);
       announce.textContent = boxes[k].getAttribute('aria-label') + ' : ' + word + '. Score' + engine.score();
     }
 
@@ -256,6 +258,12 @@
       for (let k = 1; k <= boxCount; k++) judge(k);
       showScore();
       keep();
+      platform.report();
+    }
+
+    function judgeReported(k) {
+      judge(k);
+      platform.judged(k);
     }
 
     // F1 copies the box's text into every box not yet right. The player moves
@@ -270,10 +278,10 @@
       for (const k of targets) {
         boxes[k].value = value;
         engine.setTyped(k, value);
-        if (k !== focused) judge(focused);
+        if (k !== focused) judgeReported(focused);
         focused = k;
       }
-      if (focused !== from) judge(focused);
+      if (focused !== from) judgeReported(focused);
       showScore();
       keep();
     }
@@ -329,8 +337,13 @@
       });
     });
 
+    // A learning platform's copy of the sheet follows the pupil from one
+    // computer to another; this browser's copy is for the rest.
+    const fromPlatform = platform.sheetToResume();
     const kept = localStorage.getItem(key);
-    if (kept !== null) {
+    if (fromPlatform) {
+      restore(fromPlatform);
+    } else if (kept !== null) {
       const bytes = new Uint8Array(kept.length);
       for (let i = 0; i < kept.length; i++) bytes[i] = kept.charCodeAt(i) & 0xff;
       restore(bytes);

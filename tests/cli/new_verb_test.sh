@@ -21,6 +21,16 @@ for row in "text|" "picture|$DATA/red.jpg" "audio|$DATA/red.jpg" "video|$DATA/re
   grep -q "^layout = \"$layout\"" quiz.toml || fail "$layout: the source has no layout = \"$layout\""
   "$CLI" check quiz.toml >/dev/null 2>check.err || fail "$layout: check: $(cat check.err)"
   "$CLI" build quiz.toml -o quiz.exe --player "$PLAYER" >/dev/null 2>build.err || fail "$layout: build: $(cat build.err)"
+  # The window fits its content, and inspect gives that back; fixed by the
+  # key or by its absence builds the very same bytes.
+  grep -q '^window = "fit"' quiz.toml || fail "$layout: the source has no window = \"fit\""
+  "$CLI" inspect quiz.exe | grep -q '^window = "fit"$' || fail "$layout: inspect does not give window = \"fit\" back"
+  sed 's/^window = "fit"/window = "fixed"/' quiz.toml >fixed.toml
+  grep -v '^window = ' quiz.toml >nokey.toml
+  "$CLI" build fixed.toml -o fixed.exe --player "$PLAYER" >/dev/null 2>build.err || fail "$layout: fixed: $(cat build.err)"
+  "$CLI" build nokey.toml -o nokey.exe --player "$PLAYER" >/dev/null 2>build.err || fail "$layout: no key: $(cat build.err)"
+  cmp -s fixed.exe nokey.exe || fail "$layout: window = \"fixed\" builds otherwise than no window key"
+  cmp -s quiz.exe nokey.exe && fail "$layout: window = \"fit\" builds the same as no window key"
   if [[ -n $media ]]; then
     # The file the first commented line names, put in place, builds in.
     line=$(grep -m 1 '^# media = ' quiz.toml) || fail "$layout: no commented media line"

@@ -355,6 +355,10 @@ TEST(AnswerOptions, WritesTheVersionedLayoutAndReadsItBack) {
       {"no question", 1, 0, {AccentRule::Ignore, {}}, "\x01\x01\x00"s},
       {"an answer of 259 bytes", 1, 1, {AccentRule::Exact, {{{std::string(259, 'a')}, {}}}},
        "\x01\x00\x01\x01"s + std::string(259, 'a') + "|\0"s},
+      // A window that fits its content takes version 2: version 1 and one byte.
+      {"the window only", 1, 2, {AccentRule::Exact, {{}, {}}, WindowSize::Fit}, "\x02\x00\x02" "\0\0" "\0\0" "\x01"s},
+      {"the window and an accepted answer", 2, 1, {AccentRule::Ignore, {{{"a"}, {"b"}}}, WindowSize::Fit},
+       "\x02\x01\x01" "\x01" "a|\x01" "b|" "\x01"s},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -382,7 +386,11 @@ TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
   } rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
-      {"version 2 (a later layout)", "\x02\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
+      {"version 3 (a later layout)", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::UnknownVersion},
+      {"version 2 without its window byte", "\x02\x01\x02\0\0\0\0"s, ReadStatus::EndsEarly},
+      {"version 2, window byte 2", "\x02\x01\x02\0\0\0\0\x02"s, ReadStatus::BadWindowSize},
+      {"version 2, a byte after the window", "\x02\x01\x02\0\0\0\0\x01\x01"s, ReadStatus::TrailingBytes},
+      {"version 1 with a window byte", "\x01\x01\x02\0\0\0\0\x01"s, ReadStatus::TrailingBytes},
       {"ends after the version", "\x01", ReadStatus::EndsEarly},
       {"accent byte 2", "\x01\x02\x02\0\0\0\0"s, ReadStatus::BadAccentRule},
       {"ends before the count", "\x01\x01", ReadStatus::EndsEarly},
@@ -423,6 +431,7 @@ TEST(AnswerOptions, WriterRefusesWhatTheLayoutCannotHold) {
       {"answer 2 in a one-answer quiz", 1, {AccentRule::Exact, {{{}, {"b"}}}}, WriteStatus::UnusedText},
       {"more slots than questions", 1, {AccentRule::Exact, {{}, {}, {{"c"}, {}}}}, WriteStatus::UnusedText},
       {"an accent rule of 7", 1, {static_cast<AccentRule>(7), {}}, WriteStatus::BadAccentRule},
+      {"a window size of 2", 1, {AccentRule::Exact, {}, static_cast<WindowSize>(2)}, WriteStatus::BadWindowSize},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

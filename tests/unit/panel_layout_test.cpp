@@ -131,5 +131,50 @@ TEST(PanelLayout, ScrollBarSetupLetsFarEdgeMeetClientEdge) {
   }
 }
 
+TEST(PanelLayout, TextCardsTakeThePlaceOfAMissingPictureOnly) {
+  const struct {
+    QuizType type;
+    bool picture, text, card;
+  } rules[] = {
+      {QuizType::Picture, false, true, true},   {QuizType::Picture, true, true, false},
+      {QuizType::Picture, false, false, false}, {QuizType::Text, false, true, false},
+      {QuizType::Audio, false, true, false},    {QuizType::Video, false, true, false},
+  };
+  for (const auto& r : rules) {
+    EXPECT_EQ(showsTextCard(r.type, r.picture, r.text), r.card) << static_cast<int>(r.type) << r.picture << r.text;
+  }
+  const struct {
+    PixelSize text, card;
+  } sizes[] = {
+      {{30, 13}, {44, 15}},     // a word: its margins and border
+      {{246, 52}, {260, 54}},   // the widest wrapped text fills the box's width
+      {{400, 300}, {260, 260}}, // an unbreakable word, a text too tall: the box at most
+      {{0, 0}, {14, 2}},
+  };
+  for (const auto& s : sizes) EXPECT_EQ(textCardSize(s.text), s.card) << s.text.width << " x " << s.text.height;
+}
+
+TEST(PanelLayout, FittedWindowCoversTheContentWithinTheWorkArea) {
+  const PixelSize surround{40, 120};
+  const PixelSize smallest{544, 375};
+  const PanelRect screen{0, 0, 1280, 1024};
+  const struct {
+    const char* name;
+    PixelSize content;
+    PanelRect workArea;
+    PanelRect expected;
+  } cases[] = {
+      {"text layout", {850, 255}, screen, {195, 324, 890, 375}},
+      {"grid, three rows", {910, 900}, screen, {165, 2, 950, 1020}},
+      {"taller than the screen", {910, 2000}, screen, {165, 0, 950, 1024}},
+      {"nothing laid out", {0, 0}, screen, {368, 324, 544, 375}},
+      {"a work area beside a task bar", {850, 255}, {100, 0, 1180, 990}, {245, 307, 890, 375}},
+      {"a screen smaller than the fixed size", {850, 255}, {0, 0, 500, 300}, {0, 0, 500, 300}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fittedWindowRect(c.content, surround, smallest, c.workArea), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mirvo

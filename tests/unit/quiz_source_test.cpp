@@ -119,6 +119,7 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = \"" + std::string(130, '\xC3') + "\"\n" + q, "q.toml:1: "},  // bad UTF-8: toml++ refuses it
       {"title = \"T\"\nlayout = \"grid\"\n" + q, "q.toml:2: unknown layout \"grid\" (text, picture, audio or video)"},
       {"title = \"T\"\nreveal = \"all\"\n" + q, "q.toml:2: unknown reveal \"all\""},
+      {"title = \"T\"\nwindow = \"large\"\n" + q, "q.toml:2: unknown window \"large\" (fixed or fit)"},
       {"title = \"T\"\nanswers = 3\n" + q, "q.toml:2: answers must be 1 or 2"},
       {"title = \"T\"\nanswers = \"2\"\n" + q, "q.toml:2: answers = \"2\" is a text: answers is a number"},
       {"title = \"T\"\nbackground = \"5A5F96\"\n" + q, "q.toml:2: background must be \"#RRGGBB\""},
@@ -319,6 +320,8 @@ std::vector<std::string> layoutSources() {
       "[[question]]\nanswer = \"a\"\nmedia = \"beep.mp3\"\nanswer_picture = \"red.jpg\"\n",
       "title = \"Films\"\ncreator = \"c\"\nlayout = \"video\"\nanswers = 1\nreveal = \"none\"\n"
       "background = \"#123456\"\n[[question]]\nanswer = \"a\"\nmedia = \"blank.avi\"\n",
+      // A window that fits its content, and no other option.
+      "title = \"Fen\xC3\xAAtre\"\ncreator = \"c\"\nwindow = \"fit\"\n[[question]]\ntext = \"t\"\nanswer = \"a\"\n",
       // Answer options: accents, and accepted answers for some answers only.
       "title = \"Options\"\ncreator = \"c\"\nanswers = 2\naccents = \"ignore\"\n"
       "[[question]]\nanswer = \"Paris\"\nanswer2 = \"Marseille\"\naccept = [\"Lut\xC3\xA8" "ce\", \"Ville \\\"lumi\xC3\xA8re\\\"\"]\n"
@@ -348,8 +351,8 @@ TEST(QuizResources, DamagedAnswerOptionsAreLeftOutWithANote) {
   ASSERT_TRUE(quizResources(p.source, resources, error)) << error;
   ASSERT_EQ(resources.size(), 3u);
   EXPECT_EQ(resources[2].name, ResourceId::of(106));
-  std::vector<std::uint8_t> packedLater;  // a later layout: version 2
-  ASSERT_EQ(lzw::pack(std::vector<std::uint8_t>{2, 1, 3, 0, 0, 0, 0, 0, 0}, packedLater), lzw::kOk);
+  std::vector<std::uint8_t> packedLater;  // a later layout: version 3
+  ASSERT_EQ(lzw::pack(std::vector<std::uint8_t>{3, 1, 3, 0, 0, 0, 0, 0, 0}, packedLater), lzw::kOk);
   std::vector<std::uint8_t> packedNoChange;  // accents exact, nothing accepted
   ASSERT_EQ(lzw::pack(std::vector<std::uint8_t>{1, 0, 3, 0, 0, 0, 0, 0, 0}, packedNoChange), lzw::kOk);
   const struct {
@@ -449,6 +452,47 @@ TEST(QuizResources, PackedResourcesUnpackToTheQuizBytes) {
   ASSERT_GE(description.size(), 1 + expectedTail.size());
   EXPECT_EQ(std::string(description.begin() + 1, description.begin() + 1 + expectedTail.size()), expectedTail);
   EXPECT_EQ(std::string(codes.begin(), codes.end()), "\r\nK2\r\n\r\n");
+}
+
+// The window's size travels in "PATCH" 106, version 2; a quiz that leaves it
+// fixed, by default or by the key, builds the resources it always built.
+TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
+  const std::string questions = "[[question]]\ntext = \"France\"\nanswer = \"Paris\"\n"
+                                "[[question]]\ntext = \"Italie\"\nanswer = \"Rome\"\n";
+  const auto resourcesOf = [](const std::string& text) {
+    const Parsed p = parse(text);
+    EXPECT_TRUE(p.ok) << p.error;
+    std::vector<Resource> resources;
+    std::string error;
+    EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
+    return resources;
+  };
+  const std::vector<Resource> without = resourcesOf("title = \"T\"\n" + questions);
+  ASSERT_EQ(without.size(), 2u);
+  const std::vector<Resource> fixed = resourcesOf("title = \"T\"\nwindow = \"fixed\"\n" + questions);
+  ASSERT_EQ(fixed.size(), 2u);
+  for (std::size_t i = 0; i < fixed.size(); ++i) EXPECT_EQ(fixed[i].data, without[i].data) << i;
+
+  const std::vector<Resource> fit = resourcesOf("title = \"T\"\nwindow = \"fit\"\n" + questions);
+  ASSERT_EQ(fit.size(), 3u);
+  EXPECT_EQ(fit[0].data, without[0].data);
+  EXPECT_EQ(fit[1].data, without[1].data);
+  EXPECT_EQ(fit[2].name, ResourceId::of(106));
+  std::vector<std::uint8_t> options;
+  ASSERT_EQ(lzw::unpack(fit[2].data, options), lzw::kOk);
+  EXPECT_EQ(options, (std::vector<std::uint8_t>{2, 0, 2, 0, 0, 0, 0, 1}));
+  // With accents ignored as well: the same version, the accent byte set.
+  const std::vector<Resource> both = resourcesOf("title = \"T\"\nwindow = \"fit\"\naccents = \"ignore\"\n" + questions);
+  ASSERT_EQ(both.size(), 3u);
+  ASSERT_EQ(lzw::unpack(both[2].data, options), lzw::kOk);
+  EXPECT_EQ(options, (std::vector<std::uint8_t>{2, 1, 2, 0, 0, 0, 0, 1}));
+
+  InspectedQuiz found;
+  std::string error;
+  ASSERT_TRUE(readQuizResources(fit, found, error)) << error;
+  EXPECT_EQ(found.content.answerOptions.window, WindowSize::Fit);
+  EXPECT_TRUE(found.notes.empty());
+  EXPECT_NE(writeQuizSource(found.content, {}, "").find("\nwindow = \"fit\"\n"), std::string::npos);
 }
 
 TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {

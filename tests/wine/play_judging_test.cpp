@@ -4,8 +4,10 @@
 
 #include "ui/judgement.h"
 #include "evaluation/verdict_words.h"
+#include "painted_label.h"
 #include "picture_pump.h"
 #include "play_fixture.h"
+#include "ui/panel_layout.h"
 
 namespace mirvo::testing {
 namespace {
@@ -219,6 +221,82 @@ TEST_F(PlayPanel, AnswerPictureReplacesTheQuestionPictureAndStays) {
   EXPECT_EQ(result(2), "BRAVO");
   EXPECT_EQ(shownBitmap(panel_, 2), nullptr);
   EXPECT_EQ(explanation(2), "Antique");
+}
+
+// A question with a text and no picture shows its text in the picture's
+// place, until a full success brings its answer picture.
+TEST_F(PlayPanel, TextCardsStandInForMissingPicturesUntilTheAnswerPicture) {
+  makeQuiz(QuizType::Picture, 1, RevealMode::TextAndPicture,
+           {{"Paris", "", "Capitale"}, {"Rome", "", ""}, {"coeur", "", "Le c\x9C" "ur"}, {"fleur", "", ""},
+            {"x", "", ""}, {"y", "", ""}});
+  const char* texts[] = {"Capitale de la France", "", "Traduisez \xAB heart \xBB avec son article : le ... ou la ... ?",
+                         "Fleurs & couleurs : une rose, un lys, une tulipe, un oeillet, une pivoine, une marguerite",
+                         "", ""};
+  for (int i = 0; i < 6; ++i) quiz_->content.questions[static_cast<std::size_t>(i)].questionText = texts[i];
+  buildPanel();
+  ASSERT_TRUE(pumpUntilPicturesIn(panel_));
+  const auto card = [&](int i) { return GetDlgItem(panel_, kTextCardBase + i); };
+  const auto rect = [&](HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, panel_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+
+  // A picture, or neither a picture nor a text: no card, as before.
+  EXPECT_EQ(card(1), nullptr);
+  EXPECT_EQ(card(2), nullptr);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel_, kPictureBoxBase + 2)));
+  EXPECT_EQ(card(5), nullptr);
+
+  // Row 1 is as tall as question 1's picture (260 x 130); the cards are
+  // centred in their cells and rows, wrapped, and show all their text.
+  for (int i : {3, 4}) {
+    SCOPED_TRACE(i);
+    HWND c = card(i);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(IsWindowVisible(c));
+    EXPECT_EQ(controlText(panel_, kTextCardBase + i), texts[i - 1]);
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(c, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
+    const RECT r = rect(c);
+    const int cellLeft = 46 + kCellPitch * ((i - 1) % kCellsPerRow);
+    EXPECT_LE(std::abs((r.left + r.right) - (2 * cellLeft + kPictureBoxSize)), 1);
+    EXPECT_LE(r.right - r.left, kPictureBoxSize);
+    EXPECT_GT(r.right - r.left, kPictureBoxSize / 2) << "a long text takes the width before it wraps";
+    RECT client{};
+    GetClientRect(c, &client);
+    HDC dc = GetDC(c);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT needed = client;
+    DrawTextA(dc, texts[i - 1], -1, &needed, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(c, dc);
+    EXPECT_LE(needed.bottom, client.bottom) << "the text is cut";
+    EXPECT_GT(needed.bottom, 20) << "the text is not wrapped";
+  }
+  const RECT card3 = rect(card(3));
+  EXPECT_LE(std::abs((card3.top + card3.bottom) - (2 * 5 + 130)), 1);
+  // Row 2 has no picture: it is as tall as its card, and its answers follow.
+  const RECT card4 = rect(card(4));
+  EXPECT_EQ(card4.top, 5 + 130 + kPictureGap + 140);  // below row 1's answers and explanations
+  EXPECT_EQ(rect(box(4)).top, card4.bottom + kPictureGap);
+  testing::expectPaintsAsWritten(card(4));
+
+  // A full success shows the answer picture in the card's place; the score
+  // counts it as any other.
+  typeAndEnter(3, "Coeur");
+  EXPECT_EQ(result(3), "BRAVO");
+  EXPECT_EQ(score(), " 1 / 6");
+  EXPECT_EQ(explanation(3), "Le c\x9C" "ur");
+  EXPECT_FALSE(IsWindowVisible(card(3)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel_, kPictureBoxBase + 3)));
+  EXPECT_EQ(bitmapSize(shownBitmap(panel_, 3)).cy, 260) << "the answer picture";
+  // Without an answer picture the card stays.
+  typeAndEnter(4, "fleur");
+  EXPECT_EQ(result(4), "BRAVO");
+  EXPECT_EQ(score(), " 2 / 6");
+  EXPECT_TRUE(IsWindowVisible(card(4)));
+  EXPECT_EQ(shownBitmap(panel_, 4), nullptr);
 }
 
 TEST_F(PlayPanel, F1SpreadsTheTextToEveryBoxNotRightAndGivesTheFocusBack) {

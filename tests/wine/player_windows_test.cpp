@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "quiz/demonstration_quiz.h"
 #include "quiz/quiz_loader.h"
 #include "quiz/quiz_model.h"
+#include "painted_label.h"
 #include "recorded_messages.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
@@ -19,6 +22,7 @@
 #include "resources/control_ids.h"
 #include "ui/header_panel.h"
 #include "ui/main_window.h"
+#include "ui/panel_state.h"
 
 namespace mirvo {
 namespace {
@@ -382,6 +386,19 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
   }
 }
 
+// The quiz maker's texts show "&" as written; the player's own labels are
+// not the maker's and keep the Static's reading.
+TEST_F(PlayerWindows, HeaderShowsTheMakersAmpersandsAsWritten) {
+  quiz_->content.title = "Fleurs & couleurs";
+  quiz_->content.creator = "Lou & Mo";
+  quiz_->content.quizExplanation = "Nommez & classez";
+  createPanels();
+  for (int id : {26, 28, 29}) {
+    SCOPED_TRACE(id);
+    testing::expectPaintsAsWritten(header(id));
+  }
+}
+
 TEST_F(PlayerWindows, HeaderRightGroupFollowsTheRightEdge) {
   createPanels();
   for (int panelWidth : {533, 800, 1200}) {
@@ -445,6 +462,98 @@ TEST_F(PlayerWindows, HeaderPaintsItsLabelsOnItsOwnBlue) {
 
   DestroyWindow(app.headerPanel);
   EXPECT_EQ(GetObjectType(panelBrush), 0u) << "the panel brush goes with the panel";
+}
+
+// ---- A window that fits its content.
+
+struct FitCase {
+  const char* name;
+  QuizType type;
+  int questions;
+  int answers;
+  RevealMode reveal;
+  WindowSize window;
+};
+
+QuizContent fitQuiz(const FitCase& c) {
+  QuizContent content;
+  content.title = c.name;
+  content.type = c.type;
+  content.answersPerQuestion = c.answers;
+  content.revealMode = c.reveal;
+  for (int i = 0; i < c.questions; ++i) content.questions.push_back({"a", c.answers == 2 ? "b" : "", "q", "", ""});
+  content.answerOptions.window = c.window;
+  return content;
+}
+
+RECT workArea() {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// The whole start-up of a quiz filled in code, up to the shown window.
+TEST(PlayerFitWindow, OpensLargeEnoughForItsContentWithinTheWorkArea) {
+  const FitCase cases[] = {
+      {"text layout", QuizType::Text, 20, 1, RevealMode::None, WindowSize::Fit},
+      {"grid of three rows", QuizType::Picture, 9, 2, RevealMode::ExplanationText, WindowSize::Fit},
+      {"grid, one answer", QuizType::Picture, 3, 1, RevealMode::None, WindowSize::Fit},
+      {"taller than the screen", QuizType::Text, 96, 1, RevealMode::None, WindowSize::Fit},
+      {"fixed", QuizType::Text, 20, 1, RevealMode::None, WindowSize::Fixed},
+  };
+  const RECT work = workArea();
+  ASSERT_GT(work.right - work.left, 1000) << "the screen is too small for this test";
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(registerMainWindowClass(self()));
+    app.labelBrush.reset(CreateSolidBrush(kLabelBrushColour));
+    app.quiz = new Quiz(fitQuiz(c));
+    openQuizWindows(self());
+    ASSERT_NE(app.questionPanel, nullptr);
+    const QuestionPanelState* state = panelStateOf(app.questionPanel);
+    ASSERT_NE(state, nullptr);
+    const PanelSize content = state->content;
+    RECT own{};
+    GetWindowRect(app.mainWindow, &own);
+    const RECT panel = clientOf(app.questionPanel);
+    if (c.window == WindowSize::Fixed) {
+      EXPECT_EQ(own.right - own.left, kMainWindowWidth);
+      EXPECT_EQ(own.bottom - own.top, kMainWindowHeight);
+      EXPECT_LT(panel.right, content.width) << "the fixed window hides the answer boxes";
+    } else {
+      // Within the work area, centred in it.
+      EXPECT_GE(own.left, work.left);
+      EXPECT_GE(own.top, work.top);
+      EXPECT_LE(own.right, work.right);
+      EXPECT_LE(own.bottom, work.bottom);
+      EXPECT_LE(std::abs((own.left - work.left) - (work.right - own.right)), 1);
+      EXPECT_LE(std::abs((own.top - work.top) - (work.bottom - own.bottom)), 1);
+      EXPECT_GE(own.right - own.left, kMainWindowWidth);
+      EXPECT_GE(own.bottom - own.top, kMainWindowHeight);
+      // The whole width, and the whole height where the screen has room.
+      EXPECT_EQ(panel.right, content.width);
+      if (content.height + 200 < work.bottom - work.top) {
+        EXPECT_GE(panel.bottom, content.height);
+        EXPECT_LE(panel.bottom, std::max<int>(content.height, kMainWindowHeight));
+      } else {
+        EXPECT_EQ(own.bottom - own.top, work.bottom - work.top);
+        EXPECT_LT(panel.bottom, content.height);
+      }
+      // The last box of the first row lies inside the panel.
+      const int lastOfRow = c.type == QuizType::Text ? 1 : 3 * c.answers;
+      RECT box{};
+      GetWindowRect(GetDlgItem(app.questionPanel, kAnswerBoxBase + lastOfRow), &box);
+      MapWindowPoints(HWND_DESKTOP, app.questionPanel, reinterpret_cast<POINT*>(&box), 2);
+      EXPECT_LE(box.right, panel.right);
+      EXPECT_GT(box.left, 0);
+    }
+    HWND mainWindow = app.mainWindow;
+    shutDownPlayer();
+    DestroyWindow(mainWindow);
+    drainMessages();
+    UnregisterClassA(kMainWindowClass, self());
+    app = AppState{};
+  }
 }
 
 std::string fileStart(const std::string& name, std::size_t length) {

@@ -13,6 +13,7 @@
 
 #include "media/media_host.h"
 #include "media/picture_fit.h"
+#include "painted_label.h"
 #include "picture_pump.h"
 #include "quiz_spec.h"
 #include "quiz/quiz_model.h"
@@ -162,7 +163,7 @@ class PanelTest : public ::testing::Test {
 };
 
 constexpr DWORD kVisibleChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kFramedLabel = kVisibleChild | WS_BORDER | SS_CENTER | SS_CENTERIMAGE;
+constexpr DWORD kFramedLabel = kVisibleChild | WS_BORDER | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
 // The Edit control trades WS_BORDER for its own frame, so the style read
 // back is compared without it.
 constexpr DWORD kAnswerBox = kVisibleChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
@@ -455,7 +456,7 @@ TEST_F(PanelTest, TwoAnswerPictureGridWithColumnAndExplanationLabels) {
     }
     const int explanation = kExplanationLabelBase + c.question;
     EXPECT_EQ(rectOf(explanation), (PanelRect{c.x, c.y + 46, 260, 65}));
-    EXPECT_EQ(styleOf(explanation), kVisibleChild | SS_CENTER);
+    EXPECT_EQ(styleOf(explanation), kVisibleChild | SS_CENTER | SS_NOPREFIX);
     EXPECT_EQ(fontOf(explanation), kGuiFont);
     EXPECT_EQ(textOf(explanation), "");
   }
@@ -468,11 +469,40 @@ TEST_F(PanelTest, TwoAnswerPictureGridWithColumnAndExplanationLabels) {
     EXPECT_EQ(rectOf(columns[n]), columnRects[n]);
     EXPECT_EQ(textOf(columns[n]), n % 2 == 0 ? "Ann\xE9" "e" : "R\xE9" "alisateur");
     EXPECT_EQ(fontOf(columns[n]), kGuiFont);
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(columns[n], GWL_STYLE)), kVisibleChild);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(columns[n], GWL_STYLE)), kVisibleChild | SS_NOPREFIX);
   }
   EXPECT_EQ(item(kAnswerBoxBase + 9), nullptr);
   EXPECT_EQ(content().width, 970);
   EXPECT_EQ(content().height, 760);
+}
+
+// Question texts, column labels and revealed explanations show "&" as the
+// quiz maker wrote it.
+TEST_F(PanelTest, MakersTextsShowTheirAmpersandsAsWritten) {
+  writeSheet("Rose\r\nRouge\r\n");
+  const struct {
+    QuizType type;
+    int answers;
+    RevealMode reveal;
+  } layouts[] = {{QuizType::Text, 1, RevealMode::None}, {QuizType::Picture, 2, RevealMode::ExplanationText}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(static_cast<int>(layout.type));
+    QuizSpec quiz;
+    fillQuiz(quiz, layout.type, 1, layout.answers, layout.reveal);
+    quiz.columnLabel1 = "Fleur & tige";
+    quiz.columnLabel2 = "Couleur & ton";
+    quiz.addQuestion("Rose", "Rouge", "Fleurs & couleurs", "Rose & rouge");
+    ASSERT_NE(build(quiz), nullptr);
+    std::vector<HWND> labels = allWithId(layout.type == QuizType::Text ? kQuestionLabelId : kColumnLabelId);
+    if (layout.type != QuizType::Text) {
+      ASSERT_EQ(textOf(kExplanationLabelBase + 1), "Rose & rouge");
+      labels.push_back(item(kExplanationLabelBase + 1));
+    }
+    ASSERT_FALSE(labels.empty());
+    for (HWND label : labels) testing::expectPaintsAsWritten(label);
+    DestroyWindow(panel_);
+    panel_ = nullptr;
+  }
 }
 
 TEST_F(PanelTest, MediaCellsHaveButtonsBeforeTheirAnswers) {

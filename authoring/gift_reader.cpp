@@ -1,0 +1,247 @@
+// GIFT, the plain-text question format of learning platforms: questions
+// apart by blank lines, answers in braces. Only short-answer questions
+// become quiz questions; every other kind is named and skipped.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "authoring/question_import.h"
+
+namespace mirvo::authoring {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Where `what` starts in `s` from `from` on, not counting escaped characters
+// (a "\" takes the character after it).
+std::size_t findUnescaped(std::string_view s, std::string_view what, std::size_t from = 0) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (s.substr(i).starts_with(what)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// \~ \= \# \{ \} \: \\ stand for the character; \n for a line break.
+std::string unescaped(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      ++i;
+      out += s[i] == 'n' ? '\n' : s[i];
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+enum class TextFormat { Moodle, Html, Plain, Markdown };
+struct FormatPrefix {
+  std::string_view prefix;
+  TextFormat format;
+};
+constexpr std::array<FormatPrefix, 4> kFormats = {{{"[html]", TextFormat::Html},
+                                                   {"[moodle]", TextFormat::Moodle},
+                                                   {"[plain]", TextFormat::Plain},
+                                                   {"[markdown]", TextFormat::Markdown}}};
+
+// One question's lines, joined, and where each line started in the file.
+class Block {
+ public:
+  void add(std::uint32_t line, std::string_view text) {
+    starts_.push_back({text_.size(), line});
+    text_ += text;
+    text_ += '\n';
+  }
+  bool empty() const { return starts_.empty(); }
+  void clear() {
+    text_.clear();
+    starts_.clear();
+  }
+  const std::string& text() const { return text_; }
+  std::uint32_t lineAt(std::size_t offset) const {
+    std::uint32_t line = starts_.empty() ? 0 : starts_.front().second;
+    for (const auto& [start, number] : starts_) {
+      if (start > offset) break;
+      line = number;
+    }
+    return line;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<std::size_t, std::uint32_t>> starts_;
+};
+
+class GiftReader {
+ public:
+  BankReading read(std::string_view text) {
+    Block block;
+    int depth = 0;  // a blank line inside braces does not end the question
+    std::uint32_t number = 0;
+    for (std::size_t at = 0; at <= text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view line = text.substr(at, end - at);
+      at = end + 1;
+      ++number;
+      const std::string_view t = trimmed(line);
+      if (t.starts_with("//")) continue;
+      if (t.empty() && depth == 0) {
+        question(block);
+        block.clear();
+        continue;
+      }
+      block.add(number, line);
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') ++i;
+        else if (line[i] == '{') ++depth;
+        else if (line[i] == '}' && depth > 0) --depth;
+      }
+    }
+    question(block);
+    return std::move(out_);
+  }
+
+ private:
+  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, "skipped " + what}); }
+  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, what}); }
+  static std::string kindOf(const char* kind) {
+    return std::string(kind) + " (only short-answer questions are imported)";
+  }
+
+  std::string plain(std::string_view raw, TextFormat format) {
+    const std::string text = unescaped(raw);
+    return format == TextFormat::Html ? plainTextOfHtml(text) : std::string(trimmed(text));
+  }
+
+  void question(const Block& block) {
+    if (block.empty()) return;
+    std::string_view s = block.text();
+    std::size_t i = 0;
+    // A category line, with or without the question after it.
+    if (trimmed(s).starts_with("$CATEGORY:")) {
+      const std::size_t nl = s.find('\n', s.find("$CATEGORY:"));
+      i = nl == std::string_view::npos ? s.size() : nl + 1;
+      if (trimmed(s.substr(i)).empty()) return;
+    }
+    while (i < s.size() && isBlank(s[i])) ++i;
+    const std::uint32_t line = block.lineAt(i);
+    std::string title;
+    if (s.substr(i).starts_with("::")) {
+      const std::size_t close = findUnescaped(s, "::", i + 2);
+      if (close == std::string_view::npos) return skip(line, "a question whose ::title:: is never closed");
+      title = unescaped(trimmed(s.substr(i + 2, close - i - 2)));
+      i = close + 2;
+    }
+    while (i < s.size() && isBlank(s[i])) ++i;
+    TextFormat format = TextFormat::Moodle;
+    for (const FormatPrefix& f : kFormats) {
+      if (s.substr(i).starts_with(f.prefix)) {
+        format = f.format;
+        i += f.prefix.size();
+        break;
+      }
+    }
+    const std::size_t open = findUnescaped(s, "{", i);
+    if (open == std::string_view::npos) return skip(line, "a description (no answer in braces)");
+    const std::size_t close = findUnescaped(s, "}", open + 1);
+    if (close == std::string_view::npos) return skip(line, "a question whose answer block \"{\" is never closed");
+    std::string_view body = s.substr(open + 1, close - open - 1);
+    std::string_view feedback;
+    if (const std::size_t general = findUnescaped(body, "####"); general != std::string_view::npos) {
+      feedback = body.substr(general + 4);
+      body = body.substr(0, general);
+    }
+    const std::string_view answers = trimmed(body);
+    if (answers.empty()) return skip(line, kindOf("an essay question"));
+    if (answers.front() == '#') return skip(line, kindOf("a numerical question"));
+    if (answers.front() != '=' && answers.front() != '~') {
+      static constexpr std::array<std::string_view, 4> kTruth = {"T", "F", "TRUE", "FALSE"};
+      const std::string_view word = trimmed(answers.substr(0, findUnescaped(answers, "#")));
+      std::string upper(word);
+      for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      if (std::find(kTruth.begin(), kTruth.end(), upper) != kTruth.end()) {
+        return skip(line, kindOf("a true/false question"));
+      }
+      return skip(line, "a question whose answers do not start with \"=\" or \"~\"");
+    }
+    // Each unescaped "=" or "~" starts an answer.
+    struct Choice {
+      char mark;
+      std::string_view raw;
+      std::size_t offset;
+    };
+    std::vector<Choice> choices;
+    const std::size_t base = static_cast<std::size_t>(answers.data() - s.data());
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+      if (answers[k] == '\\') {
+        ++k;
+        continue;
+      }
+      if (answers[k] == '=' || answers[k] == '~') choices.push_back({answers[k], {}, base + k});
+    }
+    for (std::size_t c = 0; c < choices.size(); ++c) {
+      const std::size_t from = choices[c].offset + 1;
+      const std::size_t to = c + 1 < choices.size() ? choices[c + 1].offset : base + answers.size();
+      choices[c].raw = s.substr(from, to - from);
+    }
+    const auto has = [&](auto test) { return std::any_of(choices.begin(), choices.end(), test); };
+    if (has([](const Choice& c) { return c.mark == '~'; })) return skip(line, kindOf("a multiple-choice question"));
+    if (has([](const Choice& c) { return findUnescaped(c.raw, "->") != std::string_view::npos; })) {
+      return skip(line, kindOf("a matching question"));
+    }
+    BankQuestion q;
+    q.line = line;
+    for (const Choice& c : choices) {
+      std::string_view raw = trimmed(c.raw);
+      const std::uint32_t at = block.lineAt(c.offset);
+      int weight = 100;
+      if (raw.starts_with('%')) {
+        const std::size_t end = raw.find('%', 1);
+        if (end != std::string_view::npos) {
+          weight = std::atoi(std::string(raw.substr(1, end - 1)).c_str());
+          raw = trimmed(raw.substr(end + 1));
+        }
+      }
+      const std::size_t hash = findUnescaped(raw, "#");
+      const std::string answer = plain(raw.substr(0, hash), format);
+      if (weight != 100) {
+        change(at, "partial-credit answer \"" + answer + "\" (" + std::to_string(weight) +
+                       "%) dropped: the player judges an answer right or wrong");
+        continue;
+      }
+      if (hash != std::string_view::npos && !trimmed(raw.substr(hash + 1)).empty()) {
+        change(at, "the feedback of answer \"" + answer + "\" dropped: the player has one explanation a question");
+      }
+      (q.answer.empty() ? q.answer : q.accept.emplace_back()) = answer;
+    }
+    if (q.answer.empty()) return skip(line, "a short-answer question with no answer worth full marks");
+    // A missing-word question keeps its place for the answer.
+    const std::string_view after = trimmed(s.substr(close + 1));
+    std::string stem(trimmed(s.substr(i, open - i)));
+    if (!after.empty()) stem += " _____ " + std::string(after);
+    q.text = plain(stem, format);
+    if (q.text.empty()) q.text = title;
+    q.explanation = plain(feedback, format);
+    out_.questions.push_back(std::move(q));
+  }
+
+  BankReading out_;
+};
+
+}  // namespace
+
+BankReading readGift(std::string_view utf8) { return GiftReader().read(utf8); }
+
+}  // namespace mirvo::authoring

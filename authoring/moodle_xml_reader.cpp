@@ -1,0 +1,206 @@
+// Question-bank XML files as learning platforms export them: <quiz> holding
+// <question type="..."> elements. Short-answer questions come in with their
+// pictures; every other type is named and skipped. The XML is read by
+// rapidxml, which gives no line numbers: a node's place in the buffer it
+// parsed in place is counted back to a line of the untouched text.
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "authoring/base64.h"
+#include "authoring/question_import.h"
+
+namespace mirvo::authoring {
+namespace {
+
+using Node = rapidxml::xml_node<char>;
+
+struct TypeName {
+  std::string_view type;
+  std::string_view said;
+};
+constexpr std::array<TypeName, 10> kTypes = {{{"multichoice", "a multiple-choice question"},
+                                              {"truefalse", "a true/false question"},
+                                              {"matching", "a matching question"},
+                                              {"numerical", "a numerical question"},
+                                              {"essay", "an essay question"},
+                                              {"description", "a description"},
+                                              {"cloze", "an embedded-answers (cloze) question"},
+                                              {"calculated", "a calculated question"},
+                                              {"ddwtos", "a drag-and-drop question"},
+                                              {"gapselect", "a select-missing-words question"}}};
+
+constexpr std::string_view kPluginFile = "@@PLUGINFILE@@/";
+constexpr double kFullMarks = 100.0;
+constexpr double kFractionTolerance = 1e-6;
+
+std::string attribute(const Node* n, const char* name) {
+  const rapidxml::xml_attribute<char>* a = n->first_attribute(name);
+  return a ? std::string(a->value(), a->value_size()) : std::string();
+}
+
+// The text of an element: its character data and CDATA sections, in order.
+std::string textOf(const Node* n) {
+  std::string out;
+  if (!n) return out;
+  for (const Node* c = n->first_node(); c; c = c->next_sibling()) {
+    if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata) out.append(c->value(), c->value_size());
+  }
+  return out;
+}
+
+// <questiontext><text>…</text></questiontext> and the like.
+std::string innerText(const Node* n, const char* child) {
+  const Node* c = n ? n->first_node(child) : nullptr;
+  return c ? textOf(c->first_node("text")) : std::string();
+}
+
+bool isHtmlFormat(const Node* n) {
+  const std::string format = n ? attribute(n, "format") : std::string();
+  return format != "plain_text" && format != "markdown";
+}
+
+std::string readable(const Node* n, const char* child) {
+  const Node* c = n->first_node(child);
+  const std::string text = innerText(n, child);
+  return isHtmlFormat(c) ? plainTextOfHtml(text) : text;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The file names a text's pictures refer to, %XX decoded, in order.
+std::vector<std::string> pluginFiles(std::string_view html) {
+  std::vector<std::string> names;
+  for (std::size_t at = html.find(kPluginFile); at != std::string_view::npos; at = html.find(kPluginFile, at + 1)) {
+    std::size_t end = at + kPluginFile.size();
+    std::string name;
+    for (; end < html.size() && std::string_view("\"' <>?#").find(html[end]) == std::string_view::npos; ++end) {
+      if (html[end] == '%' && end + 2 < html.size() && hexDigit(html[end + 1]) >= 0 && hexDigit(html[end + 2]) >= 0) {
+        name += static_cast<char>(hexDigit(html[end + 1]) * 16 + hexDigit(html[end + 2]));
+        end += 2;
+      } else {
+        name += html[end];
+      }
+    }
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+class MoodleReader {
+ public:
+  explicit MoodleReader(std::string_view text) : text_(text), buffer_(text.begin(), text.end()) {
+    buffer_.push_back('\0');
+  }
+
+  BankReading read() {
+    rapidxml::xml_document<char> doc;
+    try {
+      doc.parse<rapidxml::parse_default>(buffer_.data());
+    } catch (const rapidxml::parse_error& e) {
+      out_.notes.push_back({lineOf(e.where<char>()), false,
+                            std::string("skipped the whole file: it is not well-formed XML (") + e.what() + ")"});
+      return std::move(out_);
+    }
+    const Node* quiz = doc.first_node("quiz");
+    if (!quiz) {
+      out_.notes.push_back({1, false, "skipped the whole file: no <quiz> element, so no question-bank XML"});
+      return std::move(out_);
+    }
+    for (const Node* q = quiz->first_node("question"); q; q = q->next_sibling("question")) question(q);
+    return std::move(out_);
+  }
+
+ private:
+  std::uint32_t lineOf(const char* p) const {
+    if (p < buffer_.data() || p > buffer_.data() + text_.size()) return 0;
+    const auto offset = static_cast<std::size_t>(p - buffer_.data());
+    return static_cast<std::uint32_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
+  }
+  std::uint32_t lineOf(const Node* n) const { return lineOf(n->name()); }
+  void change(const Node* n, const std::string& what) { out_.notes.push_back({lineOf(n), true, what}); }
+
+  void question(const Node* q) {
+    const std::string type = attribute(q, "type");
+    if (type == "category") return;
+    if (type != "shortanswer") {
+      const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
+      const std::string said = known != kTypes.end() ? std::string(known->said) : "a \"" + type + "\" question";
+      out_.notes.push_back({lineOf(q), false, "skipped " + said + " (only short-answer questions are imported)"});
+      return;
+    }
+    BankQuestion b;
+    b.line = lineOf(q);
+    b.text = readable(q, "questiontext");
+    b.explanation = readable(q, "generalfeedback");
+    picture(q, b);
+    if (const Node* u = q->first_node("usecase"); u && std::atoi(textOf(u).c_str()) == 1) {
+      change(u, "usecase 1 (case matters) cannot be kept: the player ignores case");
+    }
+    for (const Node* a = q->first_node("answer"); a; a = a->next_sibling("answer")) {
+      const std::string text = textOf(a->first_node("text"));
+      const double fraction = std::strtod(attribute(a, "fraction").c_str(), nullptr);
+      if (fraction < kFullMarks - kFractionTolerance) {
+        change(a, "answer \"" + text + "\" (fraction " + attribute(a, "fraction") +
+                      ") dropped: the player judges an answer right or wrong");
+        continue;
+      }
+      if (text.find('*') != std::string::npos) {
+        change(a, "answer \"" + text + "\": \"*\" is a wildcard there; the player takes it as a character");
+      }
+      if (!plainTextOfHtml(innerText(a, "feedback")).empty()) {
+        change(a, "the feedback of answer \"" + text + "\" dropped: the player has one explanation a question");
+      }
+      (b.answer.empty() ? b.answer : b.accept.emplace_back()) = text;
+    }
+    if (b.answer.empty()) {
+      out_.notes.push_back({b.line, false, "skipped a short-answer question with no answer worth full marks"});
+      return;
+    }
+    out_.questions.push_back(std::move(b));
+  }
+
+  // The first picture the question's text shows, from the files embedded
+  // beside it.
+  void picture(const Node* q, BankQuestion& b) {
+    const Node* text = q->first_node("questiontext");
+    if (!text) return;
+    const std::vector<std::string> names = pluginFiles(innerText(q, "questiontext"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) {
+        change(text, "picture \"" + names[i] + "\" dropped: a question shows one picture");
+        continue;
+      }
+      const Node* file = text->first_node("file");
+      while (file && attribute(file, "name") != names[i]) file = file->next_sibling("file");
+      if (!file) {
+        change(text, "picture \"" + names[i] + "\" dropped: the file does not hold it");
+        continue;
+      }
+      std::optional<std::vector<std::uint8_t>> bytes = base64Decode(textOf(file));
+      if (!bytes || attribute(file, "encoding") != "base64") {
+        change(file, "picture \"" + names[i] + "\" dropped: it is not in base64");
+        continue;
+      }
+      b.mediaName = names[i];
+      b.media = std::move(*bytes);
+    }
+  }
+
+  std::string_view text_;
+  std::vector<char> buffer_;
+  BankReading out_;
+};
+
+}  // namespace
+
+BankReading readMoodleXml(std::string_view utf8) { return MoodleReader(utf8).read(); }
+
+}  // namespace mirvo::authoring

@@ -1,0 +1,177 @@
+#include "authoring/question_export.h"
+
+#include <algorithm>
+
+#include "authoring/base64.h"
+#include "authoring/text_encoding.h"
+#include "authoring/xml_writer.h"
+
+namespace mirvo::authoring {
+namespace {
+
+// A two-answer question becomes one question a box, its column label (or
+// "answer 2") saying which.
+struct BankEntry {
+  std::string text, answer, explanation;  // UTF-8
+  std::vector<std::string> accept;
+  const MediaFile* picture = nullptr;
+};
+
+std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaFile> media, WrittenBank& out) {
+  std::vector<BankEntry> entries;
+  const bool two = quiz.answersPerQuestion == 2;
+  const bool explained = quiz.revealMode == RevealMode::ExplanationText || quiz.revealMode == RevealMode::TextAndPicture;
+  for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+    const QuestionContent& q = quiz.questions[i];
+    const int position = static_cast<int>(i);
+    const MediaFile* picture = nullptr;
+    for (const MediaFile& m : media) {
+      if (m.question == position + 1 && m.role == MediaRole::Question && quiz.type == QuizType::Picture) picture = &m;
+    }
+    for (int box = 1; box <= (two ? 2 : 1); ++box) {
+      BankEntry e;
+      e.text = cp1252ToUtf8(q.questionText);
+      if (two) {
+        const std::string& label = box == 1 ? quiz.columnLabel1 : quiz.columnLabel2;
+        const std::string which = label.empty() ? "answer " + std::to_string(box) : cp1252ToUtf8(label);
+        e.text = e.text.empty() ? which : e.text + " (" + which + ")";
+      }
+      e.answer = cp1252ToUtf8(box == 1 ? q.answer1 : q.answer2);
+      for (const std::string& a : quiz.answerOptions.acceptedFor(position, box)) e.accept.push_back(cp1252ToUtf8(a));
+      if (explained) e.explanation = cp1252ToUtf8(q.explanation);
+      e.picture = picture;
+      entries.push_back(std::move(e));
+    }
+  }
+  if (two) out.notes.push_back("each question's two answers are written as two questions");
+  if (isMediaType(quiz.type)) out.notes.push_back("the clips (only pictures go into a question bank)");
+  for (const MediaFile& m : media) {
+    if (m.role == MediaRole::AnswerPicture) {
+      out.notes.push_back("the pictures shown for a right answer");
+      break;
+    }
+  }
+  if (std::any_of(quiz.rewardCodes.begin(), quiz.rewardCodes.end(), [](const std::string& c) { return !c.empty(); })) {
+    out.notes.push_back("the reward codes");
+  }
+  if (quiz.answerOptions.accents == AccentRule::Ignore) out.notes.push_back("accents = \"ignore\"");
+  return entries;
+}
+
+// ~ = # { } : and \ stand for themselves only escaped; a line break is \n.
+std::string giftEscaped(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    if (c == '\r') continue;
+    if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string writeGift(const QuizContent& quiz, const std::vector<BankEntry>& entries) {
+  std::string s = "// " + cp1252ToUtf8(quiz.title) + " (written by mirvo export)\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const BankEntry& e = entries[i];
+    // A text that opens with "[" would be read as a format such as [html].
+    s += "\n::Q" + std::to_string(i + 1) + "::" + (e.text.starts_with('[') ? "[plain]" : "") + giftEscaped(e.text);
+    s += " {=" + giftEscaped(e.answer);
+    for (const std::string& a : e.accept) s += " =" + giftEscaped(a);
+    if (!e.explanation.empty()) s += " ####" + giftEscaped(e.explanation);
+    s += "}\n";
+  }
+  return s;
+}
+
+std::string htmlEscaped(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\n': out += "<br>"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Texts a question holds go in as <text> inside their own element.
+XmlWriter::Node* texted(XmlWriter& xml, XmlWriter::Node* parent, const char* name, std::string_view value,
+                        const char* format) {
+  XmlWriter::Node* n = xml.element(parent, name);
+  if (format) xml.attribute(n, "format", format);
+  xml.element(n, "text", value);
+  return n;
+}
+
+std::string pictureName(const MediaFile& m) {
+  const std::size_t slash = m.name.rfind('/');
+  return slash == std::string::npos ? m.name : m.name.substr(slash + 1);
+}
+
+std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
+  XmlWriter xml;
+  auto* quiz = xml.element(nullptr, "quiz");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const BankEntry& e = entries[i];
+    auto* q = xml.element(quiz, "question");
+    xml.attribute(q, "type", "shortanswer");
+    texted(xml, q, "name", e.text.empty() ? "Q" + std::to_string(i + 1) : e.text, nullptr);
+    std::string html = "<p>" + htmlEscaped(e.text) + "</p>";
+    if (e.picture) {
+      // The name as a URL path: a blank or a % would break it.
+      std::string url;
+      for (char c : pictureName(*e.picture)) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= ' ' || b >= 0x7F || c == '%' || c == '"' || c == '#' || c == '?') {
+          url += '%';
+          url += kHex[b >> 4];
+          url += kHex[b & 0xF];
+        } else {
+          url += c;
+        }
+      }
+      html += "<p><img src=\"@@PLUGINFILE@@/" + url + "\" alt=\"\"></p>";
+    }
+    auto* text = texted(xml, q, "questiontext", html, "html");
+    if (e.picture) {
+      auto* file = xml.element(text, "file", base64Encode(e.picture->bytes));
+      xml.attribute(file, "name", pictureName(*e.picture));
+      xml.attribute(file, "path", "/");
+      xml.attribute(file, "encoding", "base64");
+    }
+    texted(xml, q, "generalfeedback", e.explanation.empty() ? "" : "<p>" + htmlEscaped(e.explanation) + "</p>", "html");
+    xml.element(q, "defaultgrade", "1");
+    xml.element(q, "penalty", "0");
+    xml.element(q, "hidden", "0");
+    xml.element(q, "usecase", "0");
+    std::vector<std::string> answers = {e.answer};
+    answers.insert(answers.end(), e.accept.begin(), e.accept.end());
+    for (const std::string& a : answers) {
+      auto* answer = texted(xml, q, "answer", a, "moodle_auto_format");
+      xml.attribute(answer, "fraction", "100");
+      texted(xml, answer, "feedback", "", "html");
+    }
+  }
+  return xml.print();
+}
+
+}  // namespace
+
+WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
+  WrittenBank out;
+  const std::vector<BankEntry> entries = entriesOf(quiz, media, out);
+  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries);
+  if (format == BankFormat::Gift && quiz.type == QuizType::Picture) out.notes.push_back("the pictures (GIFT holds text only)");
+  return out;
+}
+
+}  // namespace mirvo::authoring

@@ -1,0 +1,24 @@
+#pragma once
+// A quiz written out as short-answer questions for a learning platform's
+// question bank, in GIFT or in its XML format: the answer and the accepted
+// ones, the explanation as general feedback, the pictures embedded in the
+// XML. importQuestions reads either back to the same questions.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/quiz_source.h"
+
+namespace mirvo::authoring {
+
+enum class BankFormat { Gift, MoodleXml };
+
+struct WrittenBank {
+  std::string text;                // UTF-8
+  std::vector<std::string> notes;  // what the format cannot carry ("the reward codes")
+};
+
+WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format);
+
+}  // namespace mirvo::authoring

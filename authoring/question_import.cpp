@@ -1,0 +1,385 @@
+#include "authoring/question_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "authoring/text_encoding.h"
+#include "evaluation/answer_matcher.h"
+#include "quiz/description_format.h"
+
+namespace mirvo::authoring {
+namespace {
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Latin-1's named characters, U+00A0 to U+00FF in order, the ones teachers'
+// editors write most; the few beyond them follow.
+constexpr std::array<std::string_view, 96> kLatin1Names = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+struct NamedCharacter {
+  std::string_view name;
+  char32_t c;
+};
+constexpr std::array<NamedCharacter, 19> kOtherNames = {{{"amp", '&'},       {"lt", '<'},         {"gt", '>'},
+                                                         {"quot", '"'},      {"apos", '\''},      {"euro", 0x20AC},
+                                                         {"ndash", 0x2013},  {"mdash", 0x2014},   {"lsquo", 0x2018},
+                                                         {"rsquo", 0x2019},  {"sbquo", 0x201A},   {"ldquo", 0x201C},
+                                                         {"rdquo", 0x201D},  {"bdquo", 0x201E},   {"hellip", 0x2026},
+                                                         {"bull", 0x2022},   {"trade", 0x2122},   {"oelig", 0x0153},
+                                                         {"OElig", 0x0152}}};
+
+std::optional<char32_t> namedCharacter(std::string_view name) {
+  for (std::size_t i = 0; i < kLatin1Names.size(); ++i) {
+    if (kLatin1Names[i] == name) return static_cast<char32_t>(kNoBreakSpace + i);
+  }
+  for (const NamedCharacter& n : kOtherNames) {
+    if (n.name == name) return n.c;
+  }
+  return std::nullopt;
+}
+
+// "&#233;", "&#xE9;" or "&eacute;" at the start of `s`: its character and
+// length; nullopt for anything else, which stays as written.
+std::optional<char32_t> characterReference(std::string_view s, std::size_t& length) {
+  const std::size_t semicolon = s.find(';');
+  if (s.size() < 3 || s[0] != '&' || semicolon == std::string_view::npos || semicolon > 10) return std::nullopt;
+  const std::string_view body = s.substr(1, semicolon - 1);
+  length = semicolon + 1;
+  if (body.empty()) return std::nullopt;
+  if (body[0] != '#') return namedCharacter(body);
+  const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  if (digits.empty()) return std::nullopt;
+  char32_t c = 0;
+  for (char d : digits) {
+    int v = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+    if (v < 0) return std::nullopt;
+    c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
+    if (c > 0x10FFFF) return kReplacement;
+  }
+  if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+  return c;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Blanks of every kind (a no-break space too: an answer typed with one
+// could never be matched) run together into one space, none at either end.
+std::string collapseBlanks(std::string_view s) {
+  std::string out;
+  bool blank = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool nbsp = s.substr(i).starts_with("\xC2\xA0");
+    if (isBlank(s[i]) || nbsp) {
+      blank = true;
+      i += nbsp ? 1 : 0;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += s[i];
+  }
+  return out;
+}
+
+bool isPictureBytes(std::span<const std::uint8_t> b) {
+  const bool jpeg = b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+  const bool gif = b.size() >= 6 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8';
+  return jpeg || gif;
+}
+
+QuizType mediaKind(const BankQuestion& q) {
+  if (isPictureBytes(q.media)) return QuizType::Picture;
+  const std::string name = lowerAscii(q.mediaName);
+  if (name.ends_with(".mp3")) return QuizType::Audio;
+  if (name.ends_with(".avi")) return QuizType::Video;
+  return QuizType::Text;  // nothing the player shows or plays
+}
+
+std::string counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// One bank question in the player's texts, or why it cannot be one.
+struct QuizQuestion {
+  std::uint32_t line = 0;
+  QuestionContent content;
+  std::vector<std::string> accept;
+  const BankQuestion* bank = nullptr;
+  bool hasMedia = false;
+};
+
+class QuizAssembler {
+ public:
+  explicit QuizAssembler(std::vector<SourceProblem>& notes) : notes_(notes) {}
+
+  std::optional<QuizQuestion> question(const BankQuestion& b) {
+    QuizQuestion q;
+    q.line = b.line;
+    q.bank = &b;
+    const std::string answer = collapseBlanks(b.answer);
+    if (answer.empty()) return skip(b.line, "a question without an answer");
+    if (!held(b.line, collapseBlanks(b.text), "text", q.content.questionText, false)) return std::nullopt;
+    if (!held(b.line, answer, "answer", q.content.answer1, false, TextUse::Typed)) return std::nullopt;
+    for (std::size_t i = 0; i < b.accept.size(); ++i) {
+      const std::string text = collapseBlanks(b.accept[i]);
+      std::string cp1252;
+      if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true, TextUse::Typed)) continue;
+      const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, AccentRule::Exact); };
+      if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
+        change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
+        continue;
+      }
+      if (q.accept.size() == kMaxAcceptedAnswers) {
+        change(b.line, "accepted answer \"" + text + "\" dropped: at most " + std::to_string(kMaxAcceptedAnswers) +
+                           " fit");
+        continue;
+      }
+      q.accept.push_back(std::move(cp1252));
+    }
+    held(b.line, collapseBlanks(b.explanation), "explanation", q.content.explanation, true);
+    if (!b.mediaName.empty()) {
+      if (mediaKind(b) == QuizType::Text) {
+        change(b.line, "media \"" + b.mediaName + "\" dropped: the player shows JPEG and GIF pictures and plays MP3 "
+                                                  "and AVI clips");
+      } else {
+        q.hasMedia = true;
+      }
+    }
+    return q;
+  }
+
+  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, "skipped " + what}); }
+  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, what}); }
+
+ private:
+  std::nullopt_t skip(std::uint32_t line, const std::string& what) {
+    skipNote(line, what);
+    return std::nullopt;
+  }
+
+  // A text converted for the player; when it cannot be held, the question
+  // is skipped (or, `optional`, the text dropped), said in check's words.
+  bool held(std::uint32_t line, const std::string& utf8, const std::string& name, std::string& out, bool optional,
+            TextUse use = TextUse::Shown) {
+    const std::vector<std::string> problems = quizTextProblems(utf8, name, out, use);
+    if (problems.empty()) return true;
+    out.clear();
+    for (const std::string& p : problems) {
+      if (optional) {
+        change(line, p + "; dropped");
+      } else {
+        skipNote(line, "a question: " + p);
+      }
+    }
+    return false;
+  }
+
+  std::vector<SourceProblem>& notes_;
+};
+
+// Up to kMaxQuestions a quiz, the quizzes as even as they can be.
+std::vector<std::span<const QuizQuestion>> chunksOf(std::span<const QuizQuestion> all, bool split) {
+  if (!split || all.size() <= static_cast<std::size_t>(kMaxQuestions)) return {all};
+  const std::size_t count = (all.size() + kMaxQuestions - 1) / kMaxQuestions;
+  const std::size_t each = (all.size() + count - 1) / count;
+  std::vector<std::span<const QuizQuestion>> chunks;
+  for (std::size_t at = 0; at < all.size(); at += each) chunks.push_back(all.subspan(at, std::min(each, all.size() - at)));
+  return chunks;
+}
+
+ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::string& stem, const ImportOptions& options,
+                       std::vector<SourceProblem>& notes) {
+  QuizContent quiz;
+  quiz.title = utf8ToCp1252Replacing(stem, '_').substr(0, kMaxTextLength);
+  // A layout for media only when every question has media of one kind;
+  // otherwise a text quiz, which has no place for them.
+  const QuizType kind = questions.front().hasMedia ? mediaKind(*questions.front().bank) : QuizType::Text;
+  const bool everyOne = std::all_of(questions.begin(), questions.end(), [&](const QuizQuestion& q) {
+    return q.hasMedia && mediaKind(*q.bank) == kind;
+  });
+  quiz.type = everyOne ? kind : QuizType::Text;
+  const bool explained =
+      std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
+  quiz.revealMode = explained ? RevealMode::ExplanationText : RevealMode::None;
+  // Kept all the same: they go back out with export --format, and a
+  // picture layout shows them.
+  if (explained && quiz.type == QuizType::Text) {
+    notes.push_back({0, true, "the explanations are kept, but a text quiz reveals none (check says so too); a picture "
+                              "layout shows them"});
+  }
+  ImportedQuiz out;
+  out.fileName = stem + ".toml";
+  for (const QuizQuestion& q : questions) {
+    const int number = static_cast<int>(quiz.questions.size()) + 1;
+    quiz.questions.push_back(q.content);
+    quiz.answerOptions.accepted.push_back({q.accept, {}});
+    if (!q.hasMedia) continue;
+    if (quiz.type == QuizType::Text) {
+      notes.push_back({q.line, true,
+                       "media \"" + q.bank->mediaName +
+                           "\" dropped: only a quiz in which every question has a picture (or every one a clip of "
+                           "one kind) shows them"});
+      continue;
+    }
+    const std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
+    out.media.push_back({number, MediaRole::Question, "media/" + stem + "-" + generated.substr(generated.find('/') + 1),
+                         q.bank->media});
+  }
+  if (!quiz.answerOptions.inUse()) quiz.answerOptions.accepted.clear();
+  out.questions = quiz.questions.size();
+  out.source = writeQuizSource(quiz, out.media, "Imported from " + options.fromFile + " by mirvo import");
+  return out;
+}
+
+bool looksLikeGift(std::string_view text) {
+  // An answer block opening with = or ~ (after blanks), or a ::title::.
+  for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+    std::size_t k = at + 1;
+    while (k < text.size() && isBlank(text[k])) ++k;
+    if (k < text.size() && (text[k] == '=' || text[k] == '~' || text[k] == '#' || text[k] == 'T' || text[k] == 'F')) {
+      return true;
+    }
+  }
+  return text.starts_with("::") || text.find("\n::") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<SourceProblem>& notes) {
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (raw.starts_with("\xEF\xBB\xBF")) return std::string(raw.substr(3));
+  const bool little = raw.starts_with("\xFF\xFE");
+  if (little || raw.starts_with("\xFE\xFF")) {
+    std::string out;
+    bool damaged = raw.size() % 2 != 0;
+    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
+      const auto unit = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(raw[k]), b = static_cast<unsigned char>(raw[k + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+      };
+      char32_t c = unit(i);
+      if (c >= 0xD800 && c <= 0xDBFF && i + 3 < raw.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+        i += 2;
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        c = kReplacement;
+        damaged = true;
+      }
+      appendUtf8(out, c);
+    }
+    if (damaged) notes.push_back({0, true, "the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\""});
+    return out;
+  }
+  if (isUtf8(raw)) return std::string(raw);
+  notes.push_back({0, true, "the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)"});
+  return cp1252ToUtf8(raw);
+}
+
+std::string plainTextOfHtml(std::string_view html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size();) {
+    if (html[i] == '<') {
+      const std::size_t end = html.find('>', i);
+      if (end == std::string_view::npos) break;  // a cut tag shows nothing
+      std::string_view tag = html.substr(i + 1, end - i - 1);
+      if (tag.starts_with('/')) tag.remove_prefix(1);
+      const std::string name = lowerAscii(tag.substr(0, tag.find_first_of(" \t\r\n/")));
+      // A break or a block between two words must not glue them together.
+      static constexpr std::array<std::string_view, 12> kBreaks = {"br", "p",  "div", "li", "tr", "td",
+                                                                   "th", "h1", "h2",  "h3", "ul", "ol"};
+      if (std::find(kBreaks.begin(), kBreaks.end(), name) != kBreaks.end()) out += ' ';
+      i = end + 1;
+      continue;
+    }
+    std::size_t length = 0;
+    if (html[i] == '&') {
+      if (const std::optional<char32_t> c = characterReference(html.substr(i), length)) {
+        appendUtf8(out, *c == kNoBreakSpace ? U' ' : *c);
+        i += length;
+        continue;
+      }
+    }
+    out += html[i++];
+  }
+  return collapseBlanks(out);
+}
+
+ImportFormat guessImportFormat(std::string_view fileName, std::span<const std::uint8_t> bytes) {
+  const std::string name = lowerAscii(fileName);
+  if (name.ends_with(".gift")) return ImportFormat::Gift;
+  if (name.ends_with(".xml")) return ImportFormat::MoodleXml;
+  if (name.ends_with(".csv") || name.ends_with(".tsv") || name.ends_with(".tab")) return ImportFormat::Delimited;
+  std::vector<SourceProblem> ignored;
+  const std::string text = decodeTextFile(bytes, ignored);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && text.compare(first, 1, "<") == 0) return ImportFormat::MoodleXml;
+  return looksLikeGift(text) ? ImportFormat::Gift : ImportFormat::Delimited;
+}
+
+std::size_t ImportResult::skipped() const {
+  return static_cast<std::size_t>(
+      std::count_if(notes.begin(), notes.end(), [](const SourceProblem& p) { return !p.warning; }));
+}
+
+std::size_t ImportResult::changed() const { return notes.size() - skipped(); }
+
+std::string importCount(const ImportResult& result) {
+  std::size_t imported = 0;
+  for (const ImportedQuiz& q : result.quizzes) imported += q.questions;
+  std::string s = counted(imported, "question", "questions") + " imported";
+  if (result.quizzes.size() > 1) s += " into " + std::to_string(result.quizzes.size()) + " quizzes";
+  if (result.skipped() > 0) s += ", " + std::to_string(result.skipped()) + " skipped";
+  if (result.changed() > 0) s += ", " + counted(result.changed(), "warning", "warnings");
+  return s;
+}
+
+ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOptions& options) {
+  ImportResult result;
+  const std::string text = decodeTextFile(bytes, result.notes);
+  BankReading reading;
+  switch (options.format) {
+    case ImportFormat::Gift: reading = readGift(text); break;
+    case ImportFormat::MoodleXml: reading = readMoodleXml(text); break;
+    case ImportFormat::Delimited: reading = readDelimited(text, options.separator, options.media); break;
+  }
+  result.notes.insert(result.notes.end(), reading.notes.begin(), reading.notes.end());
+  QuizAssembler assembler(result.notes);
+  std::vector<QuizQuestion> questions;
+  for (const BankQuestion& b : reading.questions) {
+    if (std::optional<QuizQuestion> q = assembler.question(b)) questions.push_back(std::move(*q));
+  }
+  if (questions.size() > static_cast<std::size_t>(kMaxQuestions) && !options.split) {
+    result.refusal = counted(questions.size(), "question", "questions") + " to import: a quiz holds at most " +
+                     std::to_string(kMaxQuestions) + "; --split writes them as several quizzes";
+  } else if (!questions.empty()) {
+    const std::vector<std::span<const QuizQuestion>> chunks = chunksOf(questions, options.split);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      const std::string stem = chunks.size() == 1 ? options.name : options.name + "-" + std::to_string(i + 1);
+      result.quizzes.push_back(writeQuiz(chunks[i], stem, options, result.notes));
+    }
+  }
+  std::stable_sort(result.notes.begin(), result.notes.end(),
+                   [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });
+  return result;
+}
+
+}  // namespace mirvo::authoring

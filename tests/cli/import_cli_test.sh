@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# `mirvo import`: what it writes passes check, it says what it skipped as
+# file:line: with a count, it refuses more than a quiz holds unless --split,
+# exits 1 when nothing could be imported, and never writes over a file.
+set -euo pipefail
+ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
+OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/import-verb
+DATA=$ROOT/tests/data
+rm -rf "$OUT" && mkdir -p "$OUT"
+trap 'rm -rf "$OUT"' EXIT
+cd "$OUT"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# A GIFT file: the short-answer questions in, every other kind named by line.
+"$CLI" import "$DATA/import/capitals.gift" -o gift >gift.out 2>gift.err || fail "gift: $(cat gift.err)"
+"$CLI" check gift/capitals.toml >/dev/null 2>check.err || fail "gift: check: $(cat check.err)"
+grep -q "^wrote gift/capitals.toml (6 questions)$" gift.out || fail "gift: $(cat gift.out)"
+for line in "capitals.gift:21: skipped a multiple-choice question" "capitals.gift:23: skipped a true/false question" \
+  "capitals.gift:25: skipped a matching question" "capitals.gift:27: skipped a numerical question" \
+  "capitals.gift:29: skipped an essay question" "capitals.gift:31: skipped a description" \
+  "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer"; do
+  grep -q "$line" gift.err || fail "gift: no \"$line\" in: $(cat gift.err)"
+done
+grep -q "^mirvo import: 6 questions imported, 6 skipped, 3 warnings$" gift.err || fail "gift count: $(cat gift.err)"
+
+# Never over an existing file: nothing is written, exit 1.
+"$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"
+grep -q "gift/capitals.toml already exists" again.err || fail "again: $(cat again.err)"
+
+# A question-bank XML file whose every question shows a picture: a picture
+# quiz with its media written beside it.
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<quiz>'
+  for row in "red.jpg|Rouge" "green.gif|Vert"; do
+    IFS='|' read -r file answer <<<"$row"
+    echo '<question type="shortanswer"><name><text>q</text></name>'
+    echo "<questiontext format=\"html\"><text><![CDATA[<p>Couleur ?<img src=\"@@PLUGINFILE@@/$file\"></p>]]></text>"
+    echo "<file name=\"$file\" path=\"/\" encoding=\"base64\">$(base64 -w 76 "$DATA/authoring/$file")</file></questiontext>"
+    echo "<answer fraction=\"100\"><text>$answer</text></answer></question>"
+  done
+  echo '</quiz>'
+} >colours.xml
+"$CLI" import colours.xml -o xml >xml.out 2>xml.err || fail "xml: $(cat xml.err)"
+grep -q '^layout = "picture"' xml/colours.toml || fail "xml: not a picture quiz"
+"$CLI" check xml/colours.toml >check.out 2>check.err || fail "xml: check: $(cat check.err)"
+grep -q "2 questions, 2 media files" check.out || fail "xml: $(cat check.out)"
+cmp -s xml/media/colours-q01.jpg "$DATA/authoring/red.jpg" || fail "xml: the first picture differs"
+
+# More than a quiz holds: refused naming the count, or split.
+for i in $(seq 1 100); do echo "Question $i;Réponse $i"; done >many.csv
+"$CLI" import many.csv -o many >/dev/null 2>many.err && fail "100 questions were not refused"
+grep -q "100 questions to import: a quiz holds at most 96" many.err || fail "many: $(cat many.err)"
+[[ ! -e many ]] || fail "a refused import made its folder"
+"$CLI" import many.csv -o many --split >split.out 2>split.err || fail "split: $(cat split.err)"
+for n in 1 2; do
+  "$CLI" check "many/many-$n.toml" >/dev/null 2>check.err || fail "split $n: check: $(cat check.err)"
+done
+grep -q "^mirvo import: 100 questions imported into 2 quizzes$" split.err || fail "split: $(cat split.err)"
+
+# Nothing to import: exit 1 and nothing written.
+printf 'Qui{~a =b}\n' >none.gift
+set +e
+"$CLI" import none.gift -o none >/dev/null 2>none.err
+rc=$?
+"$CLI" import many.csv -o sep --separator tabs >/dev/null 2>sep.err
+sep_rc=$?
+set -e
+[[ $rc == 1 ]] || fail "nothing imported: exit $rc"
+grep -q "none.gift: no short-answer question could be imported" none.err || fail "none: $(cat none.err)"
+[[ ! -e none ]] || fail "nothing imported, yet a folder was made"
+[[ $sep_rc == 2 ]] || fail "--separator tabs: exit $sep_rc"
+
+# --from wins over the name; --separator over the detection.
+printf 'a,b;c\n' >forced.txt
+"$CLI" import forced.txt -o forced --from csv --separator ';' >/dev/null 2>&1 || fail "forced failed"
+grep -q '^answer = "c"' forced/forced.toml || fail "forced: $(cat forced/forced.toml)"
+
+# export --format writes the questions back out; importing them gives the
+# same questions (the title comes from the file's name).
+for format in gift moodle-xml; do
+  ext=$([[ $format == gift ]] && echo gift || echo xml)
+  "$CLI" export xml/colours.toml --format "$format" -o "back.$ext" >/dev/null 2>"back-$format.err" || fail "$format: $(cat "back-$format.err")"
+  "$CLI" import "back.$ext" -o "back-$format" >/dev/null 2>&1 || fail "$format: the export does not import"
+  diff <(grep -v '^title\|^#' xml/colours.toml | grep -v '^media') \
+    <(grep -v '^title\|^#' "back-$format/back.toml" | grep -v '^media' | sed 's/^layout = "text"/layout = "picture"/') \
+    >/dev/null || fail "$format: the questions came back changed"
+done
+grep -q "note: not written: the pictures (GIFT holds text only)" back-gift.err || fail "gift: no note of the pictures"
+cmp -s back-moodle-xml/media/back-q02.gif "$DATA/authoring/green.gif" || fail "moodle-xml: the picture came back changed"
+
+finish "import: ok"

@@ -1,0 +1,106 @@
+// Writing a quiz for a question bank: what export writes, import reads back
+// to the same quiz, in both formats; and what a format cannot carry is named.
+#include "authoring/question_export.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "authoring/authoring.h"
+#include "authoring/question_import.h"
+#include "tests/unit/test_data.h"
+
+namespace mirvo::authoring {
+namespace {
+
+// Whole pictures: a source's pictures must decode.
+const std::vector<std::uint8_t> kJpeg = test::authoringDataFile("red.jpg");
+const std::vector<std::uint8_t> kGif = test::authoringDataFile("green.gif");
+
+// Texts in Windows-1252, with every character either format escapes.
+QuizContent textQuiz() {
+  QuizContent q;
+  q.title = "Capitales";
+  q.revealMode = RevealMode::ExplanationText;
+  q.questions = {{"Paris", "", "Capitale de la France\xA0: {1} = ~2 # \\ :: <b>&amp;</b>", "Depuis 508.", ""},
+                 {"Caf\xE9 \"cr\xE8me\"", "", "[html] n'est pas un format ici", "", ""},
+                 {"a=b", "", "Le _____ dort.", "x < y & z", ""}};
+  q.questions[0].questionText = "Capitale de la France : {1} = ~2 # \\ :: <b>&amp;</b>";
+  q.answerOptions.accepted = {{{"Lut\xE8" "ce", "Ville lumi\xE8re"}, {}}, {}, {{"a = b", "#{}"}, {}}};
+  return q;
+}
+
+QuizContent pictureQuiz() {
+  QuizContent q;
+  q.title = "Couleurs";
+  q.type = QuizType::Picture;
+  q.questions = {{"Rouge", "", "Quelle couleur ?", "", ""}, {"Vert", "", "Et celle-ci ?", "", ""}};
+  return q;
+}
+
+// The quiz import gives back for `bank`, named as the original.
+std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& bank, ImportFormat format,
+                                                          const std::string& title) {
+  ImportOptions o;
+  o.format = format;
+  o.name = title;
+  const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(bank.data()), bank.size()), o);
+  for (const SourceProblem& p : r.notes) {
+    EXPECT_TRUE(p.message.starts_with("the explanations are kept")) << describeProblem("bank", p);
+  }
+  if (r.quizzes.size() != 1) return {};
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const MediaFile& m : r.quizzes[0].media) files[m.name] = m.bytes;
+  CheckedSource checked = checkSource(r.quizzes[0].source, [&](std::string_view name) {
+    return MediaBytes{files.at(std::string(name)), ""};
+  });
+  EXPECT_TRUE(checked.parsed);
+  return {checked.source.content, checked.source.media};
+}
+
+TEST(QuestionExport, ImportGivesTheSameQuizBack) {
+  struct Case {
+    const char* name;
+    QuizContent quiz;
+    std::vector<MediaFile> media;
+    BankFormat format;
+    ImportFormat reader;
+  };
+  const std::vector<MediaFile> pictures = {{1, MediaRole::Question, "img/rouge vif.jpg", kJpeg},
+                                           {2, MediaRole::Question, "img/vert%.gif", kGif}};
+  const std::vector<Case> cases = {
+      {"text quiz, GIFT", textQuiz(), {}, BankFormat::Gift, ImportFormat::Gift},
+      {"text quiz, XML", textQuiz(), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+      {"picture quiz, XML", pictureQuiz(), pictures, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WrittenBank bank = writeQuestionBank(c.quiz, c.media, c.format);
+    EXPECT_TRUE(bank.notes.empty());
+    const auto [content, media] = reimported(bank.text, c.reader, c.quiz.title);
+    EXPECT_EQ(content, c.quiz);
+    ASSERT_EQ(media.size(), c.media.size());
+    for (std::size_t i = 0; i < media.size(); ++i) EXPECT_EQ(media[i].bytes, c.media[i].bytes);
+  }
+}
+
+TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
+  QuizContent q = pictureQuiz();
+  q.answersPerQuestion = 2;
+  q.columnLabel1 = "Couleur";
+  q.questions[0].answer2 = "Red";
+  q.questions[1].answer2 = "Green";
+  q.rewardCodes = {"", "BRAVO"};
+  q.answerOptions.accents = AccentRule::Ignore;
+  const std::vector<MediaFile> media = {{1, MediaRole::AnswerPicture, "a.jpg", kJpeg}};
+  const WrittenBank gift = writeQuestionBank(q, media, BankFormat::Gift);
+  EXPECT_EQ(gift.notes, (std::vector<std::string>{"each question's two answers are written as two questions",
+                                                  "the pictures shown for a right answer", "the reward codes",
+                                                  "accents = \"ignore\"", "the pictures (GIFT holds text only)"}));
+  // Each box its own question, its column label saying which.
+  EXPECT_NE(gift.text.find("::Q1::Quelle couleur ? (Couleur) {=Rouge}"), std::string::npos) << gift.text;
+  EXPECT_NE(gift.text.find("::Q2::Quelle couleur ? (answer 2) {=Red}"), std::string::npos) << gift.text;
+}
+
+}  // namespace
+}  // namespace mirvo::authoring
