@@ -29,6 +29,10 @@ step "configure and build: $other_preset (player and mirvo.exe)"
 cmake --preset "$other_preset" >/dev/null &&
   cmake --build --preset "$other_preset" --target mirvo-player mirvo || exit 1
 
+# The studio carries both players, so it is written once they are built.
+step "the studio: build/web/mirvo-studio.html"
+mkdir -p build/web && build/host/mirvo studio -o build/web/mirvo-studio.html || status=1
+
 step "tests: $wine_preset (under Wine)"
 ctest --preset "$wine_preset" || status=1
 step "tests: host (unit and end to end)"

@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "authoring/base64.h"
+#include "authoring/text_encoding.h"
+#include "evaluation/answer_matcher.h"
+#include "evaluation/play_model.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 
 namespace mirvo::authoring {
@@ -151,6 +155,36 @@ std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz) {
   html.append(json);
   html.append(pageTemplate.substr(at + kQuizMarker.size()));
   return html;
+}
+
+TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::string_view typed) {
+  TriedAnswer out;
+  std::string bytes;
+  EncodingError e;
+  if (!utf8ToCp1252(typed, bytes, e)) {
+    out.error = e.codePoint == 0 ? "not valid UTF-8" : "a character the player cannot hold (it holds Windows-1252 only)";
+    return out;
+  }
+  PlayModel model(PlayQuiz::from(quiz));
+  const int box = model.boxOf(question - 1, answer);
+  if (question < 1 || box < 1 || box > model.boxCount()) {
+    out.error = "no such answer box";
+    return out;
+  }
+  model.setTyped(box, bytes);
+  const Judgement judged = model.judge(box);
+  out.verdict = cp1252ToUtf8(judged.verdict);
+  out.reveals = judged.showExplanation || judged.showAnswerPicture;
+  // Which candidate the verdict came from, found as the model finds its record.
+  const AnswerSlot slot = answerSlotFor(model.answersPerQuestion(), kAnswerBoxBase + box);
+  if (const PlayQuestion* record = model.questionAt(slot.questionPosition)) {
+    const std::string& expected = slot.answerNumber == 2 ? record->answer2 : record->answer1;
+    const std::span<const std::string> accepted = quiz.answerOptions.acceptedFor(slot.questionPosition, slot.answerNumber);
+    const CandidateMatch match = matchCandidates(expected, accepted, model.typed(box), quiz.answerOptions.accents);
+    out.candidate = match.candidate;
+    out.judgedBy = cp1252ToUtf8(match.candidate == 0 ? expected : accepted[match.candidate - 1]);
+  }
+  return out;
 }
 
 }  // namespace mirvo::authoring

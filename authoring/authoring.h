@@ -62,13 +62,27 @@ struct PlatformReporting {
 };
 
 struct PageQuiz {
-  PlatformReporting platform;
   std::vector<Resource> patches;
   QuizType type = QuizType::Text;
   std::vector<MediaFile> media;
+  PlatformReporting platform;
 };
 // The patches of a checked source, for the page.
 std::vector<Resource> pagePatches(std::span<const Resource> resources);
+
+// What the player answers when `typed` (UTF-8) is typed in the box of answer
+// `answer` (1 or 2) of question `question` (1-based): its verdict, the
+// candidate that judged it (0 the answer, i the i-th accepted one, with its
+// text), and whether it reveals what the reveal mode shows. `error` says why
+// the player could not hold what was typed.
+struct TriedAnswer {
+  std::string verdict;   // UTF-8
+  std::size_t candidate = 0;
+  std::string judgedBy;  // UTF-8
+  bool reveals = false;
+  std::string error;
+};
+TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::string_view typed);
 
 // Where the quiz (a JSON object) goes into the page template.
 inline constexpr std::string_view kQuizMarker = "@MIRVO_QUIZ@";

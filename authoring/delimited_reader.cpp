@@ -206,7 +206,7 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
         case Column::Explanation: q.explanation = value; break;
         case Column::Media:
           if (!value.empty()) {
-            MediaBytes found = media ? media(value) : MediaBytes{std::nullopt, "no media files were given"};
+            MediaBytes found = media ? media(value) : MediaBytes::missing("no media files were given");
             if (found.bytes) {
               q.mediaName = value;
               q.media = std::move(*found.bytes);

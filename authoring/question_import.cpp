@@ -355,6 +355,13 @@ std::string importCount(const ImportResult& result) {
 ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOptions& options) {
   ImportResult result;
   const std::string text = decodeTextFile(bytes, result.notes);
+  // A picture, an executable or a spreadsheet's own binary file: read as
+  // text it would give lines of noise, each reported as a question.
+  if (text.find('\0') != std::string::npos) {
+    result.notes = {{0, false, "skipped the whole file: it holds zero bytes, so it is no text file (save a "
+                               "spreadsheet as CSV or as text with tabs)"}};
+    return result;
+  }
   BankReading reading;
   switch (options.format) {
     case ImportFormat::Gift: reading = readGift(text); break;

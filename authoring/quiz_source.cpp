@@ -35,11 +35,6 @@ constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explan
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
 constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
-constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
-                                                        "answers", "reveal",  "background",  "columns",
-                                                        "codes",   "accents", "window",      "question"};
-constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",  "answer",         "answer2", "accept",
-                                                           "accept2", "explanation", "media",   "answer_picture"};
 
 // A file name's extension as paths have it: from the last dot of the last
 // component, none for a name that only starts with one (".mp3").
@@ -483,7 +478,8 @@ class SourceReader {
       } else {
         mediaFile(*m, number, MediaRole::Question, q.type, out);
       }
-    } else if (whole && layoutKnown_ && isGridType(q.type)) {
+    } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, false, !qc.questionText.empty())) {
+      // A picture question with a text shows that text in the picture's place.
       const char* what = q.type == QuizType::Picture ? "has no picture (media = \"...\"): its place stays empty"
                                                      : "has no clip (media = \"...\"): the player has nothing to play";
       warning(t, which + " " + what);
@@ -574,6 +570,8 @@ class SourceReader {
   bool questionsKnown_ = false;
 };
 
+}  // namespace
+
 std::string tomlStringUtf8(std::string_view utf8) {
   std::string out = "\"";
   for (char ch : utf8) {
@@ -596,6 +594,8 @@ std::string tomlStringUtf8(std::string_view utf8) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
 

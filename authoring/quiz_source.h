@@ -3,17 +3,26 @@
 // quiz content and the list of media files to embed, and written back from a
 // quiz content for `mirvo inspect`.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quiz/quiz_content.h"
 
 namespace mirvo::authoring {
+
+// The keys a source may give, in the order the writers put them.
+inline constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
+                                                               "answers", "reveal",  "background",  "columns",
+                                                               "codes",   "accents", "window",      "question"};
+inline constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",    "answer",      "answer2", "accept",
+                                                                  "accept2", "explanation", "media",   "answer_picture"};
 
 enum class MediaRole { Question, AnswerPicture };
 
@@ -72,6 +81,17 @@ struct MediaBytes {
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
   std::string sameButCase = {};
+
+  static MediaBytes found(std::vector<std::uint8_t> bytes) {
+    MediaBytes m;
+    m.bytes = std::move(bytes);
+    return m;
+  }
+  static MediaBytes missing(std::string why) {
+    MediaBytes m;
+    m.why = std::move(why);
+    return m;
+  }
 };
 // The command line reads names against the source's folder; the studio
 // looks them up among the files it was given.
@@ -98,6 +118,9 @@ std::vector<std::string> quizTextProblems(std::string_view utf8, const std::stri
 
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);
+
+// A TOML text in quotes, escapes where a "..." text needs them.
+std::string tomlStringUtf8(std::string_view utf8);
 
 // A source that reads back to `quiz` (leadByte and reveal-pair second fields
 // excepted, which sources do not carry); media[i] names are written as given.

@@ -65,7 +65,7 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 // in that folder is the user's work. Any one already there stops the verb
 // before it writes a thing, and a failure part way takes back what it wrote
 // and the folders it made.
-void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs) {
+void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs, const fs::path& alsoFolder) {
   for (const auto& [path, bytes] : outputs) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
@@ -79,10 +79,10 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs) {
     for (const fs::path& p : written) fs::remove(p, ec);
     for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
   };
-  for (const auto& [path, bytes] : outputs) {
+  const auto makeFolder = [&](const fs::path& folder) {
     std::error_code ec;
     std::vector<fs::path> missing;
-    for (fs::path p = path.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
       missing.insert(missing.begin(), p);
       if (p == p.parent_path()) break;
     }
@@ -93,6 +93,10 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs) {
       }
       made.push_back(p);
     }
+  };
+  if (!alsoFolder.empty()) makeFolder(alsoFolder);
+  for (const auto& [path, bytes] : outputs) {
+    makeFolder(path.parent_path());
     std::string why;
     if (!writeFileAtomically(path, bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
       takeBack();
@@ -188,7 +192,6 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
 
 namespace {
 
-enum class PlayerArch { X86, X64 };
 
 struct BuildOptions {
   std::string source;
@@ -232,6 +235,8 @@ PlayerPlace playerPlace(PlayerArch arch) {
                                  : PlayerPlace{"mirvo-player.exe", "win32"};
 }
 
+}  // namespace
+
 // Next to mirvo, or where the build puts the cross-built player when mirvo
 // is build/host/mirvo.
 fs::path defaultPlayer(PlayerArch arch) {
@@ -245,6 +250,8 @@ fs::path defaultPlayer(PlayerArch arch) {
   }
   return {};
 }
+
+namespace {
 
 // Writing over the source, the player or a picture would lose it for good,
 // however the output is spelled: the files themselves are compared.
@@ -328,7 +335,8 @@ void runInspect(const InspectOptions& o) {
   std::vector<NewFile> outputs{
       {toml, std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size())}};
   for (const MediaFile& m : media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
-  writeNewFiles("inspect", outputs);
+  // The media folder comes even for a quiz without media: where to put them.
+  writeNewFiles("inspect", outputs, dir / "media");
   std::cout << "wrote " << shown(toml) << " and " << media.size() << " media files\n";
 }
 

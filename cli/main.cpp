@@ -121,6 +121,7 @@ int run(int argc, char** argv) {
   mirvo::cli::addAuthoringVerbs(app);
   mirvo::cli::addNewVerb(app);
   mirvo::cli::addExportVerb(app);
+  mirvo::cli::addStudioVerb(app);
   mirvo::cli::addImportVerb(app);
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -85,6 +85,10 @@ std::string starterSource(const LayoutStarter& s) {
     } else {
       const std::string line = "# media = \"" + mediaPath(s, i + 1) + "\"";
       out += i == 0 ? commented(line, s.mediaNote) : line + "\n";
+      // A picture question with a text and no picture shows the text instead.
+      if (i == 1 && std::string(s.layout) == "picture") {
+        out += commented("text = \"" + std::string(kStarterTexts[i]) + "\"", "shown in the picture's place until there is one");
+      }
     }
     out += "answer = \"" + std::string(kStarterAnswers[i]) + "\"\n";
   }

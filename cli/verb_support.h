@@ -48,13 +48,19 @@ struct LoadedSource {
 std::filesystem::path mediaPath(const std::filesystem::path& folder, std::string_view name);
 
 using NewFile = std::pair<std::filesystem::path, std::span<const std::uint8_t>>;
-// Writes every file, making the folders they need, or none: a file already
-// there (the user's work) or one that cannot be written fails the verb and
-// takes back what was written.
-void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs);
+// Writes every file, making the folders they need (and `alsoFolder` when
+// given), or none: a file already there (the user's work) or one that cannot
+// be written fails the verb and takes back what was written.
+void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs,
+                   const std::filesystem::path& alsoFolder = {});
 
 // Media files read from `folder` under the names a source gives them.
 authoring::MediaReader folderMediaReader(const std::filesystem::path& folder);
+
+enum class PlayerArch { X86, X64 };
+// The player `build` copies when none is named: beside mirvo, or in the
+// build tree; empty when there is none.
+std::filesystem::path defaultPlayer(PlayerArch arch);
 
 // Reads and checks a quiz source, prints every problem with a count, and
 // fails the verb on an error (on a warning too with `strict`).

@@ -15,6 +15,7 @@ void addJudgeVerb(CLI::App& app);       // judge                 (judge_verb.cpp
 void addAuthoringVerbs(CLI::App& app);  // build, inspect, check (authoring_verbs.cpp)
 void addNewVerb(CLI::App& app);         // new                   (new_verb.cpp)
 void addExportVerb(CLI::App& app);      // export                (export_verb.cpp)
+void addStudioVerb(CLI::App& app);      // studio                (studio_verb.cpp)
 void addImportVerb(CLI::App& app);      // import                (import_verb.cpp)
 
 }  // namespace mirvo::cli

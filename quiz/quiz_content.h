@@ -22,6 +22,12 @@ enum class RevealMode : std::int32_t { None = 0, AnswerPicture = 1, ExplanationT
 
 constexpr bool isMediaType(QuizType t) { return t == QuizType::Audio || t == QuizType::Video; }
 constexpr bool isGridType(QuizType t) { return t == QuizType::Picture || isMediaType(t); }
+// A text card: in the picture layout, a question that has a text and no
+// picture shows its text in the picture's place, in a frame sized to it. A
+// question with a picture, or with neither, keeps its (possibly empty) frame.
+constexpr bool showsTextCard(QuizType type, bool hasPicture, bool hasText) {
+  return type == QuizType::Picture && !hasPicture && hasText;
+}
 
 // Texts are Windows-1252 bytes, never UTF-8.
 struct QuestionContent {

@@ -57,13 +57,7 @@ GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTo
 // the question has none.
 PanelRect pictureBoxRect(const GridCell& cell, int rowTop, int rowHeight, int pictureWidth,
                          int pictureHeight);
-// A text card: in the picture layout, a question that has a text and no
-// picture shows its text in the picture's place, in a frame sized to it. A
-// question with a picture, or with neither, keeps its (possibly empty) frame.
-constexpr bool showsTextCard(QuizType type, bool hasPicture, bool hasText) {
-  return type == QuizType::Picture && !hasPicture && hasText;
-}
-// The text is wrapped to this width; the frame adds its border and a margin
+// A text card (showsTextCard, quiz/quiz_content.h) is wrapped to this width; the frame adds its border and a margin
 // on either side.
 inline constexpr int kTextCardMargin = 6;
 inline constexpr int kTextCardBorder = 1;

@@ -17,6 +17,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/nearest_word.h"
+#include "authoring/source_document.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Session {
   std::string text;                    // the last text produced (report, message, source, page data)
   std::vector<std::uint8_t> output;    // the last executable built
   std::vector<MediaFile> inspected;    // the media of the last executable read
+  SourceDocument document;             // the studio's document, handed over key by key
 };
 
 Session& session() {
@@ -108,6 +110,59 @@ std::string reportJson(const CheckedSource& checked) {
   json += "],\"questions\":" + std::to_string(checked.source.content.questions.size());
   json += ",\"media\":" + std::to_string(checked.source.media.size()) + "}";
   return json;
+}
+
+// What the page carries of a checked source, as `mirvo export` puts it in
+// for a page of its own (no learning platform).
+PageQuiz pageQuizOf(CheckedSource& checked) {
+  PageQuiz page;
+  page.patches = pagePatches(checked.resources);
+  page.type = checked.source.content.type;
+  page.media = std::move(checked.source.media);
+  return page;
+}
+
+DocumentTable& documentTable() {
+  SourceDocument& d = session().document;
+  return d.questions.empty() ? d.quiz : d.questions.back();
+}
+
+DocumentValue& documentEntry(const char* key, int keySize) {
+  DocumentTable& table = documentTable();
+  table.push_back({std::string(textOf(key, keySize)), {}});
+  return table.back().value;
+}
+
+void appendJsonValue(std::string& json, const DocumentValue& v) {
+  switch (v.kind) {
+    case DocumentValue::Kind::Text: appendJsonString(json, v.text); break;
+    case DocumentValue::Kind::Number: json += std::to_string(v.number); break;
+    case DocumentValue::Kind::Raw:
+      json += "{\"raw\":";
+      appendJsonString(json, v.text);
+      json += "}";
+      break;
+    case DocumentValue::Kind::List:
+      json += "[";
+      for (std::size_t i = 0; i < v.items.size(); ++i) {
+        if (i) json += ",";
+        appendJsonString(json, v.items[i]);
+      }
+      json += "]";
+      break;
+  }
+}
+
+// {"title":"…","answers":2,"codes":["a"],"shuffle":{"raw":"true"}}
+void appendJsonTable(std::string& json, const DocumentTable& table) {
+  json += "{";
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i) json += ",";
+    appendJsonString(json, table[i].key);
+    json += ":";
+    appendJsonValue(json, table[i].value);
+  }
+  json += "}";
 }
 
 const char* give(std::string text) {
@@ -200,9 +255,105 @@ int mirvo_author_page_quiz(const char* text, int size) {
     give(reportJson(checked));
     return 1;
   }
-  PageQuiz page{pagePatches(checked.resources), checked.source.content.type, std::move(checked.source.media)};
-  give(pageQuizJson(page));
+  give(pageQuizJson(pageQuizOf(checked)));
   return 0;
+}
+
+// The studio's document, handed over key by key: the quiz's keys, then for
+// each question mirvo_author_doc_question and its keys. A list is opened
+// empty and given its texts one by one.
+void mirvo_author_doc_clear() { session().document = SourceDocument{}; }
+void mirvo_author_doc_question() { session().document.questions.emplace_back(); }
+void mirvo_author_doc_text(const char* key, int keySize, const char* text, int size) {
+  documentEntry(key, keySize).text = std::string(textOf(text, size));
+}
+void mirvo_author_doc_number(const char* key, int keySize, double number) {
+  DocumentValue& v = documentEntry(key, keySize);
+  v.kind = DocumentValue::Kind::Number;
+  v.number = static_cast<std::int64_t>(number);
+}
+void mirvo_author_doc_raw(const char* key, int keySize, const char* text, int size) {
+  DocumentValue& v = documentEntry(key, keySize);
+  v.kind = DocumentValue::Kind::Raw;
+  v.text = std::string(textOf(text, size));
+}
+void mirvo_author_doc_list(const char* key, int keySize) { documentEntry(key, keySize).kind = DocumentValue::Kind::List; }
+void mirvo_author_doc_item(const char* text, int size) {
+  DocumentTable& table = documentTable();
+  if (!table.empty() && table.back().value.kind == DocumentValue::Kind::List) {
+    table.back().value.items.emplace_back(textOf(text, size));
+  }
+}
+// The document as its source text: {"source":"…","fields":[[line,question,"key"],…]}.
+// Its first line is a comment, so that what `check` says of the source as a
+// whole (on line 1) is not taken for a problem of the first key.
+const char* mirvo_author_doc_write() {
+  const WrittenDocument written =
+      writeSourceDocument(session().document, "A quiz source written by the mirvo studio: mirvo build builds it as it is.");
+  std::string json = "{\"source\":";
+  appendJsonString(json, written.text);
+  json += ",\"fields\":[";
+  for (std::size_t i = 0; i < written.fields.size(); ++i) {
+    const FieldLine& f = written.fields[i];
+    json += (i ? ",[" : "[") + std::to_string(f.line) + "," + std::to_string(f.question) + ",";
+    appendJsonString(json, f.key);
+    json += "]";
+  }
+  return give(json + "]}");
+}
+// A source text as a document: 0 and {"quiz":{…},"questions":[{…},…]}, or 1
+// and why it cannot be edited.
+int mirvo_author_doc_read(const char* text, int size) {
+  SourceDocument document;
+  std::string error;
+  if (!readSourceDocument(textOf(text, size), document, error)) {
+    give(error);
+    return 1;
+  }
+  std::string json = "{\"quiz\":";
+  appendJsonTable(json, document.quiz);
+  json += ",\"questions\":[";
+  for (std::size_t i = 0; i < document.questions.size(); ++i) {
+    if (i) json += ",";
+    appendJsonTable(json, document.questions[i]);
+  }
+  give(json + "]}");
+  return 0;
+}
+
+// The whole page `mirvo export` writes for a source: the page template with
+// the quiz put in. 0 when made (the message is the page); 1 when the source
+// has errors (the message is the report's JSON).
+int mirvo_author_page(const char* text, int size, const char* pageTemplate, int templateSize) {
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  if (!checked.ok()) {
+    give(reportJson(checked));
+    return 1;
+  }
+  give(assemblePage(textOf(pageTemplate, templateSize), pageQuizOf(checked)));
+  return 0;
+}
+
+// What the player answers when `typed` is typed in the box of answer
+// `answer` (1 or 2) of question `question` of a source:
+// {"verdict":"…","candidate":1,"judgedBy":"…","reveals":true}, or
+// {"error":"…"} (the source has errors: the report's JSON is "report").
+const char* mirvo_author_try(const char* text, int size, int question, int answer, const char* typed, int typedSize) {
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  if (!checked.ok()) return give("{\"report\":" + reportJson(checked) + "}");
+  const TriedAnswer tried = tryAnswer(checked.source.content, question, answer, textOf(typed, typedSize));
+  std::string json = "{";
+  if (!tried.error.empty()) {
+    json += "\"error\":";
+    appendJsonString(json, tried.error);
+  } else {
+    json += "\"verdict\":";
+    appendJsonString(json, tried.verdict);
+    json += ",\"candidate\":" + std::to_string(tried.candidate) + ",\"judgedBy\":";
+    appendJsonString(json, tried.judgedBy);
+    json += std::string(",\"reveals\":") + (tried.reveals ? "true" : "false");
+  }
+  return give(json + "}");
 }
 
 // The last text produced, and its length in bytes.

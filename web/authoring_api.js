@@ -64,6 +64,48 @@ var MirvoAuthoringApi = (function () {
         }
         return { source, media };
       },
+      // The source text of a document { quiz: {key: value}, questions: [{key: value}] }
+      // (a value is a text, a whole number, a list of texts or { raw: "TOML" }), and
+      // where each key landed: { source, fields: [[line, question, key]] }.
+      writeDocument: (doc) => {
+        M._mirvo_author_doc_clear();
+        const put = (table) => {
+          for (const [key, value] of Object.entries(table)) {
+            withText(key, (k, kn) => {
+              if (typeof value === 'number') M._mirvo_author_doc_number(k, kn, value);
+              else if (typeof value === 'string') withText(value, (v, vn) => M._mirvo_author_doc_text(k, kn, v, vn));
+              else if (Array.isArray(value)) {
+                M._mirvo_author_doc_list(k, kn);
+                for (const item of value) withText(item, (v, vn) => M._mirvo_author_doc_item(v, vn));
+              } else withText(value.raw, (v, vn) => M._mirvo_author_doc_raw(k, kn, v, vn));
+            });
+          }
+        };
+        put(doc.quiz);
+        for (const question of doc.questions) {
+          M._mirvo_author_doc_question();
+          put(question);
+        }
+        M._mirvo_author_doc_write();
+        return JSON.parse(message());
+      },
+      // { doc } of a source text, or { error } when it cannot be edited.
+      readDocument: (source) => {
+        const status = withText(source, (p, n) => M._mirvo_author_doc_read(p, n));
+        return status === 0 ? { doc: JSON.parse(message()) } : { error: message() };
+      },
+      // { html } of the page mirvo export writes, from the page template, or { report }.
+      page: (source, pageTemplate) => {
+        const status = withText(source, (p, n) => withText(pageTemplate, (t, tn) => M._mirvo_author_page(p, n, t, tn)));
+        return status === 0 ? { html: message() } : { report: JSON.parse(message()) };
+      },
+      // The verdict the player gives `typed` in answer `answer` (1 or 2) of
+      // question `question` (from 1): { verdict, candidate, judgedBy, reveals },
+      // or { report } when the source has errors, or { error }.
+      tryAnswer: (source, question, answer, typed) => {
+        withText(source, (p, n) => withText(typed, (t, tn) => M._mirvo_author_try(p, n, question, answer, t, tn)));
+        return JSON.parse(message());
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));

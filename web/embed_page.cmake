@@ -32,20 +32,5 @@ string(REPLACE "/*@PLATFORM@*/" "${platform}" page "${page}")
 string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
 file(WRITE ${TEMPLATE} "${page}")
 
-file(READ ${TEMPLATE} hex HEX)
-string(LENGTH "${hex}" digits)
-math(EXPR size "${digits} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-# Lines of 32 bytes keep the source readable for the compiler's messages.
-string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
-file(WRITE ${SOURCE} "// Generated from web/ by embed_page.cmake: do not edit.
-#include \"web/page_template.h\"
-
-namespace {
-const unsigned char kPage[${size}] = {
-${bytes}
-};
-}  // namespace
-
-std::string_view mirvo::web::pageTemplate() { return {reinterpret_cast<const char*>(kPage), sizeof kPage}; }
-")
+include(${CMAKE_CURRENT_LIST_DIR}/embed_bytes.cmake)
+mirvo_write_bytes_source(${TEMPLATE} ${SOURCE} kPage pageTemplate)

@@ -304,6 +304,16 @@ int mirvo_fit_picture(int width, int height) {
   return fitted.width > 0 && fitted.height > 0 ? (fitted.width << 16) | fitted.height : 0;
 }
 
+// 1 when question `position` (from 0) shows its text in its picture's place:
+// a picture quiz's question with a text and, as the page found, no picture.
+int mirvo_text_card(int position, int hasPicture) {
+  const QuizContent& q = game().content;
+  if (position < 0 || static_cast<std::size_t>(position) >= q.questions.size()) return 0;
+  return mirvo::showsTextCard(q.type, hasPicture != 0, !q.questions[static_cast<std::size_t>(position)].questionText.empty())
+             ? 1
+             : 0;
+}
+
 // What a learning platform records of the game so far (evaluation/
 // platform_report.h): the percentage in the low byte, then a completion bit,
 // then the success (0 unknown, 1 passed, 2 failed). `mastery` below 0: none.

@@ -89,6 +89,8 @@ var MirvoEngineApi = (function () {
         const fitted = M._mirvo_fit_picture(width, height);
         return fitted === 0 ? null : { width: fitted >>> 16, height: fitted & 0xffff };
       },
+      // Whether question `position` (from 0) shows its text in its picture's place.
+      textCard: (position, hasPicture) => M._mirvo_text_card(position, hasPicture ? 1 : 0) === 1,
       loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
       // What a learning platform records (evaluation/platform_report.h).
       // `mastery`: the percentage that passes, or null.

@@ -64,6 +64,7 @@
     const verdicts = [];     // verdicts[k] its verdict label
     const explanations = []; // explanations[p] of the question at position p
     const pictures = [];     // pictures[p] its picture
+    const cards = [];        // cards[p] its text card, for a text without a picture
     const films = [];        // films[p] its video element
 
     const title = engine.text(Text.title);
@@ -172,6 +173,15 @@
           else missing();
           pictures[p] = picture;
           frame.append(picture);
+          // A question with a text and no picture shows its text in the
+          // picture's place, until a full success brings its answer picture.
+          if (engine.textCard(p, Boolean(url))) {
+            const card = element('p', 'text-card', engine.text(Text.question, p));
+            card.id = 'text-card-' + number;
+            picture.hidden = true;
+            cards[p] = card;
+            frame.append(card);
+          }
           cell.append(frame);
         } else if (layout === Layout.video) {
           const film = element('video', 'film');
@@ -225,6 +235,9 @@
         if (url && picture) {
           picture.src = url;
           picture.alt = 'Image de la réponse ' + (position + 1);
+          picture.classList.remove('missing');
+          picture.hidden = false;
+          if (cards[position]) cards[position].hidden = true;
         }
       }
       if (explanation && judged.clearExplanation) explanation.textContent = '';
@@ -338,9 +351,16 @@
     });
 
     // A learning platform's copy of the sheet follows the pupil from one
-    // computer to another; this browser's copy is for the rest.
+    // computer to another; this browser's copy is for the rest. A browser
+    // that blocks storage (a sandboxed frame, site data refused) throws on
+    // reading it: the page then starts with no kept answers.
     const fromPlatform = platform.sheetToResume();
-    const kept = localStorage.getItem(key);
+    let kept = null;
+    try {
+      kept = localStorage.getItem(key);
+    } catch (e) {
+      kept = null;
+    }
     if (fromPlatform) {
       restore(fromPlatform);
     } else if (kept !== null) {

@@ -10,4 +10,9 @@ namespace mirvo::web {
 // Empty when mirvo was built without em++: there is then no page to export.
 std::string_view pageTemplate();
 
+// The studio before its players and page are put in (at its markers
+// @MIRVO_STUDIO_PAGE@, @MIRVO_STUDIO_PLAYER32@, @MIRVO_STUDIO_PLAYER64@);
+// empty without em++ or the npm modules it inlines.
+std::string_view studioTemplate();
+
 }  // namespace mirvo::web

@@ -118,12 +118,13 @@ var MirvoPlatform = (function () {
     }
 
     // A box is judged again each time it is left; the platform hears of it
-    // when what it holds or its result has changed.
+    // when what it holds or its result has changed, and not while it is
+    // empty (the pupil only went through it).
     const recorded = new Map();
     function judged(box) {
       const interaction = engine.interaction(box, version.responseLimit);
       const said = interaction.response + '\n' + interaction.right;
-      if (recorded.get(box) === said) return;
+      if (interaction.response === '' || recorded.get(box) === said) return;
       recorded.set(box, said);
       const count = Number(version.get(api, 'cmi.interactions._count')) || 0;
       version.interaction(set, count, interaction);

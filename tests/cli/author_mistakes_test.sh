@@ -66,6 +66,7 @@ rows=(
   "an empty answer|0|4|warning: answer is empty: nobody can ever be judged right|title = \"T\""$'\n[[question]]\ntext = "France"\nanswer = ""\n'
   "an empty second answer|0|6|warning: answer2 is empty|title = \"T\""$'\nanswers = 2\n[[question]]\ntext = "France"\nanswer = "Paris"\nanswer2 = ""\n'
   "a picture question without a picture|0|3|warning: question 1 has no picture|title = \"T\""$'\n'"$PIC"
+  "a picture question with a text and no picture|0|||title = \"T\""$'\n'"$PIC"'text = "heart"'
   "a text question without text|0|2|warning: question 1 has no text|title = \"T\""$'\n[[question]]\nanswer = "Paris"\n'
   "two answers in the text layout|0|2|warning: answers = 2 in the text layout: the player shows one box a question|title = \"T\""$'\nanswers = 2\n[[question]]\ntext = "France"\nanswer = "Paris"\nanswer2 = "France"\n'
   "column labels with one answer|0|2|warning: columns: the player shows column labels only with answers = 2|title = \"T\""$'\ncolumns = ["Capitale"]\n'"$Q"

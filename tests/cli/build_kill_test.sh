@@ -11,7 +11,7 @@ OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/build-kill
 PLAYER=$ROOT/tests/data/authoring/tiny.exe
 QUESTIONS=96
 KILLS=12           # one at a random moment within each twelfth of a build
-EXTRA_KILLS=12     # in the later half, while no kill has yet caught a write
+EXTRA_KILLS=12     # once the output is being written, while no kill has yet caught one
 rm -rf "$OUT" && mkdir -p "$OUT/media"
 trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
@@ -37,39 +37,53 @@ took_ns=$(($(date +%s%N) - start))
 cmp -s old.exe new.exe && die "the two quizzes build the same bytes"
 
 caught=0  # kills that found a temporary being written
-kill_at() {  # fraction-of-a-build numerator denominator, old output first or not
-  local num=$1 den=$2 with_old=$3 delay got left
+# Starts a build over out.exe (the older quiz there first or not), waits as
+# the second argument says, kills it, and checks what is left.
+kill_build() {  # with_old wait-command...
+  local with_old=$1 got left
+  shift
   rm -f out.exe
   [[ $with_old == 1 ]] && cp old.exe out.exe
-  delay=$(awk -v ns="$took_ns" -v n="$num" -v d="$den" 'BEGIN { printf "%.3f", ns * n / d / 1e9 }')
   "$CLI" build quiz.toml -o out.exe --player "$PLAYER" --keep-pictures >/dev/null &
   local pid=$!
-  sleep "$delay"
+  "$@" "$pid"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  local when="killed ($*)"
   if [[ ! -e out.exe ]]; then got=absent
   elif cmp -s out.exe old.exe; then got=old
   elif cmp -s out.exe new.exe; then got=new
-  else die "killed after ${delay}s: out.exe is neither the older quiz nor the new one"
+  else die "$when: out.exe is neither the older quiz nor the new one"
   fi
-  [[ $got != absent || $with_old == 0 ]] || die "killed after ${delay}s: the older out.exe is gone"
-  [[ $got != old || $with_old == 1 ]] || die "killed after ${delay}s: out.exe is an older quiz from nowhere"
+  [[ $got != absent || $with_old == 0 ]] || die "$when: the older out.exe is gone"
+  [[ $got != old || $with_old == 1 ]] || die "$when: out.exe is an older quiz from nowhere"
   for left in *; do
     case $left in
       media | old.toml | quiz.toml | old.exe | new.exe | out.exe) ;;
       .out.exe.????????.mirvo-tmp) caught=$((caught + 1)) && rm "$left" ;;
-      *) die "killed after ${delay}s: $left left behind" ;;
+      *) die "$when: $left left behind" ;;
     esac
+  done
+}
+after_seconds() { sleep "$1"; }
+# Until the temporary shows up (or the build has ended): a kill in the middle
+# of the writing however busy the machine is.
+once_writing() {
+  local pid=$1
+  while kill -0 "$pid" 2>/dev/null; do
+    compgen -G '.out.exe.*.mirvo-tmp' >/dev/null && return
   done
 }
 
 for ((i = 0; i < KILLS; i++)); do
-  kill_at "$((i * 1000 + RANDOM % 1000))" "$((KILLS * 1000))" $((i % 2))
+  delay=$(awk -v ns="$took_ns" -v n="$((i * 1000 + RANDOM % 1000))" -v d="$((KILLS * 1000))" \
+    'BEGIN { printf "%.3f", ns * n / d / 1e9 }')
+  kill_build $((i % 2)) after_seconds "$delay"
 done
-# A machine busier than when the build was timed can shift every kill
-# before the writing starts; the later half is tried until one catches it.
+# The kills above are timed by one build on a machine that may since have got
+# busier and shifted all of them before the writing: these wait for it.
 for ((i = 0; i < EXTRA_KILLS && caught == 0; i++)); do
-  kill_at "$((1000 + RANDOM % 1000))" 2000 $((i % 2))
+  kill_build $((i % 2)) once_writing
 done
 ((caught > 0)) || die "no kill out of $((KILLS + EXTRA_KILLS)) came while the output was being written"
 [[ $(sha256sum old.toml quiz.toml media/*) == "$inputs" ]] || die "an input changed"

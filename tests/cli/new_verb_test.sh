@@ -20,6 +20,11 @@ for row in "text|" "picture|$DATA/red.jpg" "audio|$DATA/red.jpg" "video|$DATA/re
   "$CLI" new quiz.toml --layout "$layout" >new.out || fail "$layout: new failed"
   grep -q "^layout = \"$layout\"" quiz.toml || fail "$layout: the source has no layout = \"$layout\""
   "$CLI" check quiz.toml >/dev/null 2>check.err || fail "$layout: check: $(cat check.err)"
+  if [[ $layout == picture ]]; then
+    # Question 2's text stands in for its picture: only question 1 is warned about.
+    grep -q '^text = "Italie"' quiz.toml || fail "picture: question 2 has no text"
+    [[ $(grep -c 'warning: question [0-9] has no picture' check.err) == 1 ]] || fail "picture: $(cat check.err)"
+  fi
   "$CLI" build quiz.toml -o quiz.exe --player "$PLAYER" >/dev/null 2>build.err || fail "$layout: build: $(cat build.err)"
   # The window fits its content, and inspect gives that back; fixed by the
   # key or by its absence builds the very same bytes.

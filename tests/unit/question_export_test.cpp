@@ -52,7 +52,7 @@ std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& ban
   std::map<std::string, std::vector<std::uint8_t>> files;
   for (const MediaFile& m : r.quizzes[0].media) files[m.name] = m.bytes;
   CheckedSource checked = checkSource(r.quizzes[0].source, [&](std::string_view name) {
-    return MediaBytes{files.at(std::string(name)), ""};
+    return MediaBytes::found(files.at(std::string(name)));
   });
   EXPECT_TRUE(checked.parsed);
   return {checked.source.content, checked.source.media};

@@ -64,7 +64,7 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
     out.media += quiz.media.size();
     const CheckedSource checked = checkSource(quiz.source, [&](std::string_view name) {
       const auto it = files.find(std::string(name));
-      return it == files.end() ? MediaBytes{std::nullopt, "missing"} : MediaBytes{it->second, ""};
+      return it == files.end() ? MediaBytes::missing("missing") : MediaBytes::found(it->second);
     });
     EXPECT_TRUE(checked.ok()) << quiz.source;
     // The one warning an import may leave: a text quiz's explanations, kept
@@ -261,7 +261,7 @@ TEST(ImportDelimited, SeparatorGiven) {
 
 TEST(ImportDelimited, MediaColumnReadsTheFilesNamed) {
   const MediaReader media = [](std::string_view name) {
-    return name == "p.jpg" ? MediaBytes{kJpeg, ""} : MediaBytes{std::nullopt, "no such file or directory"};
+    return name == "p.jpg" ? MediaBytes::found(kJpeg) : MediaBytes::missing("no such file or directory");
   };
   const Imported every = import("question,answer,media\nA,a,p.jpg\nB,b,p.jpg\n", ImportFormat::Delimited, 0, false, media);
   ASSERT_EQ(every.types.size(), 1u);
@@ -314,6 +314,9 @@ TEST(ImportQuestions, TextsThePlayerCannotHoldAreReportedAsCheckDoes) {
         "2:w explanation is 260 bytes in Windows-1252; at most 259 fit; dropped"}},
       {"an accepted answer the same as the answer", "Q\tParis\tparis\n", {{"Q", "Paris", {}, ""}},
        {"1:w accepted answer \"paris\" dropped: the same as an answer before it"}},
+      {"a binary file", std::string("PK\3\4\0\0Q\tA\n", 10), {},
+       {"0: skipped the whole file: it holds zero bytes, so it is no text file (save a spreadsheet as CSV or as text "
+        "with tabs)"}},
   };
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Delimited));
 }

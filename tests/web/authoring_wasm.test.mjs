@@ -110,7 +110,9 @@ test('a quiz executable reads back to the source and media mirvo inspect gives',
     const read = api.inspect(fs.readFileSync(path.join(out, exe)));
     assert.equal(read.error, undefined);
     assert.equal(read.source, printed.stdout);
-    const written = fs.readdirSync(path.join(out, folder, 'media')).sort();
+    // A quiz without media gets no media folder.
+    const mediaFolder = path.join(out, folder, 'media');
+    const written = fs.existsSync(mediaFolder) ? fs.readdirSync(mediaFolder).sort() : [];
     assert.deepEqual(read.media.map((m) => path.basename(m.name)).sort(), written);
     for (const m of read.media) {
       assert.ok(Buffer.from(m.bytes).equals(fs.readFileSync(path.join(out, folder, m.name))), m.name);

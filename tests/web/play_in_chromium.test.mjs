@@ -230,6 +230,61 @@ media = "${pictures}/q180x349.jpg"
   await page.close();
 });
 
+test('a picture quiz shows a text without a picture in its place until the answer picture', async () => {
+  const toml = `title = "Vocabulaire"
+layout = "picture"
+answers = 2
+reveal = "both"
+columns = ["Mot", "Article"]
+
+[[question]]
+text = "heart & soul: give the French word and its article, then press Enter"
+answer = "cœur"
+answer2 = "le"
+explanation = "Le cœur."
+answer_picture = "${pictures}/q210x262.gif"
+
+[[question]]
+text = "shown nowhere: this question has a picture"
+answer = "Rome"
+answer2 = "la"
+media = "${pictures}/q180x135.gif"
+
+[[question]]
+answer = "Oslo"
+answer2 = "la"
+`;
+  const page = await open(exportQuiz('text-cards', toml));
+  await page.setViewportSize({ width: 1280, height: 800 });
+  const card = '.cell:nth-child(1) .text-card';
+  assert.equal(await page.textContent(card), 'heart & soul: give the French word and its article, then press Enter');
+  assert.equal(await page.$('.cell:nth-child(2) .text-card'), null, 'a question with a picture shows its picture');
+  assert.equal(await page.$('.cell:nth-child(3) .text-card'), null, 'a question without a text keeps its empty frame');
+  const box = await page.$eval(card, (e) => {
+    const r = e.getBoundingClientRect();
+    const frame = e.parentElement.getBoundingClientRect();
+    return { width: r.width, height: r.height, wrapped: r.height > 2 * parseFloat(getComputedStyle(e).fontSize),
+      centre: r.left + r.width / 2 - (frame.left + frame.width / 2) };
+  });
+  assert.ok(box.width <= 260 && box.height <= 260, `a card of ${box.width} x ${box.height}`);
+  assert.ok(box.wrapped, 'the text wraps');
+  assert.ok(Math.abs(box.centre) <= 1, 'the card is centred in the picture\'s place');
+  assert.equal(await page.isVisible('.cell:nth-child(1) img'), false);
+
+  await page.fill('[data-box="1"]', 'cœur');
+  await page.fill('[data-box="2"]', 'le');
+  await page.press('[data-box="2"]', 'Enter');
+  await page.press('[data-box="1"]', 'Enter');
+  assert.equal(await page.textContent('#score'), ' 1 / 3');
+  assert.equal(await page.isVisible(card), false, 'the answer picture takes the card\'s place');
+  assert.equal(await page.isVisible('.cell:nth-child(1) img'), true);
+  assert.match(await page.getAttribute('.cell:nth-child(1) img', 'src'), /^data:image\/gif;base64,/);
+  await page.setViewportSize({ width: 360, height: 740 });
+  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360, 'nothing wider than a phone');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('an audio quiz plays and stops its clips and judges like the player', async () => {
   const toml = `title = "Sons"
 layout = "audio"

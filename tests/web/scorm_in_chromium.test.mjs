@@ -150,6 +150,9 @@ for (const version of ['1.2', '2004']) {
   test(`SCORM ${version}: typed answers give interactions, score and status; a new runtime resumes`, async () => {
     const files = packageOf(version, 50);
     const first = await launch(files, parentPage(version));
+    // Going through an empty box is no answer to record.
+    await first.frame.locator('input[data-box="4"]').focus();
+    await first.frame.locator('input[data-box="1"]').focus();
     await typeInto(first.frame, 1, 'Rouge');
     let sets = await setsOf(first.page);
     assert.ok(sets.some(([e]) => e === (v12 ? 'LMSInitialize' : 'Initialize')), 'never initialised');

@@ -1,0 +1,485 @@
+// The studio in Debian's chromium, opened from disk as a teacher would, with
+// nothing reachable but the file itself. Quizzes are made through its fields
+// and file inputs alone; what it downloads must be what `mirvo` writes from
+// the downloaded source: the executable byte for byte as `mirvo build` with
+// the same player, the page as `mirvo export`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const root = process.env.MIRVO_ROOT;
+const cli = process.env.MIRVO_CLI;
+const player32 = process.env.MIRVO_PLAYER32;
+const player64 = process.env.MIRVO_PLAYER64;
+const out = path.join(process.env.MIRVO_TEST_OUT, 'studio');
+const requireRoot = createRequire(path.join(root, 'package.json'));
+const { chromium } = requireRoot('playwright-core');
+const fflate = requireRoot('fflate');
+const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+const data = path.join(root, 'tests/data/authoring');
+const pictures = path.join(root, 'tests/data/pictures');
+
+let browser;
+let studioUrl;
+const strayRequests = [];
+
+function mirvo(cwd, ...args) {
+  const r = spawnSync(cli, args, { cwd, encoding: 'utf8' });
+  assert.equal(r.status, 0, `mirvo ${args.join(' ')}: ${r.stderr}`);
+  return r;
+}
+
+// A fresh browser profile (its own IndexedDB), the studio opened in it.
+async function openStudio(context) {
+  context = context || await newContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('dialog', (d) => d.accept());
+  await page.goto(studioUrl);
+  await page.waitForSelector('body[data-ready]');
+  return page;
+}
+
+async function newContext() {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  // The studio may read itself and its data: and blob: URLs, nothing else.
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
+    strayRequests.push(url);
+    return route.abort();
+  });
+  return context;
+}
+
+async function downloaded(page, action) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(`[data-action="${action}"]`)]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+const problems = (page) => page.$eval('[data-problems]', (e) => ({
+  errors: Number(e.dataset.errors), warnings: Number(e.dataset.warnings), text: e.textContent }));
+
+async function waitForCounts(page, errors, warnings) {
+  await page.waitForFunction(([e, w]) => {
+    const p = document.querySelector('[data-problems]');
+    return p && p.dataset.errors === String(e) && (w === undefined || p.dataset.warnings === String(w));
+  }, [errors, warnings]);
+}
+
+const q = (k, inner) => `[data-question="${k}"] ${inner}`;
+
+// Downloads everything, unzips the source beside it, and compares with what
+// mirvo makes of that source.
+async function downloadsMatchMirvo(page, name) {
+  const dir = path.join(out, name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const exe = await downloaded(page, 'download-exe');
+  const exe64 = await downloaded(page, 'download-exe64');
+  const html = await downloaded(page, 'download-html');
+  const source = await downloaded(page, 'download-source');
+  for (const [entry, bytes] of Object.entries(fflate.unzipSync(source.bytes))) {
+    fs.mkdirSync(path.join(dir, path.dirname(entry)), { recursive: true });
+    fs.writeFileSync(path.join(dir, entry), bytes);
+  }
+  const toml = source.name.replace(/\.zip$/, '.toml');
+  assert.ok(fs.existsSync(path.join(dir, toml)), `${toml} in ${source.name}`);
+  mirvo(dir, 'build', toml, '-o', 'built.exe', '--player', player32);
+  mirvo(dir, 'build', toml, '-o', 'built64.exe', '--player', player64);
+  mirvo(dir, 'export', toml, '-o', 'exported.html');
+  assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'built.exe'))), `${name}: the 32-bit executable differs`);
+  assert.ok(exe64.bytes.equals(fs.readFileSync(path.join(dir, 'built64.exe'))), `${name}: the 64-bit executable differs`);
+  assert.ok(html.bytes.equals(fs.readFileSync(path.join(dir, 'exported.html'))), `${name}: the page differs`);
+  return { exe, exe64, html, source, dir, toml };
+}
+
+before(async () => {
+  for (const [p, what] of [[player32, 'MIRVO_PLAYER32'], [player64, 'MIRVO_PLAYER64']]) {
+    assert.ok(p && fs.existsSync(p), `${what}: the players are built first (${p})`);
+  }
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  mirvo(out, 'studio', '-o', 'studio.html', '--player32', player32, '--player64', player64);
+  studioUrl = 'file://' + path.join(out, 'studio.html');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
+});
+
+after(async () => {
+  await browser?.close();
+  assert.deepEqual(strayRequests, [], 'the studio asked for something on the network');
+});
+
+test('the studio is one file under 2.5 MB that forbids every network request', () => {
+  const html = fs.readFileSync(path.join(out, 'studio.html'), 'utf8');
+  assert.ok(html.length < 2.5 * 1024 * 1024, `${html.length} bytes`);
+  const csp = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  assert.match(csp, /default-src 'none'/);
+  assert.doesNotMatch(csp, /https?:|\*/);
+  assert.doesNotMatch(html, /<script[^>]+src=|<link[^>]+href=/);
+});
+
+test('a text quiz made through the fields downloads what mirvo builds and exports from its source', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Mots & sens: l\'été');
+  await page.fill('[data-field="creator"]', 'M. Durand');
+  await page.fill('[data-field="explanation"]', 'Traduisez en français');
+  await page.selectOption('[data-field="accents"]', 'ignore');
+  await page.fill('[data-field="background"]', '#336699');
+  await page.click('[data-field="codes"] button');
+  await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
+  await page.fill(q(1, '[data-field="text"]'), 'heart');
+  await page.fill(q(1, '[data-field="answer"]'), 'cœur');
+  await page.click('[data-action="add-question"]');
+  await page.fill(q(2, '[data-field="text"]'), 'tree');
+  await page.fill(q(2, '[data-field="answer"]'), 'arbre');
+  await page.click(q(2, '[data-field="accept"] button'));
+  await page.fill(q(2, '[data-field="accept"] [data-item="1"]'), 'un arbre');
+  await waitForCounts(page, 0, 0);
+  const made = await downloadsMatchMirvo(page, 'text');
+  assert.equal(made.exe.name, 'Mots sens l\'été.exe'.replace('Mots sens', 'Mots & sens'));
+  const toml = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
+  assert.match(toml, /accept = \["un arbre"\]/);
+  assert.match(toml, /codes = \["BRAVO"\]/);
+
+  // "Try an answer" gives mirvo judge's verdict and names the candidate that judged it.
+  for (const typed of ['UN ÂRBRE', 'arbr', 'chêne']) {
+    await page.fill(q(2, '[data-try="1"]'), typed);
+    const judged = mirvo(out, 'judge', 'arbre', typed, '--accept', 'un arbre', '--ignore-accents', '--explain').stdout;
+    const shown = await page.textContent(q(2, '[data-try-verdict="1"]'));
+    assert.ok(shown.startsWith(judged.split('\n')[0] + ' ('), `${typed}: ${shown} / ${judged}`);
+    const accepted = /accepted answer 1/.test(judged);
+    assert.equal(/réponse acceptée 1 « un arbre »/.test(shown), accepted, `${typed}: ${shown}`);
+  }
+  // The preview is the exported page, playing this quiz.
+  const preview = page.frameLocator('iframe.preview');
+  await preview.locator('body[data-ready]').waitFor();
+  assert.equal(await preview.locator('#title').textContent(), 'Mots & sens: l\'été');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a picture quiz made through the fields and file inputs downloads what mirvo builds', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Capitales');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.selectOption('[data-field="reveal"]', 'both');
+  await page.selectOption('[data-field="window"]', 'fit');
+  await page.fill('[data-field="columns"] [data-item="1"]', 'Ville');
+  await page.fill('[data-field="columns"] [data-item="2"]', 'Pays');
+  const answers = [['Paris', 'France', 'red.jpg'], ['Ottawa', 'Canada', 'green.gif']];
+  for (const [i, [city, country, picture]] of answers.entries()) {
+    const k = i + 1;
+    if (k > 1) await page.click('[data-action="add-question"]');
+    await page.fill(q(k, '[data-field="answer"]'), city);
+    await page.fill(q(k, '[data-field="answer2"]'), country);
+    await page.setInputFiles(q(k, '[data-media="media"]'), path.join(data, picture));
+  }
+  await page.setInputFiles(q(1, '[data-media="answer_picture"]'), path.join(pictures, 'q180x135.gif'));
+  await page.fill(q(1, '[data-field="explanation"]'), 'Sur la Seine');
+  await waitForCounts(page, 0);
+  assert.equal(await page.$eval(q(1, 'img.thumb'), (img) => img.naturalWidth > 0), true);
+  const made = await downloadsMatchMirvo(page, 'picture');
+  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the work comes back when the studio is opened again, media included; undo and redo every edit', async () => {
+  const context = await newContext();
+  let page = await openStudio(context);
+  await page.fill('[data-field="title"]', 'Gardé');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.fill(q(1, '[data-field="answer"]'), 'rouge');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await page.click('[data-action="add-question"]');
+  await page.fill(q(2, '[data-field="answer"]'), 'vert');
+  await page.setInputFiles(q(2, '[data-media="media"]'), path.join(data, 'green.gif'));
+  await waitForCounts(page, 0);
+  const before = await downloaded(page, 'download-source');
+  await page.close();
+
+  page = await openStudio(context);
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Gardé');
+  assert.equal(await page.inputValue(q(2, '[data-field="answer"]')), 'vert');
+  assert.equal(await page.$eval(q(2, 'img.thumb'), (img) => img.naturalWidth > 0), true);
+  await waitForCounts(page, 0);
+  const after = await downloaded(page, 'download-source');
+  assert.ok(after.bytes.equals(before.bytes), 'the source downloaded after reopening differs');
+
+  // Each edit is undone and redone, by the keys and by the buttons; typing
+  // in one field is one step.
+  await page.fill(q(2, '[data-field="answer"]'), 'vert clair');
+  await page.selectOption('[data-field="layout"]', 'text');
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => document.querySelector('[data-field="layout"]').value === 'picture');
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'vert');
+  await page.keyboard.press('Control+Y');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'vert clair');
+  await page.click('[data-action="redo"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="layout"]').value === 'text');
+  // A media choice undone takes the file away, and brings it back.
+  await page.click('[data-action="undo"]');
+  await page.setInputFiles(q(1, '[data-media="answer_picture"]'), path.join(data, 'green.gif'));
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-media="answer_picture"]')
+    .closest('.field').querySelector('.media-name').textContent === 'aucun fichier');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a browser that refuses to store is said at once, and the work goes on in the page', async () => {
+  const context = await newContext();
+  await context.addInitScript(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('quota exceeded', 'QuotaExceededError'); };
+  });
+  const page = await openStudio(context);
+  await page.waitForSelector('#storage:not([hidden])');
+  assert.match(await page.textContent('#storage'), /refuse de garder le travail/);
+  await page.fill(q(1, '[data-field="answer"]'), 'encore là');
+  await page.fill('[data-field="title"]', 'Sans stockage');
+  await waitForCounts(page, 0);
+  assert.equal((await downloaded(page, 'download-exe')).name, 'Sans stockage.exe');
+  await context.close();
+});
+
+// A quiz executable that mirvo built, for the studio to open.
+function builtQuiz() {
+  const dir = path.join(out, 'opened');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'img'), { recursive: true });
+  fs.copyFileSync(path.join(data, 'red.jpg'), path.join(dir, 'img/red.jpg'));
+  fs.copyFileSync(path.join(pictures, 'q180x135.gif'), path.join(dir, 'img/answer.gif'));
+  fs.writeFileSync(path.join(dir, 'quiz.toml'), `title = "Ouvert"
+creator = "Mme Lefèvre"
+layout = "picture"
+reveal = "both"
+accents = "ignore"
+codes = ["un"]
+
+[[question]]
+text = "Quelle couleur ?"
+answer = "rouge"
+accept = ["carmin", "écarlate"]
+explanation = "La couleur du sang"
+media = "img/red.jpg"
+answer_picture = "img/answer.gif"
+`);
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz.exe', '--player', player32);
+  return dir;
+}
+
+test('a quiz executable opened (over unsaved work, asking first) gives a source that builds back to its bytes', async () => {
+  const dir = builtQuiz();
+  const original = fs.readFileSync(path.join(dir, 'quiz.exe'));
+  const page = await openStudio();
+  const asked = [];
+  page.on('dialog', (d) => asked.push(d.message()));
+  await page.fill('[data-field="title"]', 'Travail en cours');
+  await page.setInputFiles('[data-action="open"]', path.join(dir, 'quiz.exe'));
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Ouvert');
+  assert.equal(asked.length, 1, 'opening over unsaved work asks first');
+  assert.deepEqual(await page.$$eval(q(1, '[data-field="accept"] input'), (a) => a.map((i) => i.value)), ['carmin', 'écarlate']);
+  await waitForCounts(page, 0);
+  const made = await downloadsMatchMirvo(page, 'from-exe');
+  assert.ok(made.exe.bytes.equals(original), 'the studio\'s executable is not the one opened');
+  assert.ok(fs.readFileSync(path.join(made.dir, 'built.exe')).equals(original), 'the source does not build back');
+
+  // Its source .zip, dropped on the page, opens to the same quiz, without
+  // asking: the work is in a file.
+  await page.fill(q(1, '[data-field="answer"]'), 'changé');
+  await page.click('[data-action="undo"]');
+  await waitForCounts(page, 0);
+  const zip = made.source.bytes.toString('base64');
+  await page.evaluate(([name, b64]) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    document.querySelector('#settings').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [made.source.name, zip]);
+  await page.waitForFunction(() => /ouvert/.test(document.querySelector('#notice').textContent));
+  assert.equal(asked.length, 1);
+  const again = await downloaded(page, 'download-exe');
+  assert.ok(again.bytes.equals(original));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a .toml opened with its media files; a missing one is named', async () => {
+  const dir = builtQuiz();
+  const page = await openStudio();
+  await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
+  await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
+  await waitForCounts(page, 1);
+  assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
+  await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
+    path.join(dir, 'img/answer.gif')]);
+  await waitForCounts(page, 0);
+  const exe = await downloaded(page, 'download-exe');
+  assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'quiz.exe'))));
+  // A whole folder at once.
+  await page.click('[data-action="new"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mon quiz');
+  await page.setInputFiles('[data-action="open-folder"]', dir);
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Ouvert');
+  await waitForCounts(page, 0);
+  // What is not a quiz is refused with inspect's words.
+  await page.setInputFiles('[data-action="open"]', path.join(data, 'fake.jpg'));
+  await page.waitForFunction(() => /Impossible d’ouvrir/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Ouvert');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+const exeDisabled = (page) => page.isDisabled('[data-action="download-exe"]');
+const fieldProblems = (page, k, key) => page.textContent(q(k, `[data-key="${key}"] .field-problems`));
+
+test('mistakes: the message beside the field, the executable download disabled, enabled again once mended', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Erreurs');
+  await page.fill(q(1, '[data-field="text"]'), 'chat');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // An empty answer: the question says it has none.
+  await page.fill(q(1, '[data-field="answer"]'), '');
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /question 1 has no answer/);
+  assert.equal(await exeDisabled(page), true);
+  assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // A character the player cannot show; its entry in the list takes you to the field.
+  await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'answer'), /"🐱" \(U\+1F431\) cannot be shown by the player/);
+  assert.equal(await page.getAttribute(q(1, '[data-field="answer"]'), 'aria-invalid'), 'true');
+  assert.equal(await exeDisabled(page), true);
+  await page.click('[data-problems] li.error button');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('[data-question]')?.dataset.question +
+    document.activeElement.dataset.field), '1answer');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat');
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+
+  // No title: a problem of the quiz as a whole, in the list, which takes you to the title.
+  await page.fill('[data-field="title"]', '');
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent('[data-problems]'), /Le quiz the quiz has no title/);
+  assert.equal(await page.textContent('[data-key="creator"] .field-problems'), '');
+  await page.click('[data-problems] li.error button');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'title');
+  await page.keyboard.type('Erreurs');
+  await waitForCounts(page, 0);
+
+  // A corrupt picture chosen is shown with its problem; one dropped is refused at once.
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a JPEG or GIF picture/);
+  assert.equal(await exeDisabled(page), true);
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await waitForCounts(page, 0);
+  assert.equal(await exeDisabled(page), false);
+  const fake = fs.readFileSync(path.join(data, 'fake.jpg')).toString('base64');
+  await page.evaluate((b64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], 'fake.jpg'));
+    document.querySelector('[data-question="1"] [data-key="media"]')
+      .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, fake);
+  await page.waitForFunction(() => /is not a JPEG or GIF picture/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
+  await waitForCounts(page, 0);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, and a 97th question refused', async () => {
+  const page = await openStudio();
+  await page.fill(q(1, '[data-field="answer"]'), 'un');
+  await page.click(q(1, '[aria-label="Dupliquer la question 1"]'));
+  await page.waitForSelector(q(2, '[data-field="answer"]'));
+  await page.fill(q(2, '[data-field="answer"]'), 'deux');
+  await page.focus(q(1, '[data-field="answer"]'));
+  await page.keyboard.press('Alt+ArrowDown');
+  await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'un');
+  assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="answer"]')), true);
+  await page.keyboard.press('Alt+ArrowUp');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="answer"]').value === 'un');
+  await page.click(q(1, '[aria-label="Supprimer la question 1"]'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 1);
+  assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'deux');
+
+  // 96 questions, opened as a source; the 97th is refused with a message.
+  const many = 'title = "Beaucoup"\n' + Array.from({ length: 96 }, (_, i) => `\n[[question]]\ntext = "q${i + 1}"\nanswer = "r${i + 1}"\n`).join('');
+  fs.writeFileSync(path.join(out, 'many.toml'), many);
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'many.toml'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question]').length === 96);
+  await waitForCounts(page, 0);
+  await page.click('[data-action="add-question"]');
+  await page.waitForFunction(() => /au plus 96 questions/.test(document.querySelector('#notice').textContent));
+  await page.click(q(5, '[aria-label="Dupliquer la question 5"]'));
+  assert.equal(await page.$$eval('[data-question]', (c) => c.length), 96);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('axe-core finds no serious or critical violation on the studio, empty, with problems and with a picture quiz', async () => {
+  const page = await openStudio();
+  const audit = async (what) => {
+    await page.addScriptTag({ content: axeSource }).catch(() => {});
+    const result = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] })).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(result, [], what);
+  };
+  await audit('a new quiz');
+  await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  await waitForCounts(page, 2);
+  await audit('a picture quiz with problems');
+  await page.context().close();
+});
+
+test('the Wine game\'s quiz made in the studio is the executable the Windows player plays end to end', async () => {
+  // tests/e2e/play_quiz_test.sh plays `mirvo build` of this source under Wine
+  // (32-bit, and 64-bit as e2e_play_quiz_x64): the studio's download must be
+  // those very bytes.
+  const fixture = path.join(root, 'tests/data/play_quiz/quiz.toml');
+  const dir = path.join(out, 'wine-game');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.copyFileSync(fixture, path.join(dir, 'quiz.toml'));
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz.exe', '--player', player32);
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz64.exe', '--player', player64);
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Capitales');
+  await page.fill('[data-field="creator"]', 'Atelier');
+  await page.selectOption('[data-field="answers"]', '2');
+  await page.selectOption('[data-field="answers"]', '1');
+  const questions = [['France', 'Paris'], ['Italie', 'Rome'], ['Empire romain', 'Rome'], ['Espagne', 'Madrid']];
+  for (const [i, [text, answer]] of questions.entries()) {
+    const k = i + 1;
+    if (k > 1) await page.click('[data-action="add-question"]');
+    await page.fill(q(k, '[data-field="text"]'), text);
+    await page.fill(q(k, '[data-field="answer"]'), answer);
+    await page.click('[data-field="codes"] > button');
+    await page.fill(`[data-field="codes"] [data-item="${k}"]`, `CODE-${k}`);
+  }
+  await waitForCounts(page, 0, 0);
+  assert.ok((await downloaded(page, 'download-exe')).bytes.equals(fs.readFileSync(path.join(dir, 'quiz.exe'))));
+  assert.ok((await downloaded(page, 'download-exe64')).bytes.equals(fs.readFileSync(path.join(dir, 'quiz64.exe'))));
+  await page.context().close();
+});

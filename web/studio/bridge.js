@@ -1,0 +1,75 @@
+// The one door to the authoring core (WebAssembly): the studio's document is
+// written as a source, checked, built into quiz executables and pages, and
+// opened sources and executables are read, all by the very C++ `mirvo`
+// runs. Nothing here decides what a quiz may say.
+'use strict';
+const StudioBridge = (() => {
+  let api = null;
+  let mediaGiven = null;  // the media object the core holds, to hand it over only when it changed
+  const carried = {};     // the players and the page, unpacked on first use
+
+  async function start() {
+    api = MirvoAuthoringApi.wrap(await MirvoAuthoring());
+  }
+
+  function giveMedia(media) {
+    if (media === mediaGiven) return;
+    api.setMedia(media);
+    mediaGiven = media;
+  }
+
+  // What `mirvo studio` put in, packed with zlib as base64.
+  function carriedBytes(id) {
+    if (!carried[id]) {
+      const text = document.getElementById(id).textContent.trim();
+      const binary = atob(text);
+      const packed = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
+      carried[id] = fflate.unzlibSync(packed);
+    }
+    return carried[id];
+  }
+  const player = (arch) => carriedBytes(arch === 64 ? 'mirvo-player64' : 'mirvo-player32');
+  const pageTemplate = () => new TextDecoder().decode(carriedBytes('mirvo-page'));
+
+  // The source text of a document, where each key landed, and `mirvo check`'s report.
+  function check(doc) {
+    const written = api.writeDocument(doc);
+    giveMedia(doc.media);
+    return { source: written.source, fields: written.fields, report: api.check(written.source) };
+  }
+
+  const sourceText = (doc) => api.writeDocument(doc).source;
+
+  // { bytes } of the quiz executable, or { report } / { error } saying why not.
+  function build(doc, arch) {
+    giveMedia(doc.media);
+    return api.build(sourceText(doc), player(arch));
+  }
+
+  // { html } of the page `mirvo export` writes, or { report }.
+  function page(doc) {
+    giveMedia(doc.media);
+    return api.page(sourceText(doc), pageTemplate());
+  }
+
+  // An opened source: { doc } (media still to add) or { error }.
+  function readSource(text) {
+    const read = api.readDocument(text);
+    if (read.error === undefined) return read;
+    // A text that is no TOML: check says where and why, as mirvo would.
+    const first = api.check(text).problems.find((p) => !p.warning);
+    return { error: first ? (first.line ? StudioTexts.lineLevel(first.line) + ' : ' : '') + first.message : read.error };
+  }
+
+  // A quiz executable read as `mirvo inspect` reads it: { source, media } or { error }.
+  const inspect = (bytes) => api.inspect(bytes);
+
+  // The verdict the player gives `typed` in answer `answer` of question k.
+  function tryAnswer(doc, k, answer, typed) {
+    giveMedia(doc.media);
+    return api.tryAnswer(sourceText(doc), k, answer, typed);
+  }
+
+  return { start, check, sourceText, build, page, readSource, inspect, tryAnswer };
+})();

@@ -1,0 +1,185 @@
+// The questions: one card a question (text, answers, accepted answers,
+// explanation, media, answer picture), with add, duplicate, delete and
+// reorder (the buttons, Alt+Up / Alt+Down, or dragging the card). Card k
+// always shows question k; reordering moves the values, and the focus with
+// them.
+'use strict';
+const StudioQuestions = (() => {
+  const { h, field, show, setUnused, uid, forget, fields, fieldKey } = StudioDom;
+  const T = StudioTexts;
+  const dragType = 'application/x-mirvo-question';
+
+  // A picture or a clip shown from its bytes; one URL for each.
+  const urls = new WeakMap();
+  function urlOf(bytes, type) {
+    if (!urls.has(bytes)) urls.set(bytes, URL.createObjectURL(new Blob([bytes], { type })));
+    return urls.get(bytes);
+  }
+
+  const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key,
+    { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted },
+    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge));
+
+  // A media field: the file input, what the file is, and a thumbnail or
+  // play and stop.
+  function mediaField(k, key, label, ctx) {
+    const input = h('input', { type: 'file', dataset: { media: key }, onChange: async (e) => {
+      const file = e.target.files[0];
+      e.target.value = '';
+      if (file) ctx.giveFile(k, key, file, false);
+    } });
+    const name = h('span', { class: 'media-name' });
+    const thumb = h('img', { class: 'thumb', alt: '', hidden: true });
+    const audio = h('audio', { preload: 'none' });
+    const play = h('button', { type: 'button', class: 'small', text: T.play, hidden: true, onClick: () => {
+      if (audio.paused) audio.play().catch(() => {});
+      else { audio.pause(); audio.currentTime = 0; }
+    } });
+    audio.addEventListener('play', () => { play.textContent = T.stop; });
+    audio.addEventListener('pause', () => { play.textContent = T.play; });
+    const remove = h('button', { type: 'button', class: 'small', text: T.removeMedia, dataset: { keepEnabled: '1' },
+      onClick: () => ctx.apply('setQuestionKey', [k, key, null]) });
+    const box = field(k, key, label, input, h('div', { class: 'media-view' }, thumb, name, play, remove, audio));
+    box.addEventListener('dragover', (e) => { e.preventDefault(); e.stopPropagation(); });
+    box.addEventListener('drop', (e) => {
+      e.preventDefault();
+      e.stopPropagation();
+      const file = e.dataTransfer.files[0];
+      if (file) ctx.giveFile(k, key, file, true);
+    });
+    return {
+      box,
+      update(doc, isPicture) {
+        const value = doc.questions[k - 1][key];
+        const bytes = typeof value === 'string' ? doc.media[value] : null;
+        name.textContent = value === undefined ? T.noMedia : typeof value === 'string' ? value : value.raw;
+        remove.hidden = value === undefined;
+        thumb.hidden = !(bytes && isPicture);
+        if (!thumb.hidden) thumb.src = urlOf(bytes, '');
+        play.hidden = !(bytes && !isPicture && /\.mp3$/i.test(value));
+        if (!play.hidden && audio.dataset.name !== value) {
+          audio.pause();
+          audio.src = urlOf(bytes, 'audio/mpeg');
+          audio.dataset.name = value;
+        }
+      },
+    };
+  }
+
+  function card(k, ctx) {
+    const heading = h('h3', { id: uid('q'), tabindex: '-1', text: T.question(k) });
+    const slot = h('ul', { class: 'field-problems' });
+    const button = (text, label, onClick) => h('button', { type: 'button', class: 'small', text, 'aria-label': label, onClick });
+    const tools = h('div', { class: 'tools' },
+      button(T.moveUp, T.moveUpLabel(k), () => ctx.move(k, k - 1)),
+      button(T.moveDown, T.moveDownLabel(k), () => ctx.move(k, k + 1)),
+      button(T.duplicate, T.duplicateLabel(k), () => ctx.duplicate(k)),
+      button(T.delete, T.deleteLabel(k), () => ctx.remove(k)));
+    const set = (key) => (e) => ctx.apply('setQuestionKey', [k, key, e.target.value], `${k}:${key}`);
+    const c = {
+      text: h('textarea', { rows: 2, dataset: { field: 'text' }, onInput: set('text') }),
+      answer: h('input', { type: 'text', dataset: { field: 'answer' }, onInput: set('answer') }),
+      answer2: h('input', { type: 'text', dataset: { field: 'answer2' }, onInput: set('answer2') }),
+      explanation: h('textarea', { rows: 2, dataset: { field: 'explanation' }, onInput: set('explanation') }),
+    };
+    // "Try an answer": what the player would answer, and which candidate judged it.
+    const tries = [1, 2].map((n) => {
+      const input = h('input', { type: 'text', id: uid('t'), dataset: { try: String(n) }, onInput: () => runTry(n) });
+      const output = h('output', { for: input.id, class: 'verdict', dataset: { tryVerdict: String(n) } });
+      return { input, output, box: h('div', { class: 'try' }, h('label', { for: input.id, text: T.tryLabel(n) }), input, output) };
+    });
+    function runTry(n) {
+      const { input, output } = tries[n - 1];
+      if (input.value === '') {
+        output.textContent = '';
+        return;
+      }
+      const r = ctx.tryAnswer(k, n, input.value);
+      output.textContent = r.report ? T.tryWaits : r.error ? r.error
+        : T.tryVerdict(r.verdict, r.candidate, r.judgedBy) + (r.reveals ? T.tryReveals : '');
+    }
+    const accept = acceptList(k, 'accept', T.fields.accept, ctx);
+    const accept2 = acceptList(k, 'accept2', T.fields.accept2, ctx);
+    const media = mediaField(k, 'media', T.fields.media, ctx);
+    const picture = mediaField(k, 'answer_picture', T.fields.answer_picture, ctx);
+    const article = h('article', { class: 'card question', dataset: { question: String(k) }, 'aria-labelledby': heading.id },
+      h('header', { class: 'question-head', draggable: 'true' }, heading, tools), slot,
+      field(k, 'text', T.fields.text, c.text),
+      h('div', { class: 'grid' }, field(k, 'answer', T.fields.answer, c.answer), field(k, 'answer2', T.fields.answer2, c.answer2)),
+      accept.box, accept2.box,
+      h('div', { class: 'grid tries' }, tries[0].box, tries[1].box),
+      field(k, 'explanation', T.fields.qexplanation, c.explanation),
+      h('div', { class: 'grid' }, media.box, picture.box));
+    fields.set(fieldKey(k, ''), { control: heading, slot, box: article, note: null });
+
+    article.addEventListener('keydown', (e) => {
+      if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
+      e.preventDefault();
+      ctx.move(k, e.key === 'ArrowUp' ? k - 1 : k + 1);
+    });
+    const head = article.querySelector('.question-head');
+    head.addEventListener('dragstart', (e) => e.dataTransfer.setData(dragType, String(k)));
+    article.addEventListener('dragover', (e) => { if (e.dataTransfer.types.includes(dragType)) e.preventDefault(); });
+    article.addEventListener('drop', (e) => {
+      const from = Number(e.dataTransfer.getData(dragType));
+      if (from) {
+        e.preventDefault();
+        ctx.move(from, k);
+      } else if (e.dataTransfer.files.length) {
+        e.preventDefault();
+        e.stopPropagation();
+        ctx.giveFile(k, 'media', e.dataTransfer.files[0], true);
+      }
+    });
+
+    return {
+      article,
+      update(doc) {
+        const q = doc.questions[k - 1];
+        const quiz = doc.quiz;
+        for (const key of ['text', 'answer', 'answer2', 'explanation']) show(c[key], q[key]);
+        accept.update(q.accept);
+        accept2.update(q.accept2);
+        const layout = quiz.layout === undefined ? 'text' : quiz.layout;
+        media.update(doc, layout === 'picture');
+        picture.update(doc, true);
+        const two = quiz.answers === 2;
+        tries[1].box.hidden = !two;
+        for (const n of two ? [1, 2] : [1]) runTry(n);
+        const reveal = quiz.reveal === undefined ? 'none' : quiz.reveal;
+        setUnused(k, 'answer2', two ? null : T.unusedAnswer2, q.answer2 !== undefined);
+        setUnused(k, 'accept2', two ? null : T.unusedAnswer2, q.accept2 !== undefined);
+        setUnused(k, 'media', layout === 'text' ? T.unusedByLayout : null, q.media !== undefined);
+        const revealNote = (shown, note) => (layout === 'text' ? T.unusedRevealText : shown ? null : note);
+        setUnused(k, 'explanation', revealNote(reveal === 'explanation' || reveal === 'both', T.unusedExplanation),
+          q.explanation !== undefined);
+        setUnused(k, 'answer_picture', revealNote(reveal === 'picture' || reveal === 'both', T.unusedAnswerPicture),
+          q.answer_picture !== undefined);
+      },
+    };
+  }
+
+  function create(container, ctx) {
+    const list = h('div', { class: 'question-list' });
+    const add = h('button', { type: 'button', class: 'primary', dataset: { action: 'add-question' }, text: T.addQuestion,
+      onClick: () => ctx.add() });
+    container.append(h('h2', { id: 'questions-title', text: T.questionsTitle }), list, add);
+    const cards = [];
+    return {
+      update(doc) {
+        while (cards.length > doc.questions.length) {
+          cards.pop().article.remove();
+          forget(cards.length + 1);
+        }
+        while (cards.length < doc.questions.length) {
+          const c = card(cards.length + 1, ctx);
+          cards.push(c);
+          list.append(c.article);
+        }
+        for (const c of cards) c.update(doc);
+      },
+    };
+  }
+
+  return { create };
+})();
