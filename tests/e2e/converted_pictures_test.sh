@@ -25,17 +25,20 @@ TOML
 e2e_build_quiz pictures.toml pictures.exe
 e2e_start pictures.exe
 win=$(e2e_wait_window "Images converties")
-sleep 1
-e2e_screenshot "$E2E_DIR/shown.png"
-e2e_close "$win"
-
-# Pixels near a colour (JPEG moves them a little): the fitted pictures are
-# 260 x 186 and 260 x 173.
+# Pixels near a colour (JPEG moves them a little). The window opens narrow:
+# the first picture shows whole (260 x 186 fitted, the transparent band in
+# the quiz's colour), the second one in part. Pictures come after the
+# window shows, so the screen is looked at until both are there.
 near() { /usr/bin/convert shown.png -alpha off -fuzz 8% -fill black +opaque "$1" -fill white -opaque "$1" \
   -format '%[fx:round(mean*w*h)]' info:; }
-green=$(near '#00C000')
-red=$(near '#C00000')
+for ((i = 0; i < 20; i++)); do
+  sleep 0.5
+  e2e_screenshot "$E2E_DIR/shown.png"
+  green=$(near '#00C000') red=$(near '#C00000')
+  ((green > 240 * 150 && red > 100 * 150)) && break
+done
+e2e_close "$win"
 echo "green pixels: $green, red pixels: $red"
-((green > 260 * 150)) || e2e_fail "the PNG's picture is not shown ($green green pixels)"
-((red > 260 * 150)) || e2e_fail "the BMP's picture is not shown ($red red pixels)"
+((green > 240 * 150)) || e2e_fail "the PNG's picture is not shown ($green green pixels)"
+((red > 100 * 150)) || e2e_fail "the BMP's picture is not shown ($red red pixels)"
 echo "a PNG and a BMP picture, stored as JPEGs, shown by the player"
