@@ -59,10 +59,10 @@ struct ExportOptions {
   std::string output;
   std::string ffmpeg = kDefaultFfmpeg;
   bool strict = false;
-  bool keepPictures = false;
   std::optional<BankFormat> bank;  // --format: a question bank instead of the page
   std::optional<ScormVersion> scorm;  // --scorm: the page in a package for a learning platform
   std::optional<int> mastery;
+  bool keepPictures = false;
 };
 
 // What the page needs of a quiz, whichever file it came from, and the files
@@ -281,7 +281,6 @@ void addExportVerb(CLI::App& app) {
   e->add_option("-o,--output", options->output, "the web page to write")->required();
   e->add_option("--ffmpeg", options->ffmpeg, "the ffmpeg that converts a video quiz's films (default: ffmpeg)");
   e->add_flag("--strict", options->strict, "refuse a source with warnings as well as one with errors");
-  addKeepPicturesFlag(*e, options->keepPictures);
   e->add_option_function<std::string>(
        "--format",
        [options](const std::string& f) { options->bank = f == "gift" ? BankFormat::Gift : BankFormat::MoodleXml; },
@@ -298,6 +297,7 @@ void addExportVerb(CLI::App& app) {
       ->check(CLI::Range(0, 100))
       ->needs(scorm);
   scorm->excludes("--format");
+  addKeepPicturesFlag(*e, options->keepPictures);
   e->callback([options] { runExport(*options); });
 }
 

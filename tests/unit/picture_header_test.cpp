@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/test_pictures.h"
+
 namespace mirvo {
 
 // Defined beside the fitting tests: a picture size and a fitted size are one type.
@@ -16,10 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readPicture(const std::string& name) {
-  std::ifstream in(std::string(MIRVO_SOURCE_DIR) + "/tests/data/pictures/" + name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes readPicture(const std::string& name) { return testPicture(name); }
 
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -8,14 +8,14 @@
 
 #include "authoring/authoring.h"
 #include "authoring/question_import.h"
-#include "tests/unit/test_data.h"
+
+#include "tests/unit/test_pictures.h"
 
 namespace mirvo::authoring {
 namespace {
 
-// Whole pictures: a source's pictures must decode.
-const std::vector<std::uint8_t> kJpeg = test::authoringDataFile("red.jpg");
-const std::vector<std::uint8_t> kGif = test::authoringDataFile("green.gif");
+const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
+const std::vector<std::uint8_t> kGif = testPicture("q180x135.gif");
 
 // Texts in Windows-1252, with every character either format escapes.
 QuizContent textQuiz() {

@@ -12,7 +12,8 @@
 #include "authoring/authoring.h"
 #include "authoring/base64.h"
 #include "authoring/text_encoding.h"
-#include "tests/unit/test_data.h"
+
+#include "tests/unit/test_pictures.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -209,8 +210,7 @@ TEST(ImportMoodleXml, EachRule) {
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::MoodleXml));
 }
 
-// Whole pictures: a source's pictures must decode.
-const std::vector<std::uint8_t> kJpeg = test::authoringDataFile("red.jpg");
+const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
 
 TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuizWhenEveryQuestionHasOne) {
   const std::string file = "<file name=\"la tour.jpg\" path=\"/\" encoding=\"base64\">" + base64Encode(kJpeg) + "</file>";
