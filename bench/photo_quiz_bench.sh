@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What 96 ordinary photos (5000 x 3750, several MB each) weigh in a quiz
-# executable and in its page, stored as given (--keep-pictures, what every
-# build did before pictures were prepared) and as build stores them now.
+# executable and in its page, stored as given (what every build did before
+# pictures were prepared, and --keep-pictures still does) and as build stores them now.
 #   bench/photo_quiz_bench.sh [MIRVO] [PLAYER.exe]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,14 +23,15 @@ given=0
 for ((i = 1; i <= QUESTIONS; i++)); do given=$((given + $(stat -c %s "photos/base$((i % 3)).jpg"))); done
 echo "96 photos: $((given / 1024 / 1024)) MB as given, $((given / QUESTIONS / 1024)) KB a photo"
 player=$(stat -c %s "$PLAYER")
-for way in kept prepared; do
-  option=()
-  [[ $way == kept ]] && option=(--keep-pictures)
-  start=$(date +%s)
-  "$CLI" build photos.toml -o "$way.exe" --player "$PLAYER" "${option[@]}" >/dev/null 2>&1
-  took=$(($(date +%s) - start))
-  "$CLI" export photos.toml -o "$way.html" "${option[@]}" >/dev/null 2>&1
-  exe=$(stat -c %s "$way.exe") page=$(stat -c %s "$way.html")
-  printf '%-9s executable %6d KB (%3d KB a picture), page %6d KB (%3d KB a picture), build %d s\n' "$way" \
-    $((exe / 1024)) $(((exe - player) / QUESTIONS / 1024)) $((page / 1024)) $((page / QUESTIONS / 1024)) "$took"
-done
+# Stored as given, the executable carries every byte and the page every byte
+# in base64: that much at least (building and exporting near a gigabyte
+# takes minutes, so it is counted rather than made).
+printf '%-9s executable >= %6d KB (%4d KB a picture), page >= %6d KB (%4d KB a picture)\n' "as given" \
+  $(((player + given) / 1024)) $((given / QUESTIONS / 1024)) $((given * 4 / 3 / 1024)) $((given * 4 / 3 / QUESTIONS / 1024))
+start=$(date +%s)
+"$CLI" build photos.toml -o prepared.exe --player "$PLAYER" >/dev/null
+took=$(($(date +%s) - start))
+"$CLI" export photos.toml -o prepared.html >/dev/null
+exe=$(stat -c %s prepared.exe) page=$(stat -c %s prepared.html)
+printf '%-9s executable    %6d KB (%4d KB a picture), page    %6d KB (%4d KB a picture); build took %d s\n' prepared \
+  $((exe / 1024)) $(((exe - player) / QUESTIONS / 1024)) $((page / 1024)) $((page / QUESTIONS / 1024)) "$took"
