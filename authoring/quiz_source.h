@@ -80,7 +80,7 @@ struct MediaBytes {
   // When there are no bytes: a file whose name differs from the one asked
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
-  std::string sameButCase;
+  std::string sameButCase = {};
 
   static MediaBytes found(std::vector<std::uint8_t> bytes) {
     MediaBytes m;

@@ -17,7 +17,8 @@ trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Noise does not compress: each picture a few hundred KB, some 30 MB in all.
+# Noise does not compress: each picture a few hundred KB, some 30 MB in all,
+# stored as they are (--keep-pictures) so that the writing takes its time.
 convert -size 800x600 xc: +noise Random -quality 85 media/noise.jpg
 for i in $(seq -w 1 $QUESTIONS); do cp media/noise.jpg "media/q$i.jpg"; done
 rm media/noise.jpg
@@ -29,9 +30,9 @@ quiz() {  # title
 quiz "Older" >old.toml
 quiz "Newer" >quiz.toml
 inputs=$(sha256sum old.toml quiz.toml media/*)
-"$CLI" build old.toml -o old.exe --player "$PLAYER" >/dev/null
+"$CLI" build old.toml -o old.exe --player "$PLAYER" --keep-pictures >/dev/null
 start=$(date +%s%N)
-"$CLI" build quiz.toml -o new.exe --player "$PLAYER" >/dev/null
+"$CLI" build quiz.toml -o new.exe --player "$PLAYER" --keep-pictures >/dev/null
 took_ns=$(($(date +%s%N) - start))
 cmp -s old.exe new.exe && die "the two quizzes build the same bytes"
 
@@ -43,7 +44,7 @@ kill_build() {  # with_old wait-command...
   shift
   rm -f out.exe
   [[ $with_old == 1 ]] && cp old.exe out.exe
-  "$CLI" build quiz.toml -o out.exe --player "$PLAYER" >/dev/null &
+  "$CLI" build quiz.toml -o out.exe --player "$PLAYER" --keep-pictures >/dev/null &
   local pid=$!
   "$@" "$pid"
   kill -KILL "$pid" 2>/dev/null || true
@@ -88,6 +89,6 @@ done
 [[ $(sha256sum old.toml quiz.toml media/*) == "$inputs" ]] || die "an input changed"
 
 # After all that, a build runs to its end as ever.
-"$CLI" build quiz.toml -o out.exe --player "$PLAYER" >/dev/null
+"$CLI" build quiz.toml -o out.exe --player "$PLAYER" --keep-pictures >/dev/null
 cmp -s out.exe new.exe || die "the build after the kills differs"
 echo "build kill: ok ($caught of the kills came while writing; a build takes $((took_ns / 1000000)) ms)"
