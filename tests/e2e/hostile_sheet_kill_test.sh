@@ -18,8 +18,21 @@ long=$(head -c 240 /dev/zero | tr '\0' z)
 head -c $(($(stat -c %s old.sheet) - 18)) old.sheet >new.sheet
 
 RANDOM=4242
-old=0 new=0 midsave=0
-for ((round = 1; round <= rounds; round++)); do
+old=0 new=0 midsave=0 kills=0
+# A random moment within the first second of pressing.
+after_a_moment() { sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"; }
+# Once a save has landed (or ten seconds have passed): on a machine busy
+# enough to keep every random kill before the first save, this still shows
+# F2 saving.
+after_a_save() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    cmp -s kill.txt new.sheet && return
+    sleep 0.1
+  done
+}
+kill_round() {  # round wait-command
+  local round=$1 wait=$2
   rm -f kill.txt kill.txt.tmp
   cp old.sheet kill.txt
   e2e_start kill.exe
@@ -29,8 +42,9 @@ for ((round = 1; round <= rounds; round++)); do
   # F2 goes to the answer box that has the focus (the first one at start).
   ( for ((i = 0; i < 400; i++)); do xdotool key --clearmodifiers F2 2>/dev/null || exit 0; done ) &
   presser=$!
-  sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"
+  "$wait"
   kill -9 "$E2E_PID" 2>/dev/null || true
+  kills=$((kills + 1))
   wait "$E2E_PID" 2>/dev/null || true
   kill "$presser" 2>/dev/null || true
   wait "$presser" 2>/dev/null || true
@@ -44,6 +58,8 @@ for ((round = 1; round <= rounds; round++)); do
     cp kill.txt "torn_round_$round.txt" 2>/dev/null || true
     e2e_fail "round $round: the sheet is neither the old nor the new one ($(stat -c %s kill.txt 2>/dev/null || echo missing) bytes)"
   fi
-done
-echo "$rounds kills while saving ($midsave in the middle of a write): sheet old $old times, new $new times, never torn"
+}
+for ((round = 1; round <= rounds; round++)); do kill_round "$round" after_a_moment; done
+((new > 0)) || kill_round "$round" after_a_save
+echo "$kills kills while saving ($midsave in the middle of a write): sheet old $old times, new $new times, never torn"
 ((new > 0)) || e2e_fail "no save happened before any kill: F2 never reached an answer box"

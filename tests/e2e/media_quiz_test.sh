@@ -79,8 +79,20 @@ start_quiz() {
   find_panel "$E2E_DIR/$3.png"
 }
 
-same_bytes() { cmp -s "$1" "$2" || e2e_fail "$1 is not a copy of $2"; }
-absent() { [[ ! -e $E2E_DIR/$1 ]] || e2e_fail "$1 is still there"; }
+# The player writes and removes a clip's file in its own time after a click;
+# on a busy machine a second is not always enough, so each check is given
+# up to ten.
+within_10s() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+same_bytes() { within_10s cmp -s "$1" "$2" || e2e_fail "$1 is not a copy of $2"; }
+absent() { within_10s test ! -e "$E2E_DIR/$1" || e2e_fail "$1 is still there"; }
+present() { within_10s test -e "$E2E_DIR/$1" || e2e_fail "$2"; }
 
 # ---- Audio. Cell i of the first row: play button at (290 (i - 1) + 46, 5),
 # stop button 20 pixels lower, answer box 20 pixels to the right.
@@ -126,7 +138,7 @@ e2e_screenshot "$E2E_DIR/video_stopped.png"
 red=$(e2e_count_colour "$E2E_DIR/video_cell_stopped.png" '#FF0000')
 ((red == 0)) || e2e_fail "the player is still shown after stop ($red red pixels)"
 click 56 495                                  # play 4 again, left playing at the close
-[[ -e $E2E_DIR/mirvo4.avi ]] || e2e_fail "play 4 again wrote no clip"
+present mirvo4.avi "play 4 again wrote no clip"
 e2e_close "$win"
 ls "$E2E_DIR"/mirvo*.avi >/dev/null 2>&1 && e2e_fail "clip files left after the video quiz: $(ls "$E2E_DIR"/mirvo*)"
 [[ -f $E2E_DIR/video.txt ]] || e2e_fail "the video quiz saved no answer sheet"
