@@ -518,7 +518,9 @@ class SourceReader {
     const std::string ext = lower(std::string(extensionOf(name)));
     if (picture) {
       const Rgb background{out.content.backgroundRed, out.content.backgroundGreen, out.content.backgroundBlue};
-      PreparedPicture prepared = preparePicture(f.bytes, background, options_.keepPictures);
+      PreparedPicture prepared = options_.preparePicture
+                                     ? options_.preparePicture(name, f.bytes, background, options_.keepPictures)
+                                     : preparePicture(f.bytes, background, options_.keepPictures);
       if (!prepared.ok) return error(node, inQuotes(name) + " " + prepared.why);
       if (prepared.converted) {
         out.pictureNotes.push_back(

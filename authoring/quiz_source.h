@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/pictures.h"
 #include "quiz/quiz_content.h"
 
 namespace mirvo::authoring {
@@ -49,10 +50,19 @@ struct QuizSource {
   std::vector<SourceProblem> pictureNotes;
 };
 
+// Prepares the picture a source names (preparePicture's work). A front end
+// that checks the same source again and again (the studio, on every
+// keystroke) gives one that keeps what it prepared: decoding every photo of
+// a large quiz each time is what a check would otherwise spend its time on.
+using PicturePreparer =
+    std::function<PreparedPicture(std::string_view name, std::span<const std::uint8_t> bytes, Rgb background, bool keepAsGiven)>;
+
 struct SourceOptions {
   // Store every JPEG and GIF as it is, however large (PNG and BMP are then
   // refused): what `--keep-pictures` asks.
   bool keepPictures = false;
+  // None: preparePicture itself.
+  PicturePreparer preparePicture;
 };
 
 

@@ -85,7 +85,9 @@ bool endsWithToml(const std::string& name) {
 }
 
 ExportedQuiz fromSource(const ExportOptions& o) {
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, SourceOptions{.keepPictures = o.keepPictures});
+  SourceOptions options;
+  options.keepPictures = o.keepPictures;
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, options);
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;

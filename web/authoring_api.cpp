@@ -7,6 +7,7 @@
 // Texts cross the boundary as UTF-8 with their length; bytes as a pointer
 // and a size. What a call produces stays valid until the next call that
 // produces the same kind of thing.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -27,8 +28,24 @@ using namespace mirvo::authoring;
 // matches `mirvo check`'s word for word.
 constexpr std::string_view kNoSuchFile = "no such file or directory";
 
+// A picture prepared for a check, by the media it came from (a number that
+// changes when the bytes under a name change) and how it was asked for.
+struct PreparedKey {
+  std::uint64_t given = 0;
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool keepAsGiven = false;
+  auto operator<=>(const PreparedKey&) const = default;
+};
+
 struct Session {
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> media;  // by the name the source gives
+  // Which bytes each name holds: the same number while the same bytes are
+  // handed over again (the studio gives the whole set after any change).
+  std::map<std::string, std::uint64_t, std::less<>> given;
+  std::map<std::string, std::vector<std::uint8_t>, std::less<>> previousMedia;
+  std::map<std::string, std::uint64_t, std::less<>> previousGiven;
+  std::uint64_t lastGiven = 0;
+  std::map<PreparedKey, PreparedPicture> prepared;
   std::string text;                    // the last text produced (report, message, source, page data)
   std::vector<std::uint8_t> output;    // the last executable built
   std::vector<MediaFile> inspected;    // the media of the last executable read
@@ -46,6 +63,25 @@ std::string_view textOf(const char* utf8, int size) {
 
 std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, int size) {
   return data == nullptr || size <= 0 ? std::span<const std::uint8_t>() : std::span(data, static_cast<std::size_t>(size));
+}
+
+// Prepares a picture of the session's media once for as long as its bytes
+// stay; what no name holds any more is forgotten.
+SourceOptions sessionOptions() {
+  SourceOptions options;
+  options.preparePicture = [](std::string_view name, std::span<const std::uint8_t> bytes, Rgb background,
+                              bool keepAsGiven) {
+    Session& s = session();
+    const auto given = s.given.find(name);
+    if (given == s.given.end()) return preparePicture(bytes, background, keepAsGiven);
+    const PreparedKey key{given->second, background.red, background.green, background.blue, keepAsGiven};
+    if (const auto it = s.prepared.find(key); it != s.prepared.end()) return it->second;
+    std::erase_if(s.prepared, [&](const auto& entry) {
+      return std::none_of(s.given.begin(), s.given.end(), [&](const auto& g) { return g.second == entry.first.given; });
+    });
+    return s.prepared.emplace(key, preparePicture(bytes, background, keepAsGiven)).first->second;
+  };
+  return options;
 }
 
 MediaReader sessionMedia() {
@@ -179,15 +215,29 @@ void mirvo_author_free(void* p) { std::free(p); }
 
 // The media files the next source reads, by the name it gives them
 // ("media/q01.jpg"); adding a name again replaces its bytes.
-void mirvo_author_media_clear() { session().media.clear(); }
+// Bytes handed over again unchanged keep their number, so the pictures
+// prepared from them are not decoded again.
+void mirvo_author_media_clear() {
+  Session& s = session();
+  s.previousMedia = std::move(s.media);
+  s.previousGiven = std::move(s.given);
+  s.media.clear();
+  s.given.clear();
+}
 void mirvo_author_media_add(const char* name, int nameSize, const std::uint8_t* data, int size) {
+  Session& s = session();
   const std::span<const std::uint8_t> bytes = bytesOf(data, size);
-  session().media[std::string(textOf(name, nameSize))] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  const std::string key(textOf(name, nameSize));
+  const auto before = s.previousMedia.find(key);
+  const bool same = before != s.previousMedia.end() && std::equal(before->second.begin(), before->second.end(), bytes.begin(), bytes.end());
+  s.given[key] = same ? s.previousGiven[key] : ++s.lastGiven;
+  s.media[key] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  if (same) s.previousMedia.erase(before);
 }
 
 // Checks a source as `mirvo check` does; answers its report as JSON.
 const char* mirvo_author_check(const char* text, int size) {
-  return give(reportJson(checkSource(textOf(text, size), sessionMedia())));
+  return give(reportJson(checkSource(textOf(text, size), sessionMedia(), sessionOptions())));
 }
 
 // Builds the quiz executable from a source and a player as `mirvo build`
@@ -197,7 +247,7 @@ const char* mirvo_author_check(const char* text, int size) {
 int mirvo_author_build(const char* text, int size, const std::uint8_t* player, int playerSize) {
   Session& s = session();
   s.output.clear();
-  CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
   if (!checked.ok()) {
     give(reportJson(checked));
     return 1;
@@ -250,7 +300,7 @@ int mirvo_author_inspected_size(int i) {
 // errors (the message is the report's JSON). A video quiz's films go in as
 // given: the caller gives films browsers play.
 int mirvo_author_page_quiz(const char* text, int size) {
-  CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
   if (!checked.ok()) {
     give(reportJson(checked));
     return 1;
@@ -325,7 +375,7 @@ int mirvo_author_doc_read(const char* text, int size) {
 // the quiz put in. 0 when made (the message is the page); 1 when the source
 // has errors (the message is the report's JSON).
 int mirvo_author_page(const char* text, int size, const char* pageTemplate, int templateSize) {
-  CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
   if (!checked.ok()) {
     give(reportJson(checked));
     return 1;
@@ -339,7 +389,7 @@ int mirvo_author_page(const char* text, int size, const char* pageTemplate, int 
 // {"verdict":"…","candidate":1,"judgedBy":"…","reveals":true}, or
 // {"error":"…"} (the source has errors: the report's JSON is "report").
 const char* mirvo_author_try(const char* text, int size, int question, int answer, const char* typed, int typedSize) {
-  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia());
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
   if (!checked.ok()) return give("{\"report\":" + reportJson(checked) + "}");
   const TriedAnswer tried = tryAnswer(checked.source.content, question, answer, textOf(typed, typedSize));
   std::string json = "{";

@@ -162,3 +162,33 @@ test('the page data is what mirvo export puts into the page', () => {
     assert.ok(html.includes(`<script type="application/json" id="mirvo-quiz">${made.json}</script>`), name);
   }
 });
+
+test('a picture is prepared again when other bytes come under its name, and what is kept stays right', () => {
+  const playerBytes = fs.readFileSync(player);
+  const picture = sources['picture.toml'];
+  api.setMedia(media);
+  const first = api.build(picture, playerBytes).bytes;
+  assert.ok(first);
+  // The same bytes handed over again, as the studio does after any change: the same executable.
+  api.setMedia({ ...media });
+  assert.ok(Buffer.from(api.build(picture, playerBytes).bytes).equals(Buffer.from(first)));
+  // Damaged under the same name: check's error, not the picture prepared before.
+  api.setMedia({ ...media, 'img/red.jpg': media['img/red.jpg'].subarray(0, 200) });
+  const damaged = api.check(picture);
+  assert.equal(damaged.ok, false);
+  assert.match(damaged.problems.map((p) => p.message).join('\n'), /"img\/red.jpg" /);
+  // Another picture under that name: what mirvo builds from it.
+  const other = fs.readFileSync(path.join(root, 'tests/data/pictures/q600x400.jpg'));
+  fs.mkdirSync(path.join(out, 'other/img'), { recursive: true });
+  for (const [name, bytes] of Object.entries({ ...media, 'img/red.jpg': other })) {
+    fs.mkdirSync(path.join(out, 'other', path.dirname(name)), { recursive: true });
+    fs.writeFileSync(path.join(out, 'other', name), bytes);
+  }
+  fs.writeFileSync(path.join(out, 'other/picture.toml'), picture);
+  assert.equal(mirvo('build', 'other/picture.toml', '-o', 'other/picture.exe', '--player', player).status, 0);
+  api.setMedia({ ...media, 'img/red.jpg': other });
+  assert.ok(Buffer.from(api.build(picture, playerBytes).bytes).equals(fs.readFileSync(path.join(out, 'other/picture.exe'))));
+  // And back.
+  api.setMedia(media);
+  assert.ok(Buffer.from(api.build(picture, playerBytes).bytes).equals(Buffer.from(first)));
+});
