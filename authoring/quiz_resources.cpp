@@ -53,6 +53,16 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
     }
     if (!packed(options, "the answer options", packedOptions, error)) return false;
   }
+  // The pictures' texts are for the page (the player has no use for them);
+  // a quiz that gives none carries no 107 and builds as it did before them.
+  std::vector<std::uint8_t> texts, packedTexts;
+  if (hasPictureTexts(source.content.questions)) {
+    if (WriteStatus s = writePictureTexts(source.content, texts); s != WriteStatus::Ok) {
+      error = "the pictures' texts cannot be written: " + std::string(describe(s));
+      return false;
+    }
+    if (!packed(texts, "the pictures' texts", packedTexts, error)) return false;
+  }
   const ResourceId patch = ResourceId::of(MIRVO_PATCH_TYPE);
   const ResourceId img = ResourceId::of(MIRVO_MEDIA_TYPE);
   out.clear();
@@ -60,6 +70,9 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
   out.push_back(Resource{patch, patchId(MIRVO_CODES_ID), 0, 0, std::move(packedCodes)});
   if (!packedOptions.empty()) {
     out.push_back(Resource{patch, patchId(MIRVO_OPTIONS_ID), 0, 0, std::move(packedOptions)});
+  }
+  if (!packedTexts.empty()) {
+    out.push_back(Resource{patch, patchId(MIRVO_PICTURE_TEXTS_ID), 0, 0, std::move(packedTexts)});
   }
   for (const MediaFile& m : source.media) {
     const int base = m.role == MediaRole::Question ? MIRVO_QUESTION_MEDIA_BASE : MIRVO_ANSWER_PICTURE_BASE;
@@ -121,6 +134,15 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
                           "): they are left out");
     } else if (!quiz.answerOptions.inUse()) {
       out.notes.push_back("\"PATCH\" 106 changes no verdict and not the window: a rebuild leaves it out");
+    }
+  }
+  // Damaged texts only cost the page its own words for the pictures.
+  if (const Resource* texts = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_PICTURE_TEXTS_ID)) {
+    if (std::string why = unpackError(*texts, plain); !why.empty()) {
+      out.notes.push_back("\"PATCH\" 107 does not unpack (" + why + "): the pictures' texts are left out");
+    } else if (ReadStatus rs = readPictureTexts(plain, quiz); rs != ReadStatus::Ok) {
+      out.notes.push_back("the pictures' texts (\"PATCH\" 107) are damaged (" + std::string(describe(rs)) +
+                          "): they are left out");
     }
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {

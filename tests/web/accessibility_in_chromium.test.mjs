@@ -81,7 +81,8 @@ test('Tab reaches every control, its focus ring shows and no box hides under the
     const page = await browser.newPage({ viewport: { width, height: 640 } });
     await page.goto(url);
     await page.waitForSelector('body[data-ready]');
-    const controls = await page.$$eval('button, input:not([hidden])', (all) => all.length);
+    // The controls a pupil sees (a closed dialog's and a hidden undo are not).
+    const controls = await page.$$eval('button, input', (all) => all.filter((e) => e.checkVisibility()).length);
     const reached = new Set();
     for (const key of ['Tab', 'Shift+Tab']) {
       for (let step = 0; step < controls + 2; step++) {
