@@ -44,7 +44,7 @@ SheetCheck checkAnswerSheet(std::span<const char> sheet, std::size_t boxes) {
       continue;
     }
     if ((c < 0x20 && c != '\t') || c == 0x7F) return {SheetVerdict::NotText, out.lines, out.answers};
-    if (++length > kMaxTextLength) return {SheetVerdict::LineTooLong, out.lines, out.answers};
+    ++length;
   }
   if (length > 0) endLine();  // a last line without its CR LF
   out.verdict = out.lines > boxes ? SheetVerdict::TooManyLines : SheetVerdict::Sheet;

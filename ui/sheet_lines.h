@@ -23,12 +23,12 @@ SheetLine readSheetLine(std::span<const char> sheet, std::size_t position);
 
 // Whether bytes a pupil chose are an answer sheet for `boxes` answer boxes,
 // before they replace every answer: what the player writes is one line per
-// box of Windows-1252 text, each ended by CR LF.
+// box of Windows-1252 text, each ended by CR LF. A line longer than a box
+// holds is still read, cut, as the player reads it.
 enum class SheetVerdict {
   Sheet,
   Empty,         // no byte at all
   NotText,       // a zero, a control character other than tab, or a line end other than CR LF
-  LineTooLong,   // a line longer than an answer box holds
   TooManyLines,  // more lines than the quiz has boxes
 };
 

@@ -14,7 +14,7 @@ var MirvoEngineApi = (function () {
   const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6,
     pictureAlt: 7, answerPictureAlt: 8 };
   // What checkSheet answers (web/engine.cpp, ui/sheet_lines.h).
-  const SheetVerdicts = ['sheet', 'empty', 'notText', 'lineTooLong', 'tooManyLines'];
+  const SheetVerdicts = ['sheet', 'empty', 'notText', 'tooManyLines'];
   const SHEET_ANSWERS_SHIFT = 8;
   const SHEET_LINES_SHIFT = 18;
   const SHEET_COUNT_MASK = 0x3ff;

@@ -18,8 +18,6 @@
     notSheet: {
       empty: 'Ce fichier est vide : ce n’est pas une feuille de réponses.',
       notText: 'Ce fichier n’est pas une feuille de réponses : il ne contient pas que des lignes de texte.',
-      lineTooLong: (max) => 'Ce fichier n’est pas une feuille de réponses : une de ses lignes dépasse ' + max +
-        ' caractères.',
       tooManyLines: (lines, boxes) => 'Ce fichier n’est pas la feuille de réponses de ce quiz : il a ' + lines +
         ' lignes pour ' + boxes + ' cases.',
     },
@@ -435,7 +433,6 @@
     function refusal(check) {
       switch (check.verdict) {
         case 'empty': return Texts.notSheet.empty;
-        case 'lineTooLong': return Texts.notSheet.lineTooLong(maxLength);
         case 'tooManyLines': return Texts.notSheet.tooManyLines(check.lines, boxCount);
         default: return Texts.notSheet.notText;
       }

@@ -74,7 +74,7 @@ TEST(SheetCheck, TellsASheetFromWhatIsNoneAndCountsItsAnswers) {
       {"LF-only line ends", "ab\ncd\n", 3, SheetVerdict::NotText, 0, 0},
       {"a CR on its own", "ab\rcd\r\n", 3, SheetVerdict::NotText, 0, 0},
       {"a CR at the very end", "ab\r", 3, SheetVerdict::NotText, 0, 0},
-      {"a line longer than a box holds", longest + "a\r\n", 3, SheetVerdict::LineTooLong, 0, 0},
+      {"a line longer than a box holds is read cut", longest + "a\r\nb\r\n", 3, SheetVerdict::Sheet, 2, 2},
       {"more lines than boxes", "a\r\nb\r\nc\r\n", 2, SheetVerdict::TooManyLines, 3, 3},
   };
   for (const Case& c : cases) {

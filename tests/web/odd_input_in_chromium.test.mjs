@@ -120,7 +120,6 @@ test('"Charger des réponses" refuses what is no sheet, asks before replacing, a
       says: /n’est pas une feuille de réponses : il ne contient pas que des lignes de texte/ },
     { name: 'an empty file', bytes: [], says: /Ce fichier est vide/ },
     { name: 'more lines than boxes', bytes: Buffer.from('a\r\nb\r\nc\r\nd\r\ne\r\n'), says: /il a 5 lignes pour 3 cases/ },
-    { name: 'a line longer than a box', bytes: Buffer.from('x'.repeat(300) + '\r\n'), says: /dépasse 259 caractères/ },
     { name: 'Unix line ends', bytes: Buffer.from('a\nb\n'), says: /pas que des lignes de texte/ },
   ];
   for (const row of refused) {

@@ -124,8 +124,10 @@ test('the text game of the Windows player, key for key, leaves the same sheets',
   for (let k = 1; k <= 4; k++) assert.equal(await colourOf(page, k), GREEN);
   assert.equal(await page.textContent('#score'), ' 4 / 4');
 
-  // A sheet the player wrote loads back into the page.
+  // A sheet the player wrote loads back into the page, once the pupil says
+  // it may replace the answers.
   await page.setInputFiles('#load', path.join(fixture, 'sheet_after_f2.txt'));
+  await page.click('#load-replace');
   await page.waitForFunction(() => document.querySelector('[data-verdict="4"]').textContent === 'FAUX');
   assert.deepEqual(await valuesOf(page), ['paris', 'Rome', 'Rome', 'Rome']);
   assert.equal(await page.textContent('#score'), ' 3 / 4');
@@ -135,6 +137,7 @@ test('the text game of the Windows player, key for key, leaves the same sheets',
   const large = path.join(out, 'large.txt');
   fs.writeFileSync(large, Buffer.concat([Buffer.alloc(20 << 20, 'x'), Buffer.from('\r\nRome\r\n')]));
   await page.setInputFiles('#load', large);
+  await page.click('#load-replace');
   await page.waitForFunction(() => document.querySelector('[data-box="2"]').value === 'Rome' &&
     document.querySelector('[data-box="4"]').value === '');
   assert.equal((await valuesOf(page))[0], 'x'.repeat(259));
