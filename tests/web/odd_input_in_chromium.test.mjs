@@ -205,3 +205,20 @@ test('the pictures say what the quiz maker wrote, or the page\'s own words', asy
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('on a phone the notice, the dialog and the undo pass axe-core too', async () => {
+  const page = await openPage(textQuiz, 360);
+  await page.fill('#box-1', 'avant');
+  await page.press('#box-1', 'Enter');
+  await page.focus('#box-2');
+  await page.keyboard.insertText('chat 🐱');
+  assert.deepEqual(await violations(page), [], 'with a notice');
+  await page.setInputFiles('#load', { name: 'sheet.txt', mimeType: 'text/plain', buffer: Buffer.from('R1\r\nR2\r\n') });
+  await page.waitForSelector('#load-dialog[open]');
+  assert.deepEqual(await violations(page), [], 'with the dialog open');
+  await page.click('#load-replace');
+  assert.equal(await page.isVisible('#load-undo'), true);
+  assert.deepEqual(await violations(page), [], 'with the undo');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
