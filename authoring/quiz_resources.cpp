@@ -94,6 +94,24 @@ std::string unpackError(const Resource& r, std::vector<std::uint8_t>& out) {
   return result == lzw::kOk ? std::string() : std::string(lzw::resultMessage(result));
 }
 
+// Reads a resource the quiz plays without when it is damaged ("PATCH" 106,
+// 107): false, with a note of what is left out, when it does not read.
+bool readLeavable(const Resource& r, int id, const char* what, ReadStatus (*read)(std::span<const std::uint8_t>, QuizContent&),
+                  QuizContent& quiz, std::vector<std::string>& notes) {
+  std::vector<std::uint8_t> plain;
+  const std::string patch = "\"PATCH\" " + std::to_string(id);
+  if (std::string why = unpackError(r, plain); !why.empty()) {
+    notes.push_back(patch + " does not unpack (" + why + "): " + what + " are left out");
+    return false;
+  }
+  if (ReadStatus rs = read(plain, quiz); rs != ReadStatus::Ok) {
+    notes.push_back(std::string(what) + " (" + patch + ") are damaged (" + std::string(describe(rs)) +
+                    "): they are left out");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::string& error) {
@@ -127,23 +145,14 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
   // As the player does, damaged options are left out, not fatal: the quiz
   // plays by the plain rules without them.
   if (const Resource* options = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_OPTIONS_ID)) {
-    if (std::string why = unpackError(*options, plain); !why.empty()) {
-      out.notes.push_back("\"PATCH\" 106 does not unpack (" + why + "): the answer options are left out");
-    } else if (ReadStatus rs = readAnswerOptions(plain, quiz); rs != ReadStatus::Ok) {
-      out.notes.push_back("the answer options (\"PATCH\" 106) are damaged (" + std::string(describe(rs)) +
-                          "): they are left out");
-    } else if (!quiz.answerOptions.inUse()) {
+    if (readLeavable(*options, MIRVO_OPTIONS_ID, "the answer options", readAnswerOptions, quiz, out.notes) &&
+        !quiz.answerOptions.inUse()) {
       out.notes.push_back("\"PATCH\" 106 changes no verdict and not the window: a rebuild leaves it out");
     }
   }
-  // Damaged texts only cost the page its own words for the pictures.
+  // Damaged texts only cost the page the quiz's words for the pictures.
   if (const Resource* texts = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_PICTURE_TEXTS_ID)) {
-    if (std::string why = unpackError(*texts, plain); !why.empty()) {
-      out.notes.push_back("\"PATCH\" 107 does not unpack (" + why + "): the pictures' texts are left out");
-    } else if (ReadStatus rs = readPictureTexts(plain, quiz); rs != ReadStatus::Ok) {
-      out.notes.push_back("the pictures' texts (\"PATCH\" 107) are damaged (" + std::string(describe(rs)) +
-                          "): they are left out");
-    }
+    readLeavable(*texts, MIRVO_PICTURE_TEXTS_ID, "the pictures' texts", readPictureTexts, quiz, out.notes);
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {
     for (MediaRole role : {MediaRole::Question, MediaRole::AnswerPicture}) {

@@ -377,13 +377,16 @@ TEST(AnswerOptions, WritesTheVersionedLayoutAndReadsItBack) {
   EXPECT_EQ(textOf(out), "\x01\x00\x03" "\x01x|\0" "\0\0" "\0\0"s);
 }
 
+// Bytes a reader must refuse, and the status it refuses them with.
+struct Damaged {
+  const char* name;
+  std::string bytes;
+  ReadStatus status;
+};
+
 TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
   const std::string tooLong(260, 'x');
-  const struct {
-    const char* name;
-    std::string bytes;
-    ReadStatus status;
-  } rows[] = {
+  const Damaged rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
       {"version 3 (a later layout)", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::UnknownVersion},
@@ -479,11 +482,7 @@ TEST(PictureTexts, WritesOnePairOfFieldsAQuestionAndReadsThemBack) {
 }
 
 TEST(PictureTexts, RefusesDamagedTextsAndLeavesTheQuestionsAlone) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    ReadStatus status;
-  } rows[] = {
+  const Damaged rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 2 (a later layout)", "\x02\x02||||"s, ReadStatus::UnknownVersion},
       {"ends before the count", "\x01", ReadStatus::EndsEarly},

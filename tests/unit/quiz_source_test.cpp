@@ -466,19 +466,21 @@ TEST(QuizResources, PackedResourcesUnpackToTheQuizBytes) {
   EXPECT_EQ(std::string(codes.begin(), codes.end()), "\r\nK2\r\n\r\n");
 }
 
+// The resources a quiz executable carries for a source without errors.
+std::vector<Resource> resourcesOf(const std::string& text) {
+  const Parsed p = parse(text);
+  EXPECT_TRUE(p.ok) << p.error;
+  std::vector<Resource> resources;
+  std::string error;
+  EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
+  return resources;
+}
+
 // The window's size travels in "PATCH" 106, version 2; a quiz that leaves it
 // fixed, by default or by the key, builds the resources it always built.
 TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
   const std::string questions = "[[question]]\ntext = \"France\"\nanswer = \"Paris\"\n"
                                 "[[question]]\ntext = \"Italie\"\nanswer = \"Rome\"\n";
-  const auto resourcesOf = [](const std::string& text) {
-    const Parsed p = parse(text);
-    EXPECT_TRUE(p.ok) << p.error;
-    std::vector<Resource> resources;
-    std::string error;
-    EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
-    return resources;
-  };
   const std::vector<Resource> without = resourcesOf("title = \"T\"\n" + questions);
   ASSERT_EQ(without.size(), 2u);
   const std::vector<Resource> fixed = resourcesOf("title = \"T\"\nwindow = \"fixed\"\n" + questions);
@@ -512,14 +514,6 @@ TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
 TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {
   const std::string question = "title = \"T\"\nlayout = \"picture\"\nreveal = \"picture\"\n[[question]]\n"
                                "answer = \"a\"\nmedia = \"red.jpg\"\nanswer_picture = \"green.gif\"\n";
-  const auto resourcesOf = [](const std::string& text) {
-    const Parsed p = parse(text);
-    EXPECT_TRUE(p.ok) << p.error;
-    std::vector<Resource> resources;
-    std::string error;
-    EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
-    return resources;
-  };
   const std::vector<Resource> without = resourcesOf(question);
   ASSERT_EQ(without.size(), 4u);  // 104, 105 and the two pictures
   const std::vector<Resource> with = resourcesOf(question + "answer_alt = \"Vert \xC3\xA9t\xC3\xA9\"\n");

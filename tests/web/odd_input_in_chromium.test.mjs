@@ -5,34 +5,16 @@
 // from the quiz. axe-core stays clean on the notice, the dialog and the undo.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { exportQuiz as exportTo, launchChromium, axeViolations as violations } from './exported_page.mjs';
 
-const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'odd_input_in_chromium');
-const require = createRequire(path.join(root, 'package.json'));
-const { chromium } = require('playwright-core');
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const pictures = path.join(root, 'tests/data/pictures');
+const pictures = path.join(process.env.MIRVO_ROOT, 'tests/data/pictures');
+const exportQuiz = (name, toml) => exportTo(out, name, toml);
 
 let browser;
 let textQuiz;
-
-function exportQuiz(name, toml) {
-  fs.writeFileSync(path.join(out, name + '.toml'), toml);
-  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html'], { cwd: out, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return 'file://' + path.join(out, name + '.html');
-}
-
-async function violations(page) {
-  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
 
 async function openPage(url, width = 1280) {
   const page = await browser.newPage({ viewport: { width, height: 800 } });
@@ -56,8 +38,7 @@ const announced = (page) => page.textContent('#announce');
 before(async () => {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await launchChromium();
   textQuiz = exportQuiz('text', 'title = "Mots"\n' + [1, 2, 3].map((i) =>
     `\n[[question]]\ntext = "Question ${i}"\nanswer = "R${i}"\n`).join(''));
 });

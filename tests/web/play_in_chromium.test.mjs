@@ -5,13 +5,12 @@
 // downloaded sheets must be the very bytes that test pins for the player.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { exportQuiz as exportTo } from './exported_page.mjs';
 
 const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'play_in_chromium');
 const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
 const fixture = path.join(root, 'tests/data/play_quiz');
@@ -26,12 +25,7 @@ const GOLD = 'rgb(255, 203, 38)';
 let context;
 const strayRequests = [];
 
-function exportQuiz(name, toml) {
-  fs.writeFileSync(path.join(out, name + '.toml'), toml);
-  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html'], { cwd: out, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return 'file://' + path.join(out, name + '.html');
-}
+const exportQuiz = (name, toml) => exportTo(out, name, toml);
 
 async function open(url) {
   const page = await context.newPage();
