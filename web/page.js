@@ -21,7 +21,7 @@
       tooManyLines: (lines, boxes) => 'Ce fichier n’est pas la feuille de réponses de ce quiz : il a ' + lines +
         ' lignes pour ' + boxes + ' cases.',
     },
-    unchanged: ' Vos réponses n’ont pas changé.',
+    unchanged: 'Vos réponses n’ont pas changé.',
     unreadable: 'Ce fichier ne peut pas être lu.',
     replaceTitle: 'Remplacer vos réponses ?',
     replaceQuestion: (answers, boxes, current) => 'Ce fichier contient ' + Texts.answers(answers) + ' pour ' + boxes +
@@ -440,7 +440,7 @@
     function offerSheet(bytes) {
       const check = engine.checkSheet(bytes);
       if (check.verdict !== 'sheet') {
-        const text = refusal(check) + Texts.unchanged;
+        const text = refusal(check) + ' ' + Texts.unchanged;
         tellLoad(text, text, false);
         return;
       }
@@ -460,7 +460,7 @@
           replaceAnswers(bytes);
           undoButton.focus();
         } else {
-          tellLoad(Texts.unchanged.trim(), Texts.unchanged.trim(), false);
+          tellLoad(Texts.unchanged, Texts.unchanged, false);
         }
       };
       dialog.showModal();
