@@ -42,6 +42,17 @@ void reportAllocationFailure() {
 
 bool validInput(std::span<const std::uint8_t> input) { return !input.empty() && input.data() != nullptr; }
 
+// The result buffer grows only through these two. Running out of memory is
+// caught below (guarded), so the exception unwinds from operator new through
+// the vector's growth; that code is shared by every file that grows such a
+// vector, and the linker keeps one copy of it, maybe from a file built
+// without unwind tables (the player's others are). Flattened, the growth is
+// all here, in this file, which has them.
+[[gnu::flatten]] void growResult(std::vector<std::uint8_t>& result, std::size_t size) { result.resize(size); }
+[[gnu::flatten]] void copyResult(std::vector<std::uint8_t>& result, const std::uint8_t* first, const std::uint8_t* last) {
+  result.assign(first, last);
+}
+
 // ---------------------------------------------------------------- packing
 
 // The longest stream pack can write for n bytes: at most one 12-bit code per
@@ -158,7 +169,7 @@ std::int32_t packInto(std::span<const std::uint8_t> input, std::vector<std::uint
   std::unique_ptr<PackState> state(new (std::nothrow) PackState);
   if (!state) return kOutOfMemory;
   StringIndex& index = state->index;
-  out.resize(packedBound(size));
+  growResult(out, packedBound(size));
   BitWriter writer(out.data());
 
   int width = kFirstWidth;
@@ -455,7 +466,7 @@ std::int32_t unpack(std::span<const std::uint8_t> input, std::vector<std::uint8_
       return kOutOfMemory;
     }
     const std::int32_t r = unpackInto(input, *state, produced, consumed);
-    output.assign(state->output, state->output + produced);
+    copyResult(output, state->output, state->output + produced);
     return r;
   });
   if (result == kOutOfMemory) output.clear();
