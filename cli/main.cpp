@@ -11,6 +11,7 @@
 
 #include "cli/usage.h"
 #include "cli/verbs.h"
+#include "mirvo_version.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,7 +115,7 @@ std::string lowerFirst(std::string s) {
 int run(int argc, char** argv) {
   CLI::App app{"mirvo: packs, judges, builds, inspects, imports and exports self-contained quizzes", "mirvo"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "mirvo 2.1.2");
+  app.set_version_flag("--version", "mirvo " MIRVO_VERSION);
   app.footer(kExitCodesFooter);
   mirvo::cli::addCodecVerbs(app);
   mirvo::cli::addJudgeVerb(app);
