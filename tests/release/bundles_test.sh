@@ -83,7 +83,8 @@ winpath() { echo "Z:$1" | tr / '\\'; }
 mirvo_wine_env || die "no Wine environment"
 unset DISPLAY
 export LANG=C.UTF-8  # Wine turns the UTF-8 arguments into the UTF-16 command line Windows hands over
-trap 'mirvo_end_private_prefix' EXIT
+console_pid=
+trap 'mirvo_stop_pid "$console_pid"; mirvo_end_private_prefix; mirvo_stop_xvfb' EXIT
 mirvo_use_private_prefix "$OUT/.prefix"
 if [[ $MIRVO_WINE_ARCH == win64 ]]; then
   # This machine runs no 32-bit code: the zip's 32-bit mirvo.exe cannot run
@@ -177,5 +178,27 @@ grep -q '^judged against accepted answer 1 "Pâris"$' "$OUT/lin-judge-explain.ou
   fail "judge --explain says: $(cat "$OUT/lin-judge-explain.out")"
 on_both judge-beyond judge "ā" "a"
 [[ $(rc_of judge-beyond) == 2 ]] || fail "judge of a letter Windows-1252 lacks: exit $(rc_of judge-beyond), not 2"
+
+# Double-clicked, mirvo.exe is alone in a console of its own: it says where to
+# go and keeps the window open until Enter, where it would flash by.
+mirvo_start_xvfb || die "Xvfb did not start"
+(cd "$win" && exec "$MIRVO_WINE_LOADER" start /wait /unix "$win/mirvo.exe") >/dev/null 2>&1 &
+console_pid=$!
+console=
+for ((i = 0; i < 200; i++)); do
+  console=$(xdotool search --name 'mirvo\.exe$' 2>/dev/null | head -n1)
+  [[ -n $console ]] || ! kill -0 "$console_pid" 2>/dev/null && break
+  sleep 0.1
+done
+if [[ -z $console ]]; then
+  fail "mirvo.exe started on its own opened no console window that stayed"
+else
+  sleep 1
+  kill -0 "$console_pid" 2>/dev/null || fail "mirvo.exe started on its own closed its console at once"
+  xdotool windowfocus "$console" 2>/dev/null
+  xdotool key --window "$console" Return 2>/dev/null
+  for ((i = 0; i < 100; i++)); do kill -0 "$console_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$console_pid" 2>/dev/null && fail "mirvo.exe started on its own did not end on Enter"
+fi
 
 finish "release bundles: mirvo.exe ($MIRVO_WINE_ARCH, under Wine) and the Linux mirvo agree on build, check, inspect, export and judge"
