@@ -4,27 +4,15 @@
 // visible and never under the sticky header.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { exportQuiz as exportTo, launchChromium, axeViolations as violations } from './exported_page.mjs';
 
-const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'accessibility_in_chromium');
-const require = createRequire(path.join(root, 'package.json'));
-const { chromium } = require('playwright-core');
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const pictures = path.join(root, 'tests/data/pictures');
+const pictures = path.join(process.env.MIRVO_ROOT, 'tests/data/pictures');
+const exportQuiz = (name, toml) => exportTo(out, name, toml);
 
 let browser;
-
-function exportQuiz(name, toml) {
-  fs.writeFileSync(path.join(out, name + '.toml'), toml);
-  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html'], { cwd: out, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return 'file://' + path.join(out, name + '.html');
-}
 
 const questions = (n, extra = () => '') =>
   Array.from({ length: n }, (_, i) => `\n[[question]]\ntext = "Question ${i + 1} & suite"\nanswer = "R${i + 1}"\n${extra(i)}`).join('');
@@ -37,17 +25,10 @@ const quizzes = {
     questions(6, (i) => `answer2 = "le"\nexplanation = "Le mot ${i + 1}"\n`).replaceAll('answer = "R', 'answer = "R'),
 };
 
-async function violations(page) {
-  await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
-
 before(async () => {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -81,7 +62,8 @@ test('Tab reaches every control, its focus ring shows and no box hides under the
     const page = await browser.newPage({ viewport: { width, height: 640 } });
     await page.goto(url);
     await page.waitForSelector('body[data-ready]');
-    const controls = await page.$$eval('button, input:not([hidden])', (all) => all.length);
+    // The controls a pupil sees (a closed dialog's and a hidden undo are not).
+    const controls = await page.$$eval('button, input', (all) => all.filter((e) => e.checkVisibility()).length);
     const reached = new Set();
     for (const key of ['Tab', 'Shift+Tab']) {
       for (let step = 0; step < controls + 2; step++) {
