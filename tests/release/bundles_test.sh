@@ -2,7 +2,8 @@
 # The release bundles as a teacher gets them (run ./release.sh first). The
 # Windows zip is unpacked into an empty folder and its mirvo.exe run under
 # Wine there; the Linux tarball likewise with its mirvo. Both run the same
-# verbs on the same sources, from a folder holding no player, and must agree
+# verbs on the same sources, from a folder holding no player (its name with
+# blanks and accents, as a teacher's would be), writing accented names, and must agree
 # byte for byte: build (each finds the players beside itself), check with a
 # mistake, inspect -o, export and judge with accents. mirvo.exe is given
 # Windows paths (Z:\..., backslashes) for -o. The Linux mirvo must need no
@@ -22,8 +23,10 @@ tarball=$DIST/mirvo-$version-linux-x86_64.tar.gz
   die "no mirvo $version bundles in $DIST: run ./release.sh first"
 (cd "$DIST" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the bundles"
 
-rm -rf "$OUT" && mkdir -p "$OUT"/{win,lin,work}
-win=$OUT/win lin=$OUT/lin work=$OUT/work
+# A teacher's folder: blanks, an apostrophe and accents in its name.
+work="$OUT/Classe d'Hélène"
+rm -rf "$OUT" && mkdir -p "$OUT"/{win,lin} "$work"
+win=$OUT/win lin=$OUT/lin
 
 # --- What each bundle holds -------------------------------------------------
 entries=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
@@ -130,15 +133,15 @@ rc_of() { cat "$OUT/lin-$1.rc"; }
 same_made() { cmp -s "$OUT/made-win/$1" "$OUT/made-lin/$1"; }
 
 for arch in x86 x64; do
-  on_both "build-$arch" build quiz.toml --arch $arch -o "@MADE/quiz-$arch.exe"
+  on_both "build-$arch" build quiz.toml --arch $arch -o "@MADE/ménagerie-$arch.exe"
   [[ $(rc_of "build-$arch") == 0 ]] || fail "build --arch $arch: exit $(rc_of "build-$arch")"
-  same_made "quiz-$arch.exe" || fail "build --arch $arch: mirvo.exe and mirvo wrote different executables"
+  same_made "ménagerie-$arch.exe" || fail "build --arch $arch: mirvo.exe and mirvo wrote different executables"
 done
 # Found beside mirvo.exe, though the current folder holds no player.
 grep -qF "player BUNDLE/mirvo-player64.exe)" "$OUT/win-build-x64.out.seen" ||
   fail "mirvo.exe did not build with the player beside it: $(cat "$OUT/win-build-x64.out")"
 player_size=$(stat -c %s "$win/mirvo-player.exe")
-(($(stat -c %s "$OUT/made-win/quiz-x86.exe") > player_size)) || fail "the x86 quiz is no bigger than the player"
+(($(stat -c %s "$OUT/made-win/ménagerie-x86.exe") > player_size)) || fail "the x86 quiz is no bigger than the player"
 
 on_both check-bad check bad.toml
 [[ $(rc_of check-bad) == 1 ]] || fail "check of a mistake: exit $(rc_of check-bad), not 1"
@@ -148,15 +151,15 @@ on_both check-good check quiz.toml
 grep -q '^quiz.toml:11: note: "img/big.jpg" .* is stored as a JPEG of 520 x 347' "$OUT/lin-check-good.out" ||
   fail "check does not say what build converts: $(cat "$OUT/lin-check-good.out")"
 
-on_both inspect inspect "@MADE/quiz-x86.exe" -o "@MADE/back"
-[[ $(rc_of inspect) == 0 && -f $OUT/made-win/back/quiz-x86.toml ]] || fail "mirvo.exe inspect -o Z:\\... wrote no quiz-x86.toml"
+on_both inspect inspect "@MADE/ménagerie-x86.exe" -o "@MADE/back"
+[[ $(rc_of inspect) == 0 && -f $OUT/made-win/back/ménagerie-x86.toml ]] || fail "mirvo.exe inspect -o Z:\\... wrote no ménagerie-x86.toml"
 diff -r "$OUT/made-win/back" "$OUT/made-lin/back" >/dev/null || fail "inspect -o: mirvo.exe and mirvo gave back different files"
-"$lin/mirvo" build "$OUT/made-win/back/quiz-x86.toml" -o "$OUT/rebuilt.exe" >/dev/null &&
-  cmp -s "$OUT/rebuilt.exe" "$OUT/made-win/quiz-x86.exe" || fail "the inspected source does not rebuild the same quiz"
+"$lin/mirvo" build "$OUT/made-win/back/ménagerie-x86.toml" -o "$OUT/rebuilt.exe" >/dev/null &&
+  cmp -s "$OUT/rebuilt.exe" "$OUT/made-win/ménagerie-x86.exe" || fail "the inspected source does not rebuild the same quiz"
 
-on_both export export quiz.toml -o "@MADE/quiz.html"
+on_both export export quiz.toml -o "@MADE/ménagerie.html"
 [[ $(rc_of export) == 0 ]] || fail "export: exit $(rc_of export)"
-same_made quiz.html || fail "export: mirvo.exe and mirvo wrote different pages"
+same_made ménagerie.html || fail "export: mirvo.exe and mirvo wrote different pages"
 
 # expected | typed | option | verdict: accents in and out, Œ beyond Latin-1.
 judged=(
