@@ -1,5 +1,6 @@
-// Makes the README's pictures of the exported page: a picture quiz, partly
-// answered, 1280 and 360 pixels wide, in headless Chromium.
+// Makes the README's pictures of the exported page (a picture quiz, partly
+// answered, 1280 and 360 pixels wide) and of the studio making a picture
+// quiz, its preview showing that page, in headless Chromium.
 //
 //   node docs/web_screenshots.mjs [OUT_DIR]   (default docs/)
 //
@@ -89,5 +90,28 @@ for (const [name, width, height] of [['web-1280.png', 1280, 800], ['web-360.png'
   await page.screenshot({ path: path.join(target, name) });
   await page.close();
 }
+
+run(cli, ['studio', '-o', 'studio.html']);
+const studio = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+await studio.goto('file://' + path.join(work, 'studio.html'));
+await studio.waitForSelector('body[data-ready]');
+const q = (k, inner) => `[data-question="${k}"] ${inner}`;
+await studio.fill('[data-field="title"]', 'Paysages de France');
+await studio.fill('[data-field="creator"]', 'Mme Lefèvre');
+await studio.selectOption('[data-field="layout"]', 'picture');
+await studio.selectOption('[data-field="reveal"]', 'explanation');
+await studio.fill('[data-field="background"]', '#2E5E8C');
+await studio.fill(q(1, '[data-field="text"]'), 'Quelle est cette ville ?');
+await studio.fill(q(1, '[data-field="answer"]'), 'Paris');
+await studio.setInputFiles(q(1, '[data-media="media"]'), path.join(work, 'paris.jpg'));
+await studio.click('[data-action="add-question"]');
+await studio.fill(q(2, '[data-field="answer"]'), 'Rome');
+await studio.setInputFiles(q(2, '[data-media="media"]'), path.join(work, 'rome.jpg'));
+await studio.waitForFunction(() => document.querySelector('[data-problems]')?.dataset.errors === '0');
+const preview = studio.frameLocator('iframe.preview');
+await preview.locator('body[data-ready] .cell:nth-child(1) .picture[src]').waitFor();
+await studio.evaluate(() => window.scrollTo(0, 0));
+await studio.waitForTimeout(300);
+await studio.screenshot({ path: path.join(target, 'studio-1280.png') });
 await browser.close();
-console.log(`web-1280.png and web-360.png written to ${target}`);
+console.log(`web-1280.png, web-360.png and studio-1280.png written to ${target}`);
