@@ -217,16 +217,33 @@ test('once every box holds an answer, the finish view gives the score, the code 
   await page.close();
 });
 
-test('pictures are fetched as they come near the window, laid out at their size before', async () => {
-  const many = `title = "Beaucoup"\nlayout = "picture"\n${questions(30, () => `media = "${pictures}/q180x135.gif"\n`)}`;
+test('pictures are fetched as they come near the window, laid out at their size before, kept answers\' ones too', async () => {
+  // The last question's answer picture (210 x 262) shows once it is right.
+  const many = `title = "Beaucoup"\nlayout = "picture"\nreveal = "picture"\n${questions(30, (i) =>
+    `media = "${pictures}/q180x135.gif"\n` + (i === 29 ? `answer_picture = "${pictures}/q210x262.gif"\n` : ''))}`;
   const page = await browser.newPage({ viewport: { width: 1280, height: 700 } });
-  await page.goto(exportQuiz('many', many));
+  const url = exportQuiz('many', many);
+  await page.goto(url);
   await page.waitForSelector('body[data-ready]');
   const last = '.cell:last-child .picture';
+  const shown = () => page.$eval(last, (i) => {
+    const r = i.getBoundingClientRect();
+    return { src: i.hasAttribute('src'), size: [Math.round(r.width), Math.round(r.height)] };
+  });
+  const loaded = (width) => page.waitForFunction(([s, w]) => document.querySelector(s).complete &&
+    document.querySelector(s).naturalWidth === w, [last, width]);
   await page.waitForFunction(() => document.querySelector('.cell .picture').complete);
-  const before = await page.$eval(last, (i) => ({ src: i.hasAttribute('src'), h: Math.round(i.getBoundingClientRect().height) }));
-  assert.deepEqual(before, { src: false, h: 195 });
+  assert.deepEqual(await shown(), { src: false, size: [260, 195] });
   await page.$eval(last, (i) => i.scrollIntoView());
-  await page.waitForFunction((s) => document.querySelector(s).complete && document.querySelector(s).naturalWidth === 180, last);
+  await loaded(180);
+  // Kept and judged again on the next visit, before the page has its pictures.
+  await page.fill('[data-box="30"]', 'R30');
+  await page.press('[data-box="30"]', 'Enter');
+  await loaded(210);
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready]');
+  assert.deepEqual(await shown(), { src: false, size: [208, 260] });
+  await page.$eval(last, (i) => i.scrollIntoView());
+  await loaded(210);
   await page.close();
 });
