@@ -15,7 +15,12 @@
   const mediaWaiting = [];
   function readMedia() {
     const holder = document.getElementById('mirvo-media');
-    media = holder ? JSON.parse(holder.textContent || '{}') : {};
+    try {
+      media = holder ? JSON.parse(holder.textContent || '{}') : {};
+    } catch (e) {
+      // A page cut short plays without its pictures and clips, as empty boxes.
+      media = {};
+    }
     for (const use of mediaWaiting.splice(0)) use();
   }
   function withMedia(use) {
