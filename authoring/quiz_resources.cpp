@@ -53,6 +53,16 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
     }
     if (!packed(options, "the answer options", packedOptions, error)) return false;
   }
+  // The pictures' texts are for the page (the player has no use for them);
+  // a quiz that gives none carries no 107 and builds as it did before them.
+  std::vector<std::uint8_t> texts, packedTexts;
+  if (hasPictureTexts(source.content.questions)) {
+    if (WriteStatus s = writePictureTexts(source.content, texts); s != WriteStatus::Ok) {
+      error = "the pictures' texts cannot be written: " + std::string(describe(s));
+      return false;
+    }
+    if (!packed(texts, "the pictures' texts", packedTexts, error)) return false;
+  }
   const ResourceId patch = ResourceId::of(MIRVO_PATCH_TYPE);
   const ResourceId img = ResourceId::of(MIRVO_MEDIA_TYPE);
   out.clear();
@@ -60,6 +70,9 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
   out.push_back(Resource{patch, patchId(MIRVO_CODES_ID), 0, 0, std::move(packedCodes)});
   if (!packedOptions.empty()) {
     out.push_back(Resource{patch, patchId(MIRVO_OPTIONS_ID), 0, 0, std::move(packedOptions)});
+  }
+  if (!packedTexts.empty()) {
+    out.push_back(Resource{patch, patchId(MIRVO_PICTURE_TEXTS_ID), 0, 0, std::move(packedTexts)});
   }
   for (const MediaFile& m : source.media) {
     const int base = m.role == MediaRole::Question ? MIRVO_QUESTION_MEDIA_BASE : MIRVO_ANSWER_PICTURE_BASE;
@@ -79,6 +92,24 @@ const Resource* findQuizResource(std::span<const Resource> all, const char* type
 std::string unpackError(const Resource& r, std::vector<std::uint8_t>& out) {
   const std::int32_t result = lzw::unpack(r.data, out);
   return result == lzw::kOk ? std::string() : std::string(lzw::resultMessage(result));
+}
+
+// Reads a resource the quiz plays without when it is damaged ("PATCH" 106,
+// 107): false, with a note of what is left out, when it does not read.
+bool readLeavable(const Resource& r, int id, const char* what, ReadStatus (*read)(std::span<const std::uint8_t>, QuizContent&),
+                  QuizContent& quiz, std::vector<std::string>& notes) {
+  std::vector<std::uint8_t> plain;
+  const std::string patch = "\"PATCH\" " + std::to_string(id);
+  if (std::string why = unpackError(r, plain); !why.empty()) {
+    notes.push_back(patch + " does not unpack (" + why + "): " + what + " are left out");
+    return false;
+  }
+  if (ReadStatus rs = read(plain, quiz); rs != ReadStatus::Ok) {
+    notes.push_back(std::string(what) + " (" + patch + ") are damaged (" + std::string(describe(rs)) +
+                    "): they are left out");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -114,14 +145,14 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, std::s
   // As the player does, damaged options are left out, not fatal: the quiz
   // plays by the plain rules without them.
   if (const Resource* options = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_OPTIONS_ID)) {
-    if (std::string why = unpackError(*options, plain); !why.empty()) {
-      out.notes.push_back("\"PATCH\" 106 does not unpack (" + why + "): the answer options are left out");
-    } else if (ReadStatus rs = readAnswerOptions(plain, quiz); rs != ReadStatus::Ok) {
-      out.notes.push_back("the answer options (\"PATCH\" 106) are damaged (" + std::string(describe(rs)) +
-                          "): they are left out");
-    } else if (!quiz.answerOptions.inUse()) {
+    if (readLeavable(*options, MIRVO_OPTIONS_ID, "the answer options", readAnswerOptions, quiz, out.notes) &&
+        !quiz.answerOptions.inUse()) {
       out.notes.push_back("\"PATCH\" 106 changes no verdict and not the window: a rebuild leaves it out");
     }
+  }
+  // Damaged texts only cost the page the quiz's words for the pictures.
+  if (const Resource* texts = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_PICTURE_TEXTS_ID)) {
+    readLeavable(*texts, MIRVO_PICTURE_TEXTS_ID, "the pictures' texts", readPictureTexts, quiz, out.notes);
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {
     for (MediaRole role : {MediaRole::Question, MediaRole::AnswerPicture}) {

@@ -428,7 +428,8 @@ class SourceReader {
     for (auto&& [key, node] : t) {
       if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) == kQuestionKeys.end()) {
         error(key, unknownKey(key.str(), " in " + which, kQuestionKeys,
-                              "text, answer, answer2, accept, accept2, explanation, media, answer_picture"));
+                              "text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, "
+                              "answer_alt"));
       }
     }
     QuestionContent qc;
@@ -487,7 +488,28 @@ class SourceReader {
     if (const toml::node* p = t.get("answer_picture")) {
       if (layoutKnown_) mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out);
     }
+    pictureTexts(t, q.type, qc);
     out.content.questions.push_back(std::move(qc));
+  }
+
+  // What the page says each picture shows: only where there is a picture.
+  void pictureTexts(const toml::table& t, QuizType type, QuestionContent& qc) {
+    if (const toml::node* a = t.get("alt")) {
+      if (layoutKnown_ && type != QuizType::Picture) {
+        error(*a, "alt is the text of the question's picture: it needs layout = \"picture\"");
+      } else if (!t.get("media")) {
+        error(*a, "alt is the text of the question's picture: give the picture too (media = \"...\")");
+      } else {
+        convert(*a, "alt", qc.pictureText);
+      }
+    }
+    if (const toml::node* a = t.get("answer_alt")) {
+      if (!t.get("answer_picture")) {
+        error(*a, "answer_alt is the text of the answer picture: give the picture too (answer_picture = \"...\")");
+      } else {
+        convert(*a, "answer_alt", qc.answerPictureText);
+      }
+    }
   }
 
   void mediaFile(const toml::node& node, int number, MediaRole role, QuizType type, QuizSource& out) {
@@ -1059,6 +1081,12 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
       if (m.question != static_cast<int>(i) + 1) continue;
       s += (m.role == MediaRole::Question ? "media = " : "answer_picture = ");
       s += tomlStringUtf8(m.name) + "\n";
+      // A picture's text goes with its picture, as the reader wants it.
+      const bool question = m.role == MediaRole::Question;
+      const std::string& alt = question ? q.pictureText : q.answerPictureText;
+      if (!alt.empty() && (!question || quiz.type == QuizType::Picture)) {
+        s += (question ? "alt = " : "answer_alt = ") + tomlString(alt) + "\n";
+      }
     }
   }
   return s;

@@ -22,8 +22,9 @@ namespace mirvo::authoring {
 inline constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
                                                                "answers", "reveal",  "background",  "columns",
                                                                "codes",   "accents", "window",      "question"};
-inline constexpr std::array<std::string_view, 8> kQuestionKeys = {"text",    "answer",      "answer2", "accept",
-                                                                  "accept2", "explanation", "media",   "answer_picture"};
+inline constexpr std::array<std::string_view, 10> kQuestionKeys = {"text",        "answer", "answer2", "accept",
+                                                                   "accept2",     "explanation", "media", "alt",
+                                                                   "answer_picture", "answer_alt"};
 
 enum class MediaRole { Question, AnswerPicture };
 

@@ -129,6 +129,25 @@ std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
   return out;
 }
 
+std::string unkeepableCharacters(std::string_view utf8) {
+  constexpr char32_t kMalformed = 0xFFFD;
+  std::u32string seen;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = 0;
+    if (!decodeUtf8(utf8, pos, c)) {
+      ++pos;
+      c = kMalformed;
+    } else if (codePointToByte(c) >= 0) {
+      continue;
+    }
+    if (seen.find(c) == std::u32string::npos) seen.push_back(c);
+  }
+  std::string out;
+  for (char32_t c : seen) appendUtf8(out, c);
+  return out;
+}
+
 std::string cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() * 2);

@@ -25,5 +25,10 @@ void appendUtf8(std::string& out, char32_t c);
 // Windows-1252 cannot hold, and each malformed UTF-8 sequence, becomes one
 // `replacement` byte instead of refusing the whole text.
 std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement);
+// The characters of `utf8` that utf8ToCp1252Replacing replaces, each once,
+// in the order they first come (a malformed sequence as U+FFFD), as UTF-8:
+// what to tell a person whose text cannot be kept as typed. Empty when all
+// of it can.
+std::string unkeepableCharacters(std::string_view utf8);
 
 }  // namespace mirvo::authoring

@@ -15,7 +15,7 @@ QuizContent demonstrationQuiz() {
   q.backgroundRed = 53;
   q.backgroundGreen = 203;
   q.backgroundBlue = 163;
-  q.questions.assign(7, QuestionContent{"test", "test", "emplacement", "", ""});
+  q.questions.assign(7, QuestionContent{"test", "test", "emplacement", "", "", "", ""});
   return q;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reader and writer of the unpacked quiz description ("PATCH" 104), of the
-// reward-code list ("PATCH" 105) and of the answer options ("PATCH" 106).
+// reward-code list ("PATCH" 105), of the answer options ("PATCH" 106) and of
+// the pictures' texts ("PATCH" 107).
 // Portable: no Windows header.
 
 #include <cstdint>
@@ -20,12 +21,12 @@ enum class ReadStatus {
   BadAnswerCount,     // answers byte other than 1 or 2
   TooManyQuestions,   // more than 96
   BadLineEnd,         // a code line whose CR is not followed by LF
-  UnknownVersion,     // answer options of a version this program does not know
+  UnknownVersion,     // answer options or pictures' texts of a version this program does not know
   BadAccentRule,      // answer options' accent byte other than 0 or 1
-  CountMismatch,      // answer options for another number of questions than the description's
+  CountMismatch,      // answer options or pictures' texts for another number of questions than the description's
   EmptyField,         // an accepted answer that is empty
   UnusedAnswer,       // answers accepted for answer 2 in a quiz of one answer per question
-  TrailingBytes,      // bytes after the last group of the answer options
+  TrailingBytes,      // bytes after the last group of the answer options or pictures' texts
   BadWindowSize,      // answer options' window byte other than 0 or 1
 };
 
@@ -35,6 +36,9 @@ enum class ReadStatus {
 // a quiz whose window is not fixed, so every other quiz keeps version 1.
 inline constexpr std::uint8_t kAnswerOptionsVersion = 1;
 inline constexpr std::uint8_t kAnswerOptionsWithWindowVersion = 2;
+// First byte of the pictures' texts; then the question count, then per
+// question two fields: the picture's text and the answer picture's.
+inline constexpr std::uint8_t kPictureTextsVersion = 1;
 // Accepted answers per expected answer: their count is one byte.
 inline constexpr std::size_t kMaxAcceptedAnswers = 255;
 
@@ -74,6 +78,9 @@ ReadStatus readRewardCodes(std::span<const std::uint8_t> bytes, QuizContent& qui
 // the question count and answers per question of quiz (read first). Anything
 // but Ok leaves quiz.answerOptions as it was.
 ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& quiz);
+// Fills the pictureText and answerPictureText of quiz.questions (read first)
+// from the unpacked pictures' texts. Anything but Ok leaves them as they were.
+ReadStatus readPictureTexts(std::span<const std::uint8_t> bytes, QuizContent& quiz);
 
 // Anything but Ok leaves out empty. The code list has one line per question;
 // codes missing at the end are written as empty lines.
@@ -82,6 +89,9 @@ WriteStatus writeRewardCodes(const QuizContent& quiz, std::vector<std::uint8_t>&
 // One group per question of quiz, whether or not quiz.answerOptions.inUse():
 // whether to carry them at all is the caller's choice.
 WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t>& out);
+// One pair of fields per question, whether or not hasPictureTexts: whether to
+// carry them at all is the caller's choice.
+WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>& out);
 
 std::string_view describe(ReadStatus status);
 std::string_view describe(WriteStatus status);

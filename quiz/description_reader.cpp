@@ -158,6 +158,26 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
   return ReadStatus::Ok;
 }
 
+ReadStatus readPictureTexts(std::span<const std::uint8_t> bytes, QuizContent& quiz) {
+  Cursor in(bytes);
+  std::uint8_t version = 0, count = 0;
+  if (!in.byte(version)) return ReadStatus::EndsEarly;
+  if (version != kPictureTextsVersion) return ReadStatus::UnknownVersion;
+  if (!in.byte(count)) return ReadStatus::EndsEarly;
+  if (count != quiz.questions.size()) return ReadStatus::CountMismatch;
+  std::vector<std::pair<std::string, std::string>> texts(count);
+  for (auto& [picture, answerPicture] : texts) {
+    MIRVO_TRY(in.field(picture));
+    MIRVO_TRY(in.field(answerPicture));
+  }
+  if (!in.atEnd()) return ReadStatus::TrailingBytes;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    quiz.questions[i].pictureText = std::move(texts[i].first);
+    quiz.questions[i].answerPictureText = std::move(texts[i].second);
+  }
+  return ReadStatus::Ok;
+}
+
 std::string_view describe(ReadStatus status) {
   switch (status) {
     case ReadStatus::Ok: return "read";
@@ -167,12 +187,12 @@ std::string_view describe(ReadStatus status) {
     case ReadStatus::BadAnswerCount: return "the answers-per-question byte is neither 1 nor 2";
     case ReadStatus::TooManyQuestions: return "more than 96 questions";
     case ReadStatus::BadLineEnd: return "a code line ends with CR but no LF";
-    case ReadStatus::UnknownVersion: return "the answer options are of a version this program does not know";
+    case ReadStatus::UnknownVersion: return "the answer options or pictures' texts are of a version this program does not know";
     case ReadStatus::BadAccentRule: return "the accent byte is neither 0 (exact) nor 1 (ignore)";
-    case ReadStatus::CountMismatch: return "the answer options are for another number of questions than the quiz";
+    case ReadStatus::CountMismatch: return "the answer options or pictures' texts are for another number of questions than the quiz";
     case ReadStatus::EmptyField: return "an accepted answer is empty";
     case ReadStatus::UnusedAnswer: return "answers are accepted for answer 2 in a quiz of one answer per question";
-    case ReadStatus::TrailingBytes: return "bytes follow the last question's accepted answers";
+    case ReadStatus::TrailingBytes: return "bytes follow the last question's accepted answers or pictures' texts";
     case ReadStatus::BadWindowSize: return "the window byte is neither 0 (fixed) nor 1 (fit)";
   }
   return "unknown read status";

@@ -140,6 +140,20 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
   return WriteStatus::Ok;
 }
 
+WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (quiz.questions.size() > static_cast<std::size_t>(kMaxQuestions)) return WriteStatus::TooManyQuestions;
+  std::vector<std::uint8_t> bytes = {kPictureTextsVersion, static_cast<std::uint8_t>(quiz.questions.size())};
+  for (const QuestionContent& q : quiz.questions) {
+    for (const std::string* text : {&q.pictureText, &q.answerPictureText}) {
+      if (const WriteStatus s = checkText(*text); s != WriteStatus::Ok) return s;
+      putField(bytes, *text);
+    }
+  }
+  out = std::move(bytes);
+  return WriteStatus::Ok;
+}
+
 std::string_view describe(WriteStatus status) {
   switch (status) {
     case WriteStatus::Ok: return "written";

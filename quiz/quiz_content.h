@@ -36,6 +36,10 @@ struct QuestionContent {
   std::string questionText;
   std::string explanation;   // read in reveal modes 2 and 3 only
   std::string revealExtra;   // second field of a reveal-mode-3 pair; the player ignores it
+  // What the page says a picture shows to who cannot see it ("PATCH" 107);
+  // empty: the page's own words. The player ignores them.
+  std::string pictureText;
+  std::string answerPictureText;
   friend bool operator==(const QuestionContent&, const QuestionContent&) = default;
 };
 
@@ -81,6 +85,15 @@ struct AnswerOptions {
   }
   friend bool operator==(const AnswerOptions&, const AnswerOptions&) = default;
 };
+
+// Whether any question gives its pictures a text of its own: only then does
+// a quiz carry them.
+inline bool hasPictureTexts(std::span<const QuestionContent> questions) {
+  for (const QuestionContent& q : questions) {
+    if (!q.pictureText.empty() || !q.answerPictureText.empty()) return true;
+  }
+  return false;
+}
 
 struct QuizContent {
   std::uint8_t leadByte = 0;  // byte 0 of the description, not read by the player

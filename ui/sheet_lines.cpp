@@ -24,4 +24,31 @@ SheetLine readSheetLine(std::span<const char> sheet, std::size_t position) {
   return {std::string_view(sheet.data() + start, length), next};
 }
 
+SheetCheck checkAnswerSheet(std::span<const char> sheet, std::size_t boxes) {
+  SheetCheck out;
+  if (sheet.empty()) return out;
+  std::size_t length = 0;  // of the line so far
+  const auto endLine = [&] {
+    ++out.lines;
+    if (length > 0) ++out.answers;
+    length = 0;
+  };
+  for (std::size_t at = 0; at < sheet.size(); ++at) {
+    const auto c = static_cast<unsigned char>(sheet[at]);
+    if (c == kCr) {
+      // CR LF ends a line; a CR or LF on its own is read otherwise by the player.
+      if (at + 1 >= sheet.size() || sheet[at + 1] != kLf) return {SheetVerdict::NotText, out.lines, out.answers};
+      ++at;
+      endLine();
+      if (out.lines >= kMaxCountedLines) break;
+      continue;
+    }
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return {SheetVerdict::NotText, out.lines, out.answers};
+    ++length;
+  }
+  if (length > 0) endLine();  // a last line without its CR LF
+  out.verdict = out.lines > boxes ? SheetVerdict::TooManyLines : SheetVerdict::Sheet;
+  return out;
+}
+
 }  // namespace mirvo

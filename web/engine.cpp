@@ -66,6 +66,8 @@ enum QuizText : int {
   kColumnLabel2 = 4,
   kQuestionText = 5,      // of the question at `position`
   kExplanation = 6,       // of the question at `position`
+  kPictureText = 7,       // what the picture of the question at `position` shows; empty: the page's words
+  kAnswerPictureText = 8, // the same of its answer picture
 };
 
 // Colours the page asks for with mirvo_colour, as 0xRRGGBB.
@@ -135,9 +137,10 @@ int verdictIndex(std::string_view word) {
 extern "C" {
 
 // Unpacks and reads the quiz description and, when given, the reward-code
-// list and the answer options (as the quiz executable's resources hold them).
+// list, the answer options and the pictures' texts (as the quiz executable's
+// resources hold them).
 int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::uint8_t* codes, int codesSize,
-               const std::uint8_t* options, int optionsSize) {
+               const std::uint8_t* options, int optionsSize, const std::uint8_t* pictureTexts, int pictureTextsSize) {
   Game& g = game();
   g.model.reset();
   QuizContent content;
@@ -154,6 +157,11 @@ int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::
   if (optionsSize > 0 && (mirvo::lzw::unpack(bytesOf(options, optionsSize), plain) != mirvo::lzw::kOk ||
                           mirvo::readAnswerOptions(plain, content) != mirvo::ReadStatus::Ok)) {
     result |= kOptionsUnreadableBit;
+  }
+  // Texts that do not read leave the page its own words for the pictures;
+  // the player has no use for them, so there is nothing to tell.
+  if (pictureTextsSize > 0 && mirvo::lzw::unpack(bytesOf(pictureTexts, pictureTextsSize), plain) == mirvo::lzw::kOk) {
+    mirvo::readPictureTexts(plain, content);
   }
   g.content = std::move(content);
   g.model.emplace(mirvo::PlayQuiz::from(g.content));
@@ -198,17 +206,39 @@ const char* mirvo_quiz_text(int which, int position) {
     case kColumnLabel2: return giveUtf8(q.columnLabel2);
     case kQuestionText: return giveUtf8(question ? std::string_view(question->questionText) : std::string_view());
     case kExplanation: return giveUtf8(question ? std::string_view(question->explanation) : std::string_view());
+    case kPictureText: return giveUtf8(question ? std::string_view(question->pictureText) : std::string_view());
+    case kAnswerPictureText:
+      return giveUtf8(question ? std::string_view(question->answerPictureText) : std::string_view());
     default: return giveUtf8({});
   }
 }
 
-// What box `box` (from 1) holds now, as UTF-8 from the page.
-void mirvo_set_typed(int box, const char* utf8, int size) {
+// What box `box` (from 1) holds now, as UTF-8 from the page. Answers 1 when
+// the box keeps it as typed, 0 when characters Windows-1252 cannot hold were
+// kept as kUnrepresentable (mirvo_unkeepable says which).
+int mirvo_set_typed(int box, const char* utf8, int size) {
   Game& g = game();
-  if (!g.model || utf8 == nullptr || size < 0) return;
-  g.model->setTyped(box, mirvo::authoring::utf8ToCp1252Replacing(std::string_view(utf8, static_cast<std::size_t>(size)),
-                                                           kUnrepresentable));
+  if (!g.model || utf8 == nullptr || size < 0) return 1;
+  const std::string_view typed(utf8, static_cast<std::size_t>(size));
+  const std::string kept = mirvo::authoring::utf8ToCp1252Replacing(typed, kUnrepresentable);
+  g.model->setTyped(box, kept);
+  return mirvo::authoring::cp1252ToUtf8(kept) == typed ? 1 : 0;
 }
+
+// The characters of a UTF-8 text that a box cannot keep, each once; "" when
+// it keeps them all.
+const char* mirvo_unkeepable(const char* utf8, int size) {
+  returned() = utf8 == nullptr || size <= 0
+                   ? std::string()
+                   : mirvo::authoring::unkeepableCharacters(std::string_view(utf8, static_cast<std::size_t>(size)));
+  return returned().c_str();
+}
+
+// The character that stands for each of them in the sheet and the judging.
+int mirvo_unkeepable_stand_in() { return kUnrepresentable; }
+
+// At most this many characters in a box: what a line of the sheet holds.
+int mirvo_max_text_length() { return static_cast<int>(mirvo::kMaxTextLength); }
 
 // What the model holds for the box: what the page shows after a sheet is loaded.
 const char* mirvo_typed(int box) {
@@ -296,6 +326,20 @@ void mirvo_load_sheet(const char* bytes, int size) {
     g.model->setTyped(box, line.text);
     position = line.next;
   }
+}
+
+// Whether bytes a pupil chose are an answer sheet for this quiz's boxes
+// (ui/sheet_lines.h): the mirvo::SheetVerdict in the low byte, the count of
+// answers (lines that are not empty) above it, the count of lines from
+// kSheetLinesShift on (both at most mirvo::kMaxCountedLines, ten bits).
+constexpr int kSheetAnswersShift = 8;
+constexpr int kSheetLinesShift = 18;
+int mirvo_check_sheet(const char* bytes, int size) {
+  const std::span<const char> sheet =
+      bytes == nullptr || size <= 0 ? std::span<const char>() : std::span(bytes, static_cast<std::size_t>(size));
+  const mirvo::SheetCheck c = mirvo::checkAnswerSheet(sheet, static_cast<std::size_t>(shownBoxes(game())));
+  return static_cast<int>(c.verdict) | (static_cast<int>(c.answers) << kSheetAnswersShift) |
+         (static_cast<int>(c.lines) << kSheetLinesShift);
 }
 
 // The size the player fits a picture of width x height into its picture box:

@@ -7,11 +7,17 @@ var MirvoEngineApi = (function () {
   const Layout = { text: 0, picture: 1, audio: 2, video: 3 };
   const Number_ = { layout: 0, answers: 1, reveal: 2, questions: 3, background: 4, boxes: 5, explanations: 6 };
   // The "PATCH" resources the page carries, by their number in the player.
-  const Patch = { description: '104', codes: '105', options: '106' };
+  const Patch = { description: '104', codes: '105', options: '106', pictureTexts: '107' };
   // What open answers: in the low byte why the quiz cannot be played (0: it
   // can); above it, what it plays without.
   const Open = { fatalMask: 0xff, codesUnreadable: 1 << 8, optionsUnreadable: 1 << 9 };
-  const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6 };
+  const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6,
+    pictureAlt: 7, answerPictureAlt: 8 };
+  // What checkSheet answers (web/engine.cpp, ui/sheet_lines.h).
+  const SheetVerdicts = ['sheet', 'empty', 'notText', 'tooManyLines'];
+  const SHEET_ANSWERS_SHIFT = 8;
+  const SHEET_LINES_SHIFT = 18;
+  const SHEET_COUNT_MASK = 0x3ff;
   const Tones = ['none', 'right', 'wrong', 'anagram', 'hint'];
   // The player's colours (web/engine.cpp), as the style's variables.
   const Colour = { '--tone-right': 0, '--tone-wrong': 1, '--tone-anagram': 2, '--tone-hint': 3,
@@ -49,9 +55,10 @@ var MirvoEngineApi = (function () {
     };
     return {
       // See Open for what it answers.
-      open: (description, codes, options = new Uint8Array(0)) =>
+      open: (description, codes, options = new Uint8Array(0), pictureTexts = new Uint8Array(0)) =>
         withBytes(description, (d, dn) =>
-          withBytes(codes, (c, cn) => withBytes(options, (o, on) => M._mirvo_open(d, dn, c, cn, o, on)))),
+          withBytes(codes, (c, cn) => withBytes(options, (o, on) =>
+            withBytes(pictureTexts, (t, tn) => M._mirvo_open(d, dn, c, cn, o, on, t, tn))))),
       openMessage: (bit) => text(M._mirvo_open_message(bit)),
       number: (which) => M._mirvo_quiz_number(which),
       // { '--tone-right': 'rgb(0,255,0)', … } for the open quiz.
@@ -60,7 +67,20 @@ var MirvoEngineApi = (function () {
         return [name, 'rgb(' + [(c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff].join(',') + ')'];
       })),
       text: (which, position) => text(M._mirvo_quiz_text(which, position || 0)),
-      setTyped: (box, value) => withBytes(utf8.encode(value), (p, n) => M._mirvo_set_typed(box, p, n)),
+      // Whether the box keeps `value` as typed (else unkeepable says what it cannot).
+      setTyped: (box, value) => withBytes(utf8.encode(value), (p, n) => M._mirvo_set_typed(box, p, n)) === 1,
+      // The characters of `value` a box cannot keep, each once ('' for none),
+      // and what stands for each of them in the sheet and the judging.
+      unkeepable: (value) => withBytes(utf8.encode(value), (p, n) => text(M._mirvo_unkeepable(p, n))),
+      standIn: () => String.fromCharCode(M._mirvo_unkeepable_stand_in()),
+      // The most characters a box keeps: a line of the sheet.
+      maxTextLength: () => M._mirvo_max_text_length(),
+      // Whether `bytes` are an answer sheet for this quiz: { verdict, answers, lines }.
+      checkSheet: (bytes) => {
+        const c = withBytes(bytes, (p, n) => M._mirvo_check_sheet(p, n));
+        return { verdict: SheetVerdicts[c & VERDICT_MASK], answers: (c >>> SHEET_ANSWERS_SHIFT) & SHEET_COUNT_MASK,
+          lines: (c >>> SHEET_LINES_SHIFT) & SHEET_COUNT_MASK };
+      },
       typed: (box) => text(M._mirvo_typed(box)),
       // The verdict word, its colour's name, the question's position (from
       // 0) and what the judgement reveals or hides.

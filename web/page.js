@@ -6,6 +6,35 @@
 (function () {
   const { Layout, Number_, Text, Patch, Open } = MirvoEngineApi;
 
+  // The page's words for pictures, for what a box cannot keep and for
+  // loading a sheet (the rules behind them are the engine's).
+  const Texts = {
+    pictureAlt: (n) => 'Image de la question ' + n,
+    answerPictureAlt: (n) => 'Image de la réponse ' + n,
+    unkeepable: (characters, standIn) => 'Impossible à garder tel quel : ' + [...characters].join(' ') +
+      '. La réponse est enregistrée et jugée avec « ' + standIn + ' » à la place.',
+    boxFull: (max) => 'Case pleine : ' + max + ' caractères au plus.',
+    answers: (n) => n + (n > 1 ? ' réponses' : ' réponse'),
+    notSheet: {
+      empty: 'Ce fichier est vide : ce n’est pas une feuille de réponses.',
+      notText: 'Ce fichier n’est pas une feuille de réponses : il ne contient pas que des lignes de texte.',
+      tooManyLines: (lines, boxes) => 'Ce fichier n’est pas la feuille de réponses de ce quiz : il a ' + lines +
+        ' lignes pour ' + boxes + ' cases.',
+    },
+    unchanged: 'Vos réponses n’ont pas changé.',
+    unreadable: 'Ce fichier ne peut pas être lu.',
+    replaceTitle: 'Remplacer vos réponses ?',
+    replaceQuestion: (answers, boxes, current) => 'Ce fichier contient ' + Texts.answers(answers) + ' pour ' + boxes +
+      ' cases. ' + (current > 1 ? 'Elles remplaceront vos ' : 'Elles remplaceront votre ') + Texts.answers(current) +
+      (current > 1 ? ' actuelles.' : ' actuelle.'),
+    replace: 'Remplacer mes réponses',
+    keep: 'Garder mes réponses',
+    loaded: (filled, boxes) => 'Réponses chargées : ' + filled + ' sur ' + boxes + '.',
+    undo: 'Annuler',
+    undoLabel: 'Annuler le chargement et retrouver les réponses d’avant',
+    undone: 'Chargement annulé : vos réponses d’avant sont revenues.',
+  };
+
   const quizData = JSON.parse(document.getElementById('mirvo-quiz').textContent);
 
   // The pictures and clips come last in the page, so that the boxes take
@@ -38,11 +67,13 @@
     return out;
   }
 
-  // Answers are kept per quiz: a hash of what the quiz's resources hold.
+  // Answers are kept per quiz: a hash of what the quiz's resources hold,
+  // but for the pictures' texts, which change no answer.
   function storageKey() {
     let h = 0x811c9dc5;
     const patches = quizData.patch || {};
-    const all = Object.keys(patches).sort().map((k) => k + ':' + patches[k]).join('|');
+    const all = Object.keys(patches).filter((k) => k !== Patch.pictureTexts).sort()
+      .map((k) => k + ':' + patches[k]).join('|');
     for (let i = 0; i < all.length; i++) h = Math.imul(h ^ all.charCodeAt(i), 0x01000193) >>> 0;
     return 'mirvo:' + h.toString(16);
   }
@@ -57,7 +88,7 @@
   function start(engine) {
     const patches = quizData.patch || {};
     const opened = engine.open(bytesOfBase64(patches[Patch.description]), bytesOfBase64(patches[Patch.codes]),
-                               bytesOfBase64(patches[Patch.options]));
+                               bytesOfBase64(patches[Patch.options]), bytesOfBase64(patches[Patch.pictureTexts]));
     if ((opened & Open.fatalMask) !== 0) {
       document.getElementById('panel').textContent = 'Ce quiz est endommagé.';
       return;
@@ -83,6 +114,9 @@
     const announce = document.getElementById('announce');
     const boxes = [];        // boxes[k] is answer box k
     const verdicts = [];     // verdicts[k] its verdict label
+    const notices = [];      // notices[k] what it says of a text it cannot keep as typed
+    const maxLength = engine.maxTextLength();
+    const standIn = engine.standIn();
     const explanations = []; // explanations[p] of the question at position p
     const pictures = [];     // pictures[p] its picture
     const cards = [];        // cards[p] its text card, for a text without a picture
@@ -186,9 +220,14 @@
       verdict.dataset.verdict = String(k);
       verdict.id = 'verdict-' + k;
       input.setAttribute('aria-describedby', verdict.id);
+      input.maxLength = maxLength;
+      const notice = element('span', 'box-notice');
+      notice.id = 'notice-' + k;
+      notice.hidden = true;
       boxes[k] = input;
       verdicts[k] = verdict;
-      return [input, verdict];
+      notices[k] = notice;
+      return [input, verdict, notice];
     }
 
     const clip = { element: null };
@@ -232,8 +271,7 @@
         const question = element('span', 'question', engine.text(Text.question, i - 1));
         question.id = 'question-' + i;
         // One box per question, whatever the answers per question.
-        const [input, verdict] = answerBox(i, 'Réponse à la question ' + i + ' : ' + question.textContent);
-        row.append(number, question, input, verdict);
+        row.append(number, question, ...answerBox(i, 'Réponse à la question ' + i + ' : ' + question.textContent));
         panel.append(row);
       }
     } else {
@@ -245,7 +283,7 @@
         if (layout === Layout.picture) {
           const frame = element('div', 'picture-frame');
           const picture = element('img', 'picture');
-          picture.alt = 'Image de la question ' + number;
+          picture.alt = engine.text(Text.pictureAlt, p) || Texts.pictureAlt(number);
           picture.decoding = 'async';
           // A picture that does not decode leaves the empty box, as in the
           // player; an empty box says nothing, not even its alternative text.
@@ -380,7 +418,7 @@
         shownPicture[position] = 'answer';
         picture.removeAttribute('src');
         picture.style.removeProperty('--fit-share');
-        picture.alt = 'Image de la réponse ' + (position + 1);
+        picture.alt = engine.text(Text.answerPictureAlt, position) || Texts.answerPictureAlt(position + 1);
         enlargers[position].disabled = false;
         enlargers[position].hidden = false;
         if (cards[position]) cards[position].hidden = true;
@@ -417,11 +455,29 @@
     // start, and every box is judged once, question by question.
     function restore(bytes) {
       engine.loadSheet(bytes);
-      for (let k = 1; k <= boxCount; k++) boxes[k].value = engine.typed(k);
+      for (let k = 1; k <= boxCount; k++) {
+        boxes[k].value = engine.typed(k);
+        tellKept(k, true);
+      }
       for (let k = 1; k <= boxCount; k++) judge(k);
       showScore();
       keep();
       platform.report();
+    }
+
+    // Beside the box, at once: what it cannot keep as typed (shown as typed,
+    // saved and judged with the stand-in), or that it is full. Said aloud
+    // when it changes, not at every key.
+    function tellKept(k, kept) {
+      const input = boxes[k];
+      const notice = notices[k];
+      const text = !kept ? Texts.unkeepable(engine.unkeepable(input.value), standIn)
+        : input.value.length >= maxLength ? Texts.boxFull(maxLength) : '';
+      if (text === notice.textContent) return;
+      notice.textContent = text;
+      notice.hidden = text === '';
+      input.setAttribute('aria-describedby', verdicts[k].id + (text ? ' ' + notice.id : ''));
+      if (text) announce.textContent = text;
     }
 
     function judgeReported(k) {
@@ -440,7 +496,7 @@
       let focused = from;
       for (const k of targets) {
         boxes[k].value = value;
-        engine.setTyped(k, value);
+        tellKept(k, engine.setTyped(k, value));
         if (k !== focused) judgeReported(focused);
         focused = k;
       }
@@ -470,8 +526,9 @@
       const input = boxes[k];
       input.addEventListener('focus', () => input.select());
       input.addEventListener('input', () => {
-        engine.setTyped(k, input.value);
+        tellKept(k, engine.setTyped(k, input.value));
         keep();
+        forgetUndo();
       });
       input.addEventListener('blur', () => judgeAndTell(k));
       input.addEventListener('keydown', (event) => {
@@ -488,17 +545,87 @@
       });
     }
     document.getElementById('save').addEventListener('click', download);
-    document.getElementById('load-button').addEventListener('click', () => document.getElementById('load').click());
+    // Loading a sheet: the engine says whether the bytes are one; a sheet
+    // replaces answers only when the pupil says so, and can be undone.
+    const loadButton = document.getElementById('load-button');
+    const outcome = document.getElementById('load-outcome');
+    const outcomeText = document.getElementById('load-outcome-text');
+    const undoButton = document.getElementById('load-undo');
+    const dialog = document.getElementById('load-dialog');
+    undoButton.textContent = Texts.undo;
+    undoButton.setAttribute('aria-label', Texts.undoLabel);
+    document.getElementById('load-dialog-title').textContent = Texts.replaceTitle;
+    document.getElementById('load-keep').textContent = Texts.keep;
+    document.getElementById('load-replace').textContent = Texts.replace;
+    let beforeLoad = null; // the sheet the last load replaced, while it may be undone
+
+    const filledBoxes = () => boxes.filter((b) => b && b.value !== '').length;
+    function tellLoad(text, spoken, undoable) {
+      outcomeText.textContent = text;
+      undoButton.hidden = !undoable;
+      outcome.hidden = false;
+      announce.textContent = spoken;
+    }
+    function forgetUndo() {
+      if (beforeLoad === null) return;
+      beforeLoad = null;
+      undoButton.hidden = true;
+    }
+    function replaceAnswers(bytes) {
+      beforeLoad = engine.sheet();
+      restore(bytes);
+      const text = Texts.loaded(filledBoxes(), boxCount);
+      tellLoad(text, text + ' Score' + engine.score(), true);
+    }
+    function refusal(check) {
+      switch (check.verdict) {
+        case 'empty': return Texts.notSheet.empty;
+        case 'tooManyLines': return Texts.notSheet.tooManyLines(check.lines, boxCount);
+        default: return Texts.notSheet.notText;
+      }
+    }
+    function offerSheet(bytes) {
+      const check = engine.checkSheet(bytes);
+      if (check.verdict !== 'sheet') {
+        const text = refusal(check) + ' ' + Texts.unchanged;
+        tellLoad(text, text, false);
+        return;
+      }
+      const current = filledBoxes();
+      // Nothing to lose: no question to ask (the load can still be undone).
+      if (current === 0) {
+        replaceAnswers(bytes);
+        return;
+      }
+      document.getElementById('load-dialog-text').textContent = Texts.replaceQuestion(check.answers, boxCount, current);
+      dialog.returnValue = '';
+      dialog.onclose = () => {
+        if (dialog.returnValue === 'replace') {
+          // A box the focus comes back to is judged on leaving it, before
+          // the load is told, not after.
+          loadButton.focus();
+          replaceAnswers(bytes);
+          undoButton.focus();
+        } else {
+          tellLoad(Texts.unchanged, Texts.unchanged, false);
+        }
+      };
+      dialog.showModal();
+    }
+    undoButton.addEventListener('click', () => {
+      if (beforeLoad === null) return;
+      const sheet = beforeLoad;
+      beforeLoad = null;
+      restore(sheet);
+      tellLoad(Texts.undone, Texts.undone + ' Score' + engine.score(), false);
+      loadButton.focus();
+    });
+    loadButton.addEventListener('click', () => document.getElementById('load').click());
     document.getElementById('load').addEventListener('change', (event) => {
       const file = event.target.files && event.target.files[0];
       if (!file) return;
-      file.arrayBuffer().then((buffer) => {
-        restore(new Uint8Array(buffer));
-        let filled = 0;
-        for (let k = 1; k <= boxCount; k++) if (boxes[k].value !== '') filled++;
-        announce.textContent = 'Réponses chargées : ' + filled + ' sur ' + boxCount + '. Score' + engine.score();
-      }).catch(() => {
-        announce.textContent = 'Ce fichier ne peut pas être lu.';
+      file.arrayBuffer().then((buffer) => offerSheet(new Uint8Array(buffer))).catch(() => {
+        tellLoad(Texts.unreadable, Texts.unreadable, false);
       }).finally(() => {
         event.target.value = '';
       });

@@ -1,7 +1,8 @@
 // Reading a whole answer sheet of arbitrary bytes line by line, as the
 // question panel does for its boxes: every line lies inside the sheet, fits
 // an answer box, holds no CR, and the reader always moves on, so a panel of
-// any size ends.
+// any size ends; and the sheet check counts the lines and answers the boxes
+// then read.
 #include <cstdint>
 #include <span>
 
@@ -30,5 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     position = read.next;
   }
   FUZZ_CHECK(position == size);
+
+  // What the page's check counts of a sheet is what the boxes then read.
+  constexpr std::size_t kBoxes = 192;
+  const SheetCheck check = checkAnswerSheet(sheet, kBoxes);
+  FUZZ_CHECK(check.answers <= check.lines && check.lines <= kMaxCountedLines);
+  FUZZ_CHECK((check.verdict == SheetVerdict::Empty) == (size == 0));
+  if (check.verdict == SheetVerdict::Sheet) {
+    FUZZ_CHECK(check.lines <= kBoxes);
+    std::size_t at = 0, answers = 0;
+    for (std::size_t line = 0; line < check.lines; ++line) {
+      const SheetLine read = readSheetLine(sheet, at);
+      if (!read.text.empty()) ++answers;
+      at = read.next;
+    }
+    FUZZ_CHECK(at == size && answers == check.answers);
+  }
   return 0;
 }

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 corpus=$here/corpus
 
-mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,answer_options,sheet_lines,pe_image,pe_resource_writer,quiz_source}
+mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,answer_options,picture_texts,sheet_lines,pe_image,pe_resource_writer,quiz_source}
 put() { printf '%b' "$2" >"$corpus/$1"; }
 
 # Descriptions: text / picture layouts, one and two answers, every reveal mode.
@@ -34,6 +34,11 @@ put answer_options/accents_only '\x04\x01\x01\x02\x00\x00\x00\x00'
 put answer_options/one_answer '\x04\x01\x00\x02\x01Lut\xe8ce|\x00\x02a|b|\x00'
 
 # Answer sheets.
+# Pictures' texts: the first byte is the question count.
+put picture_texts/both '\x01\x01\x01Un ch\xeane|Un gland|'
+put picture_texts/some_empty '\x02\x01\x02|||La tour|'
+put picture_texts/later_version '\x01\x02\x01a|b|'
+
 put sheet_lines/plain 'Paris\r\n\r\nRome\r\nMilan\r\n\r\nx\r\n'
 put sheet_lines/mixed_ends 'ab\rcd\r\nef\r\nlf only\nstill one\r\nno end'
 put sheet_lines/binary '\x00\xff\r\r\n\n\r\x00\r\n'

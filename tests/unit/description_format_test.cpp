@@ -92,7 +92,7 @@ TEST(DescriptionFormat, WriterLaysOutTheDocumentedBytes) {
   q.creator = "C";
   q.columnLabel1 = "L1";
   q.columnLabel2 = "L2";
-  q.questions = {{"a1", "a2", "q", "e", "x"}, {"b1", "", "", "", ""}};
+  q.questions = {{"a1", "a2", "q", "e", "x", "", ""}, {"b1", "", "", "", "", "", ""}};
   q.backgroundRed = 53;
   q.backgroundGreen = 203;
   q.backgroundBlue = 163;
@@ -107,7 +107,7 @@ TEST(DescriptionFormat, WriterLaysOutTheDocumentedBytes) {
   // One answer and no explanations: the colour follows the reveal byte.
   q.answersPerQuestion = 1;
   q.revealMode = RevealMode::AnswerPicture;
-  q.questions = {{"a1", "", "q", "", ""}};
+  q.questions = {{"a1", "", "q", "", "", "", ""}};
   ASSERT_EQ(writeDescription(q, out), WriteStatus::Ok);
   EXPECT_EQ(out, description({9, 2, 1, 1}, "T|C||L1|L2|a1|q|\x01\x35\xCB\xA3"));
 }
@@ -377,13 +377,16 @@ TEST(AnswerOptions, WritesTheVersionedLayoutAndReadsItBack) {
   EXPECT_EQ(textOf(out), "\x01\x00\x03" "\x01x|\0" "\0\0" "\0\0"s);
 }
 
+// Bytes a reader must refuse, and the status it refuses them with.
+struct Damaged {
+  const char* name;
+  std::string bytes;
+  ReadStatus status;
+};
+
 TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
   const std::string tooLong(260, 'x');
-  const struct {
-    const char* name;
-    std::string bytes;
-    ReadStatus status;
-  } rows[] = {
+  const Damaged rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
       {"version 3 (a later layout)", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::UnknownVersion},
@@ -442,6 +445,63 @@ TEST(AnswerOptions, WriterRefusesWhatTheLayoutCannotHold) {
   Bytes out;
   EXPECT_EQ(writeAnswerOptions(withOptions(1, 1, {AccentRule::Exact, {{std::vector<std::string>(255, "a"), {}}}}), out),
             WriteStatus::Ok);
+}
+
+// A picture quiz of `count` questions whose pictures have these texts.
+QuizContent withPictureTexts(std::vector<std::pair<std::string, std::string>> texts) {
+  QuizContent q = quizOf(QuizType::Picture, 1, RevealMode::AnswerPicture, static_cast<int>(texts.size()));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    q.questions[i].pictureText = texts[i].first;
+    q.questions[i].answerPictureText = texts[i].second;
+  }
+  return q;
+}
+
+TEST(PictureTexts, WritesOnePairOfFieldsAQuestionAndReadsThemBack) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::string bytes;
+  } rows[] = {
+      {"both texts", {{"Un ch\xEAne", "Un gland"}}, "\x01\x01" "Un ch\xEAne|Un gland|"s},
+      {"a question without texts keeps its two fields", {{"", ""}, {"", "La tour"}}, "\x01\x02" "||" "|La tour|"s},
+      {"a text of 259 bytes", {{std::string(259, 'a'), ""}}, "\x01\x01"s + std::string(259, 'a') + "||"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QuizContent quiz = withPictureTexts(row.texts);
+    Bytes out;
+    ASSERT_EQ(writePictureTexts(quiz, out), WriteStatus::Ok);
+    EXPECT_EQ(textOf(out), row.bytes);
+    QuizContent back = withPictureTexts(std::vector<std::pair<std::string, std::string>>(row.texts.size()));
+    ASSERT_EQ(readPictureTexts(out, back), ReadStatus::Ok);
+    EXPECT_EQ(back, quiz);
+  }
+  EXPECT_FALSE(hasPictureTexts(withPictureTexts({{"", ""}, {"", ""}}).questions));
+  EXPECT_TRUE(hasPictureTexts(withPictureTexts({{"", ""}, {"", "x"}}).questions));
+}
+
+TEST(PictureTexts, RefusesDamagedTextsAndLeavesTheQuestionsAlone) {
+  const Damaged rows[] = {
+      {"empty", "", ReadStatus::EndsEarly},
+      {"version 2 (a later layout)", "\x02\x02||||"s, ReadStatus::UnknownVersion},
+      {"ends before the count", "\x01", ReadStatus::EndsEarly},
+      {"one question too few", "\x01\x01||"s, ReadStatus::CountMismatch},
+      {"ends inside the fields", "\x01\x02|||"s, ReadStatus::EndsEarly},
+      {"a text of 260 bytes", "\x01\x02"s + std::string(260, 'x') + "|||", ReadStatus::FieldTooLong},
+      {"a byte after the last field", "\x01\x02||||x"s, ReadStatus::TrailingBytes},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QuizContent quiz = withPictureTexts({{"avant", ""}, {"", "avant"}});
+    const QuizContent before = quiz;
+    EXPECT_EQ(readPictureTexts(bytesOf(row.bytes), quiz), row.status);
+    EXPECT_EQ(quiz, before);
+  }
+  Bytes out{1, 2, 3};
+  EXPECT_EQ(writePictureTexts(withPictureTexts({{"a|b", ""}}), out), WriteStatus::SeparatorInText);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(writePictureTexts(withPictureTexts({{"", std::string(260, 'a')}}), out), WriteStatus::TextTooLong);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(PlayModel, FromContentKeepsAnswersRevealAndCodes) {
   QuizContent c;
   c.answersPerQuestion = 2;
   c.revealMode = RevealMode::AnswerPicture;
-  c.questions = {{"a1", "a2", "text", "expl", ""}};
+  c.questions = {{"a1", "a2", "text", "expl", "", "", ""}};
   c.rewardCodes = {"CODE"};
   c.answerOptions = {AccentRule::Ignore, {{{"b1"}, {"b2"}}}};
   const PlayQuiz q = PlayQuiz::from(c);

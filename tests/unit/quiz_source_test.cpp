@@ -77,8 +77,8 @@ TEST(QuizSource, ReadsEveryKeyAsWindows1252) {
   EXPECT_EQ(q.columnLabel2, "Manga / Anime");
   EXPECT_EQ(q.rewardCodes, (std::vector<std::string>{"\x80" "1", ""}));
   ASSERT_EQ(q.questions.size(), 2u);
-  EXPECT_EQ(q.questions[0], (QuestionContent{"Paris", "Lut\xE8" "ce", "France", "Depuis 508.", ""}));
-  EXPECT_EQ(q.questions[1], (QuestionContent{"Roma", "", "", "", ""}));
+  EXPECT_EQ(q.questions[0], (QuestionContent{"Paris", "Lut\xE8" "ce", "France", "Depuis 508.", "", "", ""}));
+  EXPECT_EQ(q.questions[1], (QuestionContent{"Roma", "", "", "", "", "", ""}));
   ASSERT_EQ(p.source.media.size(), 2u);
   EXPECT_EQ(p.source.media[0].question, 1);
   EXPECT_EQ(p.source.media[0].role, MediaRole::Question);
@@ -92,7 +92,7 @@ TEST(QuizSource, LeftOutKeysTakeTheirDefaults) {
   ASSERT_TRUE(p.ok) << p.error;
   QuizContent expected;
   expected.title = "T";
-  expected.questions = {QuestionContent{"a", "", "", "", ""}};
+  expected.questions = {QuestionContent{"a", "", "", "", "", "", ""}};
   EXPECT_EQ(p.source.content, expected);  // text layout, 1 answer, reveal none, #5A5F96, no codes
   EXPECT_TRUE(p.source.media.empty());
 }
@@ -145,6 +145,17 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
        "q.toml:5: \"blank.avi\": an audio quiz plays .mp3 clips"},
       {"title = \"T\"\nlayout = \"video\"\n" + q + "media = \"beep.mp3\"\n",
        "q.toml:5: \"beep.mp3\": a video quiz plays .avi clips"},
+      // A picture's text only where there is the picture, in the player's encoding.
+      {"title = \"T\"\nlayout = \"audio\"\n" + q + "media = \"beep.mp3\"\nalt = \"x\"\n",
+       "q.toml:6: alt is the text of the question's picture: it needs layout = \"picture\""},
+      {"title = \"T\"\nlayout = \"picture\"\n" + q + "alt = \"x\"\n",
+       "q.toml:5: alt is the text of the question's picture: give the picture too (media = \"...\")"},
+      {"title = \"T\"\nlayout = \"picture\"\n" + q + "media = \"red.jpg\"\nanswer_alt = \"x\"\n",
+       "q.toml:6: answer_alt is the text of the answer picture: give the picture too"},
+      {"title = \"T\"\nlayout = \"picture\"\n" + q + "media = \"red.jpg\"\nalt = \"\xE4\xB8\xAD\"\n",
+       "q.toml:6: alt: \"\xE4\xB8\xAD\" (U+4E2D) cannot be shown by the player"},
+      {"title = \"T\"\nlayout = \"picture\"\n" + q + "media = \"red.jpg\"\nalt = \"a|b\"\n",
+       "q.toml:6: alt: a \"|\" cannot be part of a text"},
       {"title = \"T\"\n[question]\nanswer = \"a\"\n", "q.toml:2: [question] is a single table: write [[question]]"},
       {"title = \"T\"\nquestion = [1]\n", "q.toml:2: question must be a list of [[question]] tables"},
       // A byte above 0x7F outside quotes, after texts of each kind.
@@ -313,7 +324,8 @@ std::vector<std::string> layoutSources() {
       "[[question]]\nanswer = \"b\"\n",
       "title = \"Images\"\ncreator = \"c\"\nlayout = \"picture\"\nanswers = 2\nreveal = \"both\"\n"
       "background = \"#FFFFFF\"\ncolumns = [\"Un\", \"Deux\"]\n"
-      "[[question]]\nanswer = \"a\"\nanswer2 = \"b\"\nmedia = \"red.jpg\"\nanswer_picture = \"green.gif\"\n"
+      "[[question]]\nanswer = \"a\"\nanswer2 = \"b\"\nmedia = \"red.jpg\"\nalt = \"Un carr\xC3\xA9 rouge\"\n"
+      "answer_picture = \"green.gif\"\nanswer_alt = \"Vert\"\n"
       "[[question]]\nanswer = \"c\"\nanswer2 = \"d\"\nexplanation = \"e\"\nmedia = \"green.gif\"\n",
       "title = \"Sons\"\ncreator = \"c\"\nlayout = \"audio\"\nanswers = 1\nreveal = \"picture\"\n"
       "background = \"#000000\"\ncolumns = [\"Seule\"]\ncodes = [\"X\"]\n"
@@ -454,19 +466,21 @@ TEST(QuizResources, PackedResourcesUnpackToTheQuizBytes) {
   EXPECT_EQ(std::string(codes.begin(), codes.end()), "\r\nK2\r\n\r\n");
 }
 
+// The resources a quiz executable carries for a source without errors.
+std::vector<Resource> resourcesOf(const std::string& text) {
+  const Parsed p = parse(text);
+  EXPECT_TRUE(p.ok) << p.error;
+  std::vector<Resource> resources;
+  std::string error;
+  EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
+  return resources;
+}
+
 // The window's size travels in "PATCH" 106, version 2; a quiz that leaves it
 // fixed, by default or by the key, builds the resources it always built.
 TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
   const std::string questions = "[[question]]\ntext = \"France\"\nanswer = \"Paris\"\n"
                                 "[[question]]\ntext = \"Italie\"\nanswer = \"Rome\"\n";
-  const auto resourcesOf = [](const std::string& text) {
-    const Parsed p = parse(text);
-    EXPECT_TRUE(p.ok) << p.error;
-    std::vector<Resource> resources;
-    std::string error;
-    EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
-    return resources;
-  };
   const std::vector<Resource> without = resourcesOf("title = \"T\"\n" + questions);
   ASSERT_EQ(without.size(), 2u);
   const std::vector<Resource> fixed = resourcesOf("title = \"T\"\nwindow = \"fixed\"\n" + questions);
@@ -493,6 +507,34 @@ TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
   EXPECT_EQ(found.content.answerOptions.window, WindowSize::Fit);
   EXPECT_TRUE(found.notes.empty());
   EXPECT_NE(writeQuizSource(found.content, {}, "").find("\nwindow = \"fit\"\n"), std::string::npos);
+}
+
+// What the pictures show travels in "PATCH" 107, and only for a quiz that
+// says it; a damaged one costs the page those texts, not the quiz.
+TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {
+  const std::string question = "title = \"T\"\nlayout = \"picture\"\nreveal = \"picture\"\n[[question]]\n"
+                               "answer = \"a\"\nmedia = \"red.jpg\"\nanswer_picture = \"green.gif\"\n";
+  const std::vector<Resource> without = resourcesOf(question);
+  ASSERT_EQ(without.size(), 4u);  // 104, 105 and the two pictures
+  const std::vector<Resource> with = resourcesOf(question + "answer_alt = \"Vert \xC3\xA9t\xC3\xA9\"\n");
+  ASSERT_EQ(with.size(), 5u);
+  EXPECT_EQ(with[2].name, ResourceId::of(107));
+  for (std::size_t i : {0u, 1u}) EXPECT_EQ(with[i].data, without[i].data) << i;
+  std::vector<std::uint8_t> texts;
+  ASSERT_EQ(lzw::unpack(with[2].data, texts), lzw::kOk);
+  EXPECT_EQ(std::string(texts.begin(), texts.end()), "\x01\x01|Vert \xE9t\xE9|");
+
+  InspectedQuiz found;
+  std::string error;
+  ASSERT_TRUE(readQuizResources(with, found, error)) << error;
+  EXPECT_EQ(found.content.questions[0].answerPictureText, "Vert \xE9t\xE9");
+  EXPECT_TRUE(found.notes.empty());
+  std::vector<Resource> damaged = with;
+  damaged[2].data = {0xFF, 0xFF, 0xFF};
+  ASSERT_TRUE(readQuizResources(damaged, found, error)) << error;
+  EXPECT_EQ(found.content.questions[0].answerPictureText, "");
+  ASSERT_EQ(found.notes.size(), 1u);
+  EXPECT_TRUE(found.notes[0].starts_with("\"PATCH\" 107 does not unpack")) << found.notes[0];
 }
 
 TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "quiz/quiz_content.h"
 #include "ui/sheet_name.h"
 
 namespace mirvo {
 namespace {
+
+using namespace std::string_literals;
 
 // Every line of a sheet, read the way the panel reads it for `boxes` boxes.
 std::vector<std::string> restore(std::string_view sheet, int boxes) {
@@ -44,6 +47,48 @@ TEST(SheetLines, RestoresEveryBoxFromItsLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(restore(c.sheet, c.boxes), c.expected) << c.name;
   }
+}
+
+// What the page loads only when the pupil chose an answer sheet of this
+// quiz: never an empty or binary file, nor one of more lines than boxes.
+TEST(SheetCheck, TellsASheetFromWhatIsNoneAndCountsItsAnswers) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t boxes;
+    SheetVerdict verdict;
+    std::size_t lines;
+    std::size_t answers;
+  };
+  const std::string longest(kMaxTextLength, 'a');
+  const Case cases[] = {
+      {"the player's sheet", "Paris\r\n\r\nRome\r\n", 3, SheetVerdict::Sheet, 3, 2},
+      {"fewer lines than boxes", "Paris\r\n", 3, SheetVerdict::Sheet, 1, 1},
+      {"a last line without CR LF", "un\r\ndeux", 2, SheetVerdict::Sheet, 2, 2},
+      {"every line empty", "\r\n\r\n", 2, SheetVerdict::Sheet, 2, 0},
+      {"tab and Windows-1252 letters", "a\tb\r\n\xE9t\xE9\r\n", 2, SheetVerdict::Sheet, 2, 2},
+      {"a line as long as a box holds", longest + "\r\n", 1, SheetVerdict::Sheet, 1, 1},
+      {"empty file", "", 3, SheetVerdict::Empty, 0, 0},
+      {"a zero byte", "ab\0cd\r\n"s, 3, SheetVerdict::NotText, 0, 0},
+      {"a picture's first bytes", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, 3, SheetVerdict::NotText, 1, 1},
+      {"LF-only line ends", "ab\ncd\n", 3, SheetVerdict::NotText, 0, 0},
+      {"a CR on its own", "ab\rcd\r\n", 3, SheetVerdict::NotText, 0, 0},
+      {"a CR at the very end", "ab\r", 3, SheetVerdict::NotText, 0, 0},
+      {"a line longer than a box holds is read cut", longest + "a\r\nb\r\n", 3, SheetVerdict::Sheet, 2, 2},
+      {"more lines than boxes", "a\r\nb\r\nc\r\n", 2, SheetVerdict::TooManyLines, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SheetCheck check = checkAnswerSheet(c.bytes, c.boxes);
+    EXPECT_EQ(check.verdict, c.verdict);
+    EXPECT_EQ(check.lines, c.lines);
+    EXPECT_EQ(check.answers, c.answers);
+  }
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "x\r\n";
+  const SheetCheck check = checkAnswerSheet(many, 192);
+  EXPECT_EQ(check.verdict, SheetVerdict::TooManyLines);
+  EXPECT_EQ(check.lines, kMaxCountedLines);
 }
 
 TEST(SheetLines, SixLineSheetIsTwentySevenBytesAndEndsAtItsSize) {

@@ -113,24 +113,32 @@ TEST(TextEncoding, RejectsMalformedUtf8AtTheBadSequence) {
 }
 
 // A browser box may hold any character; the page judges what an ANSI box
-// would hold of it, one '?' per character it cannot hold.
+// would hold of it, one '?' per character it cannot hold, and names those
+// characters, each once, beside the box.
 TEST(TextEncoding, ReplacingKeepsEveryOtherCharacterInPlace) {
   struct Case {
     std::string utf8;
     std::string cp1252;
+    std::string unkeepable;
   };
+  const std::string malformed = "\xEF\xBF\xBD";  // U+FFFD
   const std::vector<Case> cases = {
-      {"Bogot\xC3\xA1", "Bogot\xE1"},
-      {"\xE2\x82\xAC \xC5\x93", "\x80 \x9C"},          // euro, oe: they have bytes
-      {"ab\xE2\x82\xBD", "ab?"},                          // rouble sign: no byte
-      {"x\xF0\x9F\x98\x80y", "x?y"},                     // four bytes, one character
-      {"\xCE\xB1\xCE\xB2", "??"},
-      {"a\x80" "b", "a?b"},                                // stray continuation byte
-      {"\xE9t\xE9", "?t?"},                                // Windows-1252 bytes, not UTF-8
-      {"a\xE2\x82", "a??"},                                // cut short: each byte replaced
-      {"", ""},
+      {"Bogot\xC3\xA1", "Bogot\xE1", ""},
+      {"\xE2\x82\xAC \xC5\x93", "\x80 \x9C", ""},          // euro, oe: they have bytes
+      {"ab\xE2\x82\xBD", "ab?", "\xE2\x82\xBD"},             // rouble sign: no byte
+      {"x\xF0\x9F\x98\x80y", "x?y", "\xF0\x9F\x98\x80"},     // four bytes, one character
+      {"\xCE\xB1\xCE\xB2", "??", "\xCE\xB1\xCE\xB2"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "??", "\xE6\x97\xA5\xE6\x9C\xAC"},  // Japanese: two characters
+      {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xC5\x82" "a", "???a", "\xF0\x9F\x90\xB1\xC5\x82"},  // each named once
+      {"a\x80" "b", "a?b", malformed},                        // stray continuation byte
+      {"\xE9t\xE9", "?t?", malformed},                         // Windows-1252 bytes, not UTF-8
+      {"a\xE2\x82", "a??", malformed},                         // cut short: each byte replaced
+      {"", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(utf8ToCp1252Replacing(c.utf8, '?'), c.cp1252) << c.utf8;
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8ToCp1252Replacing(c.utf8, '?'), c.cp1252) << c.utf8;
+    EXPECT_EQ(unkeepableCharacters(c.utf8), c.unkeepable) << c.utf8;
+  }
 }
 
 }  // namespace

@@ -7,28 +7,16 @@
 // that enlarge on a tap, no empty labels, pictures fetched as they come near.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { exportQuiz as exportTo, launchChromium, axeViolations as violations } from './exported_page.mjs';
 
-const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'accessibility_in_chromium');
-const require = createRequire(path.join(root, 'package.json'));
-const { chromium } = require('playwright-core');
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const pictures = path.join(root, 'tests/data/pictures');
-const clips = path.join(root, 'tests/clips');
+const pictures = path.join(process.env.MIRVO_ROOT, 'tests/data/pictures');
+const exportQuiz = (name, toml) => exportTo(out, name, toml);
+const clips = path.join(process.env.MIRVO_ROOT, 'tests/clips');
 
 let browser;
-
-function exportQuiz(name, toml) {
-  fs.writeFileSync(path.join(out, name + '.toml'), toml);
-  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html'], { cwd: out, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return 'file://' + path.join(out, name + '.html');
-}
 
 const questions = (n, extra = () => '') =>
   Array.from({ length: n }, (_, i) => `\n[[question]]\ntext = "Question ${i + 1} & suite"\nanswer = "R${i + 1}"\n${extra(i)}`).join('');
@@ -46,17 +34,10 @@ const quizzes = {
 const reachable = (page) => page.$$eval('button, input, a[href]', (all) =>
   all.filter((e) => !e.disabled && e.checkVisibility()).map((e) => e.id || e.dataset.box || e.className));
 
-async function violations(page) {
-  await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
-
 before(async () => {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -5,13 +5,12 @@
 // downloaded sheets must be the very bytes that test pins for the player.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { exportQuiz as exportTo } from './exported_page.mjs';
 
 const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'play_in_chromium');
 const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
 const fixture = path.join(root, 'tests/data/play_quiz');
@@ -26,12 +25,7 @@ const GOLD = 'rgb(255, 203, 38)';
 let context;
 const strayRequests = [];
 
-function exportQuiz(name, toml) {
-  fs.writeFileSync(path.join(out, name + '.toml'), toml);
-  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html'], { cwd: out, encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  return 'file://' + path.join(out, name + '.html');
-}
+const exportQuiz = (name, toml) => exportTo(out, name, toml);
 
 async function open(url) {
   const page = await context.newPage();
@@ -124,8 +118,10 @@ test('the text game of the Windows player, key for key, leaves the same sheets',
   for (let k = 1; k <= 4; k++) assert.equal(await colourOf(page, k), GREEN);
   assert.equal(await page.textContent('#score'), ' 4 / 4');
 
-  // A sheet the player wrote loads back into the page.
+  // A sheet the player wrote loads back into the page, once the pupil says
+  // it may replace the answers.
   await page.setInputFiles('#load', path.join(fixture, 'sheet_after_f2.txt'));
+  await page.click('#load-replace');
   await page.waitForFunction(() => document.querySelector('[data-verdict="4"]').textContent === 'FAUX');
   assert.deepEqual(await valuesOf(page), ['paris', 'Rome', 'Rome', 'Rome']);
   assert.equal(await page.textContent('#score'), ' 3 / 4');
@@ -135,6 +131,7 @@ test('the text game of the Windows player, key for key, leaves the same sheets',
   const large = path.join(out, 'large.txt');
   fs.writeFileSync(large, Buffer.concat([Buffer.alloc(20 << 20, 'x'), Buffer.from('\r\nRome\r\n')]));
   await page.setInputFiles('#load', large);
+  await page.click('#load-replace');
   await page.waitForFunction(() => document.querySelector('[data-box="2"]').value === 'Rome' &&
     document.querySelector('[data-box="4"]').value === '');
   assert.equal((await valuesOf(page))[0], 'x'.repeat(259));

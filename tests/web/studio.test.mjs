@@ -178,14 +178,22 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
     if (k > 1) await page.click('[data-action="add-question"]');
     await page.fill(q(k, '[data-field="answer"]'), city);
     await page.fill(q(k, '[data-field="answer2"]'), country);
+    // What a picture shows is asked for once there is the picture.
+    assert.equal(await page.isDisabled(q(k, '[data-field="alt"]')), true);
     await page.setInputFiles(q(k, '[data-media="media"]'), path.join(data, picture));
+    await page.fill(q(k, '[data-field="alt"]'), 'Le drapeau : ' + country);
   }
+  assert.equal(await page.isDisabled(q(1, '[data-field="answer_alt"]')), true);
   await page.setInputFiles(q(1, '[data-media="answer_picture"]'), path.join(pictures, 'q180x135.gif'));
+  await page.fill(q(1, '[data-field="answer_alt"]'), 'La tour Eiffel');
   await page.fill(q(1, '[data-field="explanation"]'), 'Sur la Seine');
   await waitForCounts(page, 0);
   assert.equal(await page.$eval(q(1, 'img.thumb'), (img) => img.naturalWidth > 0), true);
   const made = await downloadsMatchMirvo(page, 'picture');
   assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
+  const source = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
+  assert.match(source, /alt = "Le drapeau : Canada"/);
+  assert.match(source, /answer_alt = "La tour Eiffel"/);
   assert.deepEqual(page.errors, []);
 });
 

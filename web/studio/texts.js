@@ -14,6 +14,7 @@ const StudioTexts = Object.freeze({
     text: 'Question', answer: 'Réponse', answer2: 'Deuxième réponse', accept: 'Autres réponses acceptées',
     accept2: 'Autres deuxièmes réponses acceptées', qexplanation: 'Explication', media: 'Média',
     answer_picture: 'Image de la réponse',
+    alt: 'Ce que montre l’image (pour qui ne la voit pas)', answer_alt: 'Ce que montre l’image de la réponse',
   },
   layouts: { text: 'Texte', picture: 'Images', audio: 'Sons (MP3)', video: 'Films (AVI)' },
   reveals: { none: 'rien', picture: 'l’image de la réponse', explanation: 'l’explication', both: 'l’explication et l’image' },
@@ -53,6 +54,9 @@ const StudioTexts = Object.freeze({
   unusedRevealText: 'La disposition « Texte » ne révèle rien : choisissez Images, Sons ou Films.',
   unusedExplanation: 'Montrée seulement si « Après une réponse » montre l’explication.',
   unusedAnswerPicture: 'Montrée seulement si « Après une réponse » montre l’image.',
+  unusedAltLayout: 'Seule la disposition « Images » montre une image de la question.',
+  unusedAlt: 'Choisissez d’abord l’image de la question (Média).',
+  unusedAnswerAlt: 'Choisissez d’abord l’image de la réponse.',
   counts: (errors, warnings) =>
     `${errors} erreur${errors === 1 ? '' : 's'}, ${warnings} avertissement${warnings === 1 ? '' : 's'}`,
   noProblem: 'Aucun problème : le quiz est prêt.',

@@ -1,5 +1,5 @@
 // The questions: one card a question (text, answers, accepted answers,
-// explanation, media, answer picture), with add, duplicate, delete and
+// explanation, media, answer picture and what each picture shows), with add, duplicate, delete and
 // reorder (the buttons, Alt+Up / Alt+Down, or dragging the card). Card k
 // always shows question k; reordering moves the values, and the focus with
 // them.
@@ -81,6 +81,8 @@ const StudioQuestions = (() => {
       answer: h('input', { type: 'text', dataset: { field: 'answer' }, onInput: set('answer') }),
       answer2: h('input', { type: 'text', dataset: { field: 'answer2' }, onInput: set('answer2') }),
       explanation: h('textarea', { rows: 2, dataset: { field: 'explanation' }, onInput: set('explanation') }),
+      alt: h('input', { type: 'text', dataset: { field: 'alt' }, onInput: set('alt') }),
+      answer_alt: h('input', { type: 'text', dataset: { field: 'answer_alt' }, onInput: set('answer_alt') }),
     };
     // "Try an answer": what the player would answer, and which candidate judged it.
     const tries = [1, 2].map((n) => {
@@ -109,7 +111,8 @@ const StudioQuestions = (() => {
       accept.box, accept2.box,
       h('div', { class: 'grid tries' }, tries[0].box, tries[1].box),
       field(k, 'explanation', T.fields.qexplanation, c.explanation),
-      h('div', { class: 'grid' }, media.box, picture.box));
+      h('div', { class: 'grid' }, media.box, picture.box),
+      h('div', { class: 'grid' }, field(k, 'alt', T.fields.alt, c.alt), field(k, 'answer_alt', T.fields.answer_alt, c.answer_alt)));
     fields.set(fieldKey(k, ''), { control: heading, slot, box: article, note: null });
 
     article.addEventListener('keydown', (e) => {
@@ -137,7 +140,7 @@ const StudioQuestions = (() => {
       update(doc) {
         const q = doc.questions[k - 1];
         const quiz = doc.quiz;
-        for (const key of ['text', 'answer', 'answer2', 'explanation']) show(c[key], q[key]);
+        for (const key of ['text', 'answer', 'answer2', 'explanation', 'alt', 'answer_alt']) show(c[key], q[key]);
         accept.update(q.accept);
         accept2.update(q.accept2);
         const layout = quiz.layout === undefined ? 'text' : quiz.layout;
@@ -155,6 +158,10 @@ const StudioQuestions = (() => {
           q.explanation !== undefined);
         setUnused(k, 'answer_picture', revealNote(reveal === 'picture' || reveal === 'both', T.unusedAnswerPicture),
           q.answer_picture !== undefined);
+        // A picture's text only where there is the picture.
+        setUnused(k, 'alt', layout !== 'picture' ? T.unusedAltLayout : q.media === undefined ? T.unusedAlt : null,
+          q.alt !== undefined);
+        setUnused(k, 'answer_alt', q.answer_picture === undefined ? T.unusedAnswerAlt : null, q.answer_alt !== undefined);
       },
     };
   }
