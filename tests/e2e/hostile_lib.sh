@@ -31,7 +31,11 @@ hostile_fail() {
   # What Wine said of this start (run with MIRVO_WINEDEBUG=err+all for more).
   local said
   said=$(tail -n +"$((HOSTILE_LOG_START + 1))" "$E2E_DIR/wine.log" 2>/dev/null | tail -n 5 | tr '\n' ' ')
-  HOSTILE_ERROR="$* (screen: fail_${exe%.exe}.png${said:+; Wine said: $said})"
+  # A Wine process also ends with status 1, in Xlib, when its X display goes
+  # away: say whether the display still answers.
+  local display=answers
+  xdotool getdisplaygeometry >/dev/null 2>&1 || display="does not answer"
+  HOSTILE_ERROR="$* (screen: fail_${exe%.exe}.png; display $DISPLAY $display${said:+; Wine said: $said})"
   e2e_screenshot "$E2E_DIR/fail_${exe%.exe}.png" 2>/dev/null || true
   mirvo_stop_pid "$E2E_PID"
   return 1
