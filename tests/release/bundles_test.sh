@@ -2,12 +2,12 @@
 # The release bundles as a teacher gets them (run ./release.sh first). The
 # Windows zip is unpacked into an empty folder and its mirvo.exe run under
 # Wine there; the Linux tarball likewise with its mirvo. Both run the same
-# verbs on the same sources, from a folder holding no player (its name with
-# blanks and accents, as a teacher's would be), writing accented names, and must agree
-# byte for byte: build (each finds the players beside itself), check with a
-# mistake, inspect -o, export and judge with accents. mirvo.exe is given
-# Windows paths (Z:\..., backslashes) for -o. The Linux mirvo must need no
-# library at all.
+# verbs on the same sources, from a folder holding no player (named with
+# blanks and accents, as a teacher's is), writing accented names, and must
+# agree byte for byte: build (each finds the players beside itself), check
+# with a mistake, inspect -o, export and judge with accents. mirvo.exe is
+# given Windows paths (Z:\..., backslashes) for -o, and started on its own
+# as a double-click would. The Linux mirvo must need no library at all.
 set -uo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo built here: its version names the bundles}
