@@ -82,13 +82,15 @@ printf 'title = "Erreur"\nlayot = "text"\n\n[[question]]\ntext = "France"\nanswe
 winpath() { echo "Z:$1" | tr / '\\'; }
 
 # Wine on a private clone of the test prefix, stopped by its own server when
-# the script ends. A console program needs no display.
+# the script ends, and on a private display from the start: the server keeps
+# the desktop of its first program, and the console a double-click opens
+# (at the end) needs one that has a display.
 mirvo_wine_env || die "no Wine environment"
-unset DISPLAY
 export LANG=C.UTF-8  # Wine turns the UTF-8 arguments into the UTF-16 command line Windows hands over
 console_pid=
 trap 'mirvo_stop_pid "$console_pid"; mirvo_end_private_prefix; mirvo_stop_xvfb' EXIT
 mirvo_use_private_prefix "$OUT/.prefix"
+mirvo_start_xvfb || die "Xvfb did not start"
 if [[ $MIRVO_WINE_ARCH == win64 ]]; then
   # This machine runs no 32-bit code: the zip's 32-bit mirvo.exe cannot run
   # here, so the 64-bit one of the same build stands in for it, beside the
@@ -184,7 +186,6 @@ on_both judge-beyond judge "ā" "a"
 
 # Double-clicked, mirvo.exe is alone in a console of its own: it says where to
 # go and keeps the window open until Enter, where it would flash by.
-mirvo_start_xvfb || die "Xvfb did not start"
 (cd "$win" && exec "$MIRVO_WINE_LOADER" start /wait /unix "$win/mirvo.exe") >/dev/null 2>&1 &
 console_pid=$!
 console=
