@@ -32,6 +32,9 @@ cmake --preset "$other_preset" >/dev/null &&
 # The studio carries both players, so it is written once they are built.
 step "the studio: build/web/mirvo-studio.html"
 mkdir -p build/web && build/host/mirvo studio -o build/web/mirvo-studio.html || status=1
+# The host tests (label release) unpack these and run them as a teacher would.
+step "the release bundles: dist/"
+./release.sh || status=1
 
 step "tests: $wine_preset (under Wine)"
 ctest --preset "$wine_preset" || status=1

@@ -1,12 +1,14 @@
 #include "authoring/authoring.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "authoring/base64.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/play_model.h"
+#include "media/picture_header.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 
@@ -99,6 +101,61 @@ std::vector<Resource> pagePatches(std::span<const Resource> resources) {
   return out;
 }
 
+namespace {
+
+// Each question's medium and answer picture as the page shows them: data:
+// URLs, with a picture's pixel size read from its header.
+struct PageMedia {
+  std::string url;
+  bool picture = false;
+  std::optional<PictureSize> size;
+};
+using PageMediaOf = std::map<int, std::pair<PageMedia, PageMedia>>;  // question -> its own medium, its answer picture
+
+PageMediaOf pageMedia(const PageQuiz& quiz) {
+  const QuizType type = quiz.type;
+  PageMediaOf media;
+  for (const MediaFile& m : quiz.media) {
+    PageMedia shown;
+    if (m.role == MediaRole::AnswerPicture || type == QuizType::Picture) {
+      // Only the picture grid has a picture box to show an answer picture in.
+      if (type != QuizType::Picture) continue;
+      shown.url = "data:" + pictureMime(m, type) + ";base64," + base64Encode(m.bytes);
+      shown.picture = true;
+      shown.size = readPictureSize(m.bytes);
+    } else if (type == QuizType::Audio) {
+      shown.url = "data:audio/mpeg;base64," + base64Encode(m.bytes);
+    } else if (type == QuizType::Video) {
+      shown.url = "data:video/webm;base64," + base64Encode(m.bytes);
+    } else {
+      continue;
+    }
+    (m.role == MediaRole::AnswerPicture ? media[m.question].second : media[m.question].first) = std::move(shown);
+  }
+  return media;
+}
+
+// {"3":{"question":…,"answer":…}} with what `field` gives of each medium
+// (skipped where it gives nothing).
+template <typename Field>
+std::string mediaObject(const PageMediaOf& media, Field field) {
+  std::string json = "{";
+  bool first = true;
+  for (const auto& [question, pair] : media) {
+    std::string entries;
+    for (const auto& [name, shown] : {std::pair{"question", &pair.first}, std::pair{"answer", &pair.second}}) {
+      const std::string value = field(*shown);
+      if (!value.empty()) entries += (entries.empty() ? "\"" : ",\"") + std::string(name) + "\":" + value;
+    }
+    if (entries.empty()) continue;
+    json += (first ? "\"" : ",\"") + std::to_string(question) + "\":{" + entries + "}";
+    first = false;
+  }
+  return json + "}";
+}
+
+}  // namespace
+
 std::string pageQuizJson(const PageQuiz& quiz) {
   std::string json = "{\"patch\":{";
   bool first = true;
@@ -107,35 +164,13 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     json += (first ? "\"" : ",\"") + std::to_string(r.name.number) + "\":\"" + base64Encode(r.data) + "\"";
     first = false;
   }
-  json += "},\"media\":{";
-  const QuizType type = quiz.type;
-  std::map<int, std::pair<std::string, std::string>> urls;  // question -> its own medium, its answer picture
-  for (const MediaFile& m : quiz.media) {
-    std::string url;
-    if (m.role == MediaRole::AnswerPicture) {
-      // Only the picture grid has a picture box to show an answer picture in.
-      if (type != QuizType::Picture) continue;
-      url = "data:" + pictureMime(m, type) + ";base64," + base64Encode(m.bytes);
-    } else if (type == QuizType::Picture) {
-      url = "data:" + pictureMime(m, type) + ";base64," + base64Encode(m.bytes);
-    } else if (type == QuizType::Audio) {
-      url = "data:audio/mpeg;base64," + base64Encode(m.bytes);
-    } else if (type == QuizType::Video) {
-      url = "data:video/webm;base64," + base64Encode(m.bytes);
-    } else {
-      continue;
-    }
-    (m.role == MediaRole::AnswerPicture ? urls[m.question].second : urls[m.question].first) = std::move(url);
-  }
-  first = true;
-  for (const auto& [question, pair] : urls) {
-    json += (first ? "\"" : ",\"") + std::to_string(question) + "\":{";
-    if (!pair.first.empty()) json += "\"question\":\"" + pair.first + "\"" + (pair.second.empty() ? "" : ",");
-    if (!pair.second.empty()) json += "\"answer\":\"" + pair.second + "\"";
-    json += "}";
-    first = false;
-  }
   json += "}";
+  // The page lays its rows out, and knows which questions show a text card,
+  // before the pictures' bytes have arrived: they come last in the page.
+  json += ",\"pictures\":" + mediaObject(pageMedia(quiz), [](const PageMedia& m) {
+    if (!m.picture) return std::string();
+    return m.size ? "[" + std::to_string(m.size->width) + "," + std::to_string(m.size->height) + "]" : std::string("[0,0]");
+  });
   // The learning platform the page reports to, when packaged for one.
   if (!quiz.platform.version.empty()) {
     json += ",\"scorm\":{\"version\":\"" + quiz.platform.version + "\"";
@@ -145,15 +180,23 @@ std::string pageQuizJson(const PageQuiz& quiz) {
   return json + "}";
 }
 
+std::string pageMediaJson(const PageQuiz& quiz) {
+  return mediaObject(pageMedia(quiz), [](const PageMedia& m) { return m.url.empty() ? m.url : "\"" + m.url + "\""; });
+}
+
 std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz) {
   const std::size_t at = pageTemplate.find(kQuizMarker);
-  if (at == std::string_view::npos) return {};
+  const std::size_t mediaAt = pageTemplate.find(kMediaMarker);
+  if (at == std::string_view::npos || mediaAt == std::string_view::npos || mediaAt < at) return {};
   const std::string json = pageQuizJson(quiz);
+  const std::string media = pageMediaJson(quiz);
   std::string html;
-  html.reserve(pageTemplate.size() + json.size());
+  html.reserve(pageTemplate.size() + json.size() + media.size());
   html.append(pageTemplate.substr(0, at));
   html.append(json);
-  html.append(pageTemplate.substr(at + kQuizMarker.size()));
+  html.append(pageTemplate.substr(at + kQuizMarker.size(), mediaAt - at - kQuizMarker.size()));
+  html.append(media);
+  html.append(pageTemplate.substr(mediaAt + kMediaMarker.size()));
   return html;
 }
 

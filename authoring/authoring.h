@@ -84,12 +84,18 @@ struct TriedAnswer {
 };
 TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::string_view typed);
 
-// Where the quiz (a JSON object) goes into the page template.
+// Where the quiz (a JSON object) goes into the page template, and where its
+// media go: at the end of the page, so that the browser shows the answer
+// boxes before it has read megabytes of pictures.
 inline constexpr std::string_view kQuizMarker = "@MIRVO_QUIZ@";
+inline constexpr std::string_view kMediaMarker = "@MIRVO_MEDIA@";
 
-// {"patch":{"104":"…"},"media":{"3":{"question":"data:…","answer":"data:…"}}}
+// {"patch":{"104":"…"},"pictures":{"3":{"question":[w,h],"answer":[w,h]}}}, a
+// picture's size [0,0] when its header does not give it.
 std::string pageQuizJson(const PageQuiz& quiz);
-// The page template with the quiz put in at its marker.
+// {"3":{"question":"data:…","answer":"data:…"}}
+std::string pageMediaJson(const PageQuiz& quiz);
+// The page template with the quiz and its media put in at their markers.
 std::string assemblePage(std::string_view pageTemplate, const PageQuiz& quiz);
 
 }  // namespace mirvo::authoring

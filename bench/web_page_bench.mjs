@@ -1,13 +1,15 @@
-// The exported page of a 10-question text quiz: its size, and the time from
-// navigation to the first answer box accepting input in headless Chromium
-// (the page's own "mirvo-ready" mark, taken once the boxes exist, the quiz
-// is unpacked and any kept answers are judged).
+// Exported pages in headless Chromium: their size, and the time from
+// navigation to the first answer box accepting input (the page's own
+// "mirvo-ready" mark, taken once the boxes exist, the quiz is unpacked and
+// any kept answers are judged). Two pages: a 10-question text quiz, and 96
+// picture questions whose large photos are kept as given (--keep-pictures),
+// about 15 MB, where the pictures must not hold up the first box.
 //
-//   node bench/web_page_bench.mjs [RUNS]     (default 20 loads, after one cold load)
+//   node bench/web_page_bench.mjs [RUNS]     (default 20 loads a page, after one cold load)
 //
-// Needs build/host/mirvo (or MIRVO_CLI), /usr/bin/chromium and the node
-// modules of cmake/install-deps.sh. Prints the size, the cold load and the
-// median and slowest of the warm ones.
+// Needs build/host/mirvo (or MIRVO_CLI), /usr/bin/chromium, ImageMagick's
+// convert and the node modules of cmake/install-deps.sh. Prints each page's
+// size, the cold load and the median and slowest of the warm ones.
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -19,20 +21,41 @@ const cli = process.env.MIRVO_CLI || path.join(root, 'build/host/mirvo');
 const runs = Number(process.argv[2] || 20);
 const out = path.join(root, 'build/bench/web');
 const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
+const PICTURE_QUESTIONS = 96;
+
+function exportPage(name, toml, options = []) {
+  fs.writeFileSync(path.join(out, name + '.toml'), toml.join('\n') + '\n');
+  const run = spawnSync(cli, ['export', name + '.toml', '-o', name + '.html', ...options], { cwd: out, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(run.stderr);
+  return path.join(out, name + '.html');
+}
 
 fs.rmSync(out, { recursive: true, force: true });
-fs.mkdirSync(out, { recursive: true });
+fs.mkdirSync(path.join(out, 'photos'), { recursive: true });
 const capitals = [['France', 'Paris'], ['Italie', 'Rome'], ['Espagne', 'Madrid'], ['Portugal', 'Lisbonne'],
   ['Allemagne', 'Berlin'], ['Autriche', 'Vienne'], ['Grèce', 'Athènes'], ['Pologne', 'Varsovie'],
   ['Suède', 'Stockholm'], ['Irlande', 'Dublin']];
-const toml = ['title = "Capitales d\'Europe"', 'creator = "Atelier géo"', 'layout = "text"',
+const text = ['title = "Capitales d\'Europe"', 'creator = "Atelier géo"', 'layout = "text"',
   `codes = [${capitals.map((_, i) => `"CODE-${i + 1}"`).join(', ')}]`];
-for (const [country, city] of capitals) toml.push('', '[[question]]', `text = "${country}"`, `answer = "${city}"`);
-fs.writeFileSync(path.join(out, 'capitals.toml'), toml.join('\n') + '\n');
-const run = spawnSync(cli, ['export', 'capitals.toml', '-o', 'capitals.html'], { cwd: out, encoding: 'utf8' });
-if (run.status !== 0) throw new Error(run.stderr);
-const page = path.join(out, 'capitals.html');
-console.log(`exported 10-question text quiz: ${fs.statSync(page).size} bytes`);
+for (const [country, city] of capitals) text.push('', '[[question]]', `text = "${country}"`, `answer = "${city}"`);
+
+// One grainy 1200 x 900 photo (about 120 KB), made distinct for each
+// question by a JPEG comment after its start marker, so that no two
+// pictures share a URL the browser could decode once.
+const base = path.join(out, 'photos/base.jpg');
+const drawn = spawnSync('convert', ['-size', '1200x900', 'gradient:#3060a0-#e0c080', '-attenuate', '0.5', '+noise',
+  'Gaussian', '-quality', '75', base]);
+if (drawn.status !== 0) throw new Error('convert: ' + drawn.stderr);
+const photo = fs.readFileSync(base);
+const photos = ['title = "Photos"', 'layout = "picture"'];
+for (let i = 1; i <= PICTURE_QUESTIONS; i++) {
+  const note = Buffer.from('photo ' + i);
+  const comment = Buffer.from([0xff, 0xfe, 0, note.length + 2]);
+  fs.writeFileSync(path.join(out, `photos/${i}.jpg`), Buffer.concat([photo.subarray(0, 2), comment, note, photo.subarray(2)]));
+  photos.push('', '[[question]]', `answer = "p${i}"`, `media = "photos/${i}.jpg"`);
+}
+const pages = [['10-question text quiz', exportPage('capitals', text)],
+  [`${PICTURE_QUESTIONS} large photos kept as given`, exportPage('photos', photos, ['--keep-pictures'])]];
 
 const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(out, 'profile-')), {
   executablePath: '/usr/bin/chromium',
@@ -40,7 +63,7 @@ const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--no-first-run'],
 });
-async function load() {
+async function load(page) {
   const tab = await context.newPage();
   await tab.goto('file://' + page);
   await tab.waitForSelector('body[data-ready]');
@@ -52,11 +75,13 @@ async function load() {
   await tab.close();
   return ms;
 }
-const cold = await load();
-const warm = [];
-for (let i = 0; i < runs; i++) warm.push(await load());
-await context.close();
-warm.sort((a, b) => a - b);
 const f = (ms) => ms.toFixed(1) + ' ms';
-console.log(`navigation to first box accepting input: cold ${f(cold)}, warm median ${f(warm[warm.length >> 1])},` +
-  ` slowest ${f(warm[warm.length - 1])} (${runs} loads)`);
+for (const [name, page] of pages) {
+  const cold = await load(page);
+  const warm = [];
+  for (let i = 0; i < runs; i++) warm.push(await load(page));
+  warm.sort((a, b) => a - b);
+  console.log(`${name}: ${(fs.statSync(page).size / 1e6).toFixed(2)} MB; navigation to first box accepting input:` +
+    ` cold ${f(cold)}, warm median ${f(warm[warm.length >> 1])}, slowest ${f(warm[warm.length - 1])} (${runs} loads)`);
+}
+await context.close();

@@ -11,6 +11,7 @@
 
 #include "cli/usage.h"
 #include "cli/verbs.h"
+#include "mirvo_version.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,7 +115,7 @@ std::string lowerFirst(std::string s) {
 int run(int argc, char** argv) {
   CLI::App app{"mirvo: packs, judges, builds, inspects, imports and exports self-contained quizzes", "mirvo"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "mirvo 2.1.2");
+  app.set_version_flag("--version", "mirvo " MIRVO_VERSION);
   app.footer(kExitCodesFooter);
   mirvo::cli::addCodecVerbs(app);
   mirvo::cli::addJudgeVerb(app);
@@ -156,6 +157,28 @@ int run(int argc, char** argv) {
 }  // namespace
 
 #ifdef _WIN32
+// Double-clicked in Explorer, mirvo.exe runs in a console of its own, which
+// closes the moment it ends: what it says would flash by unread. Alone in its
+// console with no verb, it says where to go and waits for Enter.
+namespace {
+
+bool aloneInItsConsole() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void holdTheConsole() {
+  // Within the console's 80 columns.
+  std::cerr << "\nmirvo works from a command prompt: type cmd in this folder's address bar,\n"
+               "press Enter, then type mirvo help. To make a quiz without it, open\n"
+               "mirvo-studio.html in a browser.\n\n"
+               "Press Enter to close this window.";
+  std::string line;
+  std::getline(std::cin, line);
+}
+
+}  // namespace
+
 // Windows hands the command line over as UTF-16; the verbs take UTF-8, as on Linux.
 int wmain(int argc, wchar_t** wargv) {
   std::vector<std::string> args;
@@ -169,7 +192,9 @@ int wmain(int argc, wchar_t** wargv) {
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
   SetConsoleOutputCP(CP_UTF8);
-  return run(argc, argv.data());
+  const int status = run(argc, argv.data());
+  if (argc <= 1 && aloneInItsConsole()) holdTheConsole();
+  return status;
 }
 #else
 int main(int argc, char** argv) { return run(argc, argv); }

@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include "mirvo_version.h"
+
 namespace mirvo {
 
 inline constexpr char kMainWindowClass[] = "WindowsApp";
 inline constexpr int kMainWindowWidth = 544;
 inline constexpr int kMainWindowHeight = 375;
-inline constexpr char kVersionText[] = "(BETA) R\xE9" "alis\xE9 avec la version 2.1.2";
+inline constexpr char kVersionText[] = "(BETA) R\xE9" "alis\xE9 avec la version " MIRVO_VERSION;
 inline constexpr COLORREF kLabelBrushColour = 13160660;  // red 212, green 208, blue 200
 // Deleted on every close, whatever the quiz type.
 inline constexpr char kCloseClipFile[] = "mirvo.mp3";

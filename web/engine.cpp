@@ -390,6 +390,23 @@ int mirvo_box_right(int box) {
   return g.model && g.model->verdict(box) == mirvo::verdict::kRight ? 1 : 0;
 }
 
+// 1 when every box the page shows holds an answer that was judged: the
+// page then shows how the game stands.
+int mirvo_all_answered() {
+  const Game& g = game();
+  if (!g.model) return 0;
+  for (int box = 1; box <= shownBoxes(g); ++box) {
+    if (g.model->verdict(box) == mirvo::verdict::kNothingTyped) return 0;
+  }
+  return 1;
+}
+
+// 1 when the question at `position` (from 0) counts in the score.
+int mirvo_question_right(int position) {
+  const Game& g = game();
+  return g.model && g.model->questionRight(position) ? 1 : 0;
+}
+
 // The answer sheet packed for the platform, or "" when even packed it is
 // longer than `limit` characters.
 const char* mirvo_suspend_data(int limit) {

@@ -127,6 +127,10 @@ var MirvoEngineApi = (function () {
         response: text(M._mirvo_interaction_response(box, maxCharacters)),
         right: M._mirvo_box_right(box) === 1,
       }),
+      // Whether every box holds a judged answer.
+      allAnswered: () => M._mirvo_all_answered() === 1,
+      // Whether the question at `position` (from 0) counts in the score.
+      questionRight: (position) => M._mirvo_question_right(position) === 1,
       // The sheet packed for the platform; '' when it does not fit `limit`.
       suspendData: (limit) => text(M._mirvo_suspend_data(limit)),
       // The sheet a platform's suspend data holds (empty when none).

@@ -37,6 +37,29 @@
 
   const quizData = JSON.parse(document.getElementById('mirvo-quiz').textContent);
 
+  // The pictures and clips come last in the page, so that the boxes take
+  // input while the browser is still reading them: their URLs are read once
+  // the whole page is, and whatever needs them waits until then.
+  let media = null;
+  const mediaWaiting = [];
+  function readMedia() {
+    const holder = document.getElementById('mirvo-media');
+    try {
+      media = holder ? JSON.parse(holder.textContent || '{}') : {};
+    } catch (e) {
+      // A page cut short plays without its pictures and clips, as empty boxes.
+      media = {};
+    }
+    for (const use of mediaWaiting.splice(0)) use();
+  }
+  function withMedia(use) {
+    if (media) use();
+    else mediaWaiting.push(use);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', readMedia);
+  else readMedia();
+  const mediaUrl = (number, which) => (media && media[number] && media[number][which]) || '';
+
   function bytesOfBase64(text) {
     const raw = atob(text || '');
     const out = new Uint8Array(raw.length);
@@ -74,7 +97,7 @@
     for (const bit of [Open.codesUnreadable, Open.optionsUnreadable]) {
       if (opened & bit) window.alert(engine.openMessage(bit));
     }
-    const media = quizData.media || {};
+    const pictureSizes = quizData.pictures || {};
     const layout = engine.number(Number_.layout);
     const answers = engine.number(Number_.answers);
     const questions = engine.number(Number_.questions);
@@ -98,12 +121,80 @@
     const pictures = [];     // pictures[p] its picture
     const cards = [];        // cards[p] its text card, for a text without a picture
     const films = [];        // films[p] its video element
+    const enlargers = [];    // enlargers[p] the button around its picture
+    const shownPicture = []; // shownPicture[p] 'answer' once its answer picture replaced it
+    const near = [];         // near[p] once its picture came near the window
+
+    // A picture takes its place at once, at the size the player fits it to
+    // (larger on a phone, as wide as the column allows), and gets its bytes
+    // only when it comes near the window: a page of many large photos
+    // decodes the few in view, not all of them, before the pupil can type.
+    function fitPicture(p, size) {
+      const picture = pictures[p];
+      const fitted = size && engine.fitPicture(size[0], size[1]);
+      if (!fitted) {
+        // Measured when its bytes arrive.
+        if (size && size[0] === 0) return;
+        missingPicture(p);
+        return;
+      }
+      picture.classList.remove('missing');
+      picture.style.setProperty('--fit-share', String(fitted.width / Math.max(fitted.width, fitted.height)));
+      picture.style.setProperty('--fit-ratio', fitted.width + ' / ' + fitted.height);
+    }
+    function missingPicture(p) {
+      const picture = pictures[p];
+      picture.classList.add('missing');
+      picture.alt = '';
+      enlargers[p].disabled = true;
+    }
+    function showPicture(p) {
+      if (!near[p]) return;
+      withMedia(() => {
+        const url = mediaUrl(p + 1, shownPicture[p] || 'question');
+        if (url && pictures[p].getAttribute('src') !== url) pictures[p].src = url;
+      });
+    }
+    const nearWindow = 'IntersectionObserver' in window
+      ? new IntersectionObserver((entries) => {
+        for (const entry of entries) {
+          if (!entry.isIntersecting) continue;
+          const p = enlargers.indexOf(entry.target);
+          nearWindow.unobserve(entry.target);
+          near[p] = true;
+          showPicture(p);
+        }
+      }, { rootMargin: '100% 0px' })
+      : { observe: (target) => { const p = enlargers.indexOf(target); near[p] = true; showPicture(p); }, unobserve: () => {} };
+
+    // The enlarged picture: Escape, a tap anywhere or its button closes it,
+    // and the focus goes back to the picture that opened it.
+    const zoom = document.getElementById('zoom');
+    const zoomPicture = document.getElementById('zoom-picture');
+    let zoomedFrom = null;
+    function openZoom(p) {
+      const picture = pictures[p];
+      if (!picture.getAttribute('src') || typeof zoom.showModal !== 'function') return;
+      zoomPicture.src = picture.getAttribute('src');
+      zoomPicture.alt = picture.alt;
+      zoom.setAttribute('aria-label', picture.alt || 'Image');
+      zoomedFrom = enlargers[p];
+      zoom.showModal();
+    }
+    zoom.addEventListener('click', () => zoom.close());
+    zoom.addEventListener('close', () => {
+      zoomPicture.removeAttribute('src');
+      if (zoomedFrom) zoomedFrom.focus();
+      zoomedFrom = null;
+    });
 
     const title = engine.text(Text.title);
     document.title = title || document.title;
     document.getElementById('title').textContent = title;
     document.getElementById('explanation').textContent = engine.text(Text.explanation);
     document.getElementById('creator').textContent = engine.text(Text.creator);
+    // An empty "Par :" says nothing.
+    document.querySelector('.creator').hidden = engine.text(Text.creator) === '';
     const rgb = [(background >> 16) & 0xff, (background >> 8) & 0xff, background & 0xff];
     document.body.style.setProperty('--panel-background', 'rgb(' + rgb.join(',') + ')');
     for (const [name, value] of Object.entries(engine.colours())) {
@@ -148,7 +239,7 @@
     }
     function playClip(position) {
       const number = position + 1;
-      const url = media[number] && media[number].question;
+      const url = mediaUrl(number, 'question');
       stopClip();
       if (!url) return;
       const player = layout === Layout.video ? films[position] : document.getElementById('clip');
@@ -193,35 +284,34 @@
           const frame = element('div', 'picture-frame');
           const picture = element('img', 'picture');
           picture.alt = engine.text(Text.pictureAlt, p) || Texts.pictureAlt(number);
-          // Shown at the size the player fits it to, up or down; a picture
-          // that does not decode leaves the empty box, as in the player.
+          picture.decoding = 'async';
+          // A picture that does not decode leaves the empty box, as in the
+          // player; an empty box says nothing, not even its alternative text.
           picture.addEventListener('load', () => {
-            const fitted = engine.fitPicture(picture.naturalWidth, picture.naturalHeight);
-            picture.classList.toggle('missing', !fitted);
-            if (fitted) {
-              picture.style.width = fitted.width + 'px';
-              picture.style.height = fitted.height + 'px';
-            }
+            if (!picture.style.getPropertyValue('--fit-share')) fitPicture(p, [picture.naturalWidth, picture.naturalHeight]);
           });
-          // An empty box says nothing, not even its alternative text.
-          const missing = () => {
-            picture.classList.add('missing');
-            picture.alt = '';
-          };
-          picture.addEventListener('error', missing);
-          const url = media[number] && media[number].question;
-          if (url) picture.src = url;
-          else missing();
+          picture.addEventListener('error', () => missingPicture(p));
+          const enlarge = element('button', 'picture-button');
+          enlarge.type = 'button';
+          enlarge.append(element('span', 'visually-hidden', 'Agrandir : '), picture);
+          enlarge.addEventListener('click', () => openZoom(p));
           pictures[p] = picture;
-          frame.append(picture);
+          enlargers[p] = enlarge;
+          frame.append(enlarge);
+          const size = pictureSizes[number] && pictureSizes[number].question;
           // A question with a text and no picture shows its text in the
           // picture's place, until a full success brings its answer picture.
-          if (engine.textCard(p, Boolean(url))) {
+          if (engine.textCard(p, Boolean(size))) {
             const card = element('p', 'text-card', engine.text(Text.question, p));
             card.id = 'text-card-' + number;
-            picture.hidden = true;
+            enlarge.hidden = true;
             cards[p] = card;
             frame.append(card);
+          } else if (size) {
+            fitPicture(p, size);
+            nearWindow.observe(enlarge);
+          } else {
+            missingPicture(p);
           }
           cell.append(frame);
         } else if (layout === Layout.video) {
@@ -255,9 +345,61 @@
       }
     }
 
+    // Once every box holds an answer: the score, the code and a link to each
+    // question not yet right.
+    const finish = document.getElementById('finish');
+    const finishList = document.getElementById('finish-todo');
+    function questionName(p) {
+      const text = grid && !cards[p] ? '' : engine.text(Text.question, p);
+      return 'Question ' + (p + 1) + (text ? ' : ' + text : '');
+    }
+    function showFinish() {
+      const finished = engine.allAnswered();
+      finish.hidden = !finished;
+      if (!finished) return false;
+      document.getElementById('finish-score').textContent = engine.score();
+      const code = engine.code();
+      document.getElementById('finish-code').textContent = code;
+      document.getElementById('finish-code-line').hidden = code.trim() === '';
+      // Each question not right, with the first of its boxes not right.
+      const todo = [];
+      const perQuestion = boxCount / questions;
+      for (let p = 0; p < questions; p++) {
+        if (engine.questionRight(p)) continue;
+        let k = p * perQuestion + 1;
+        while (k < (p + 1) * perQuestion && engine.toneOf(k) === 'right') k++;
+        todo.push([p, k]);
+      }
+      // Left as it is when nothing changed: leaving a box for one of these
+      // links judges it, and the link must still be there to be followed.
+      const listed = todo.join(' ');
+      if (finishList.dataset.listed !== listed) {
+        finishList.dataset.listed = listed;
+        finishList.replaceChildren(...todo.map(linkTo));
+      }
+      document.getElementById('finish-todo-title').hidden = todo.length === 0;
+      document.getElementById('finish-all-right').hidden = todo.length !== 0;
+      return true;
+    }
+    function linkTo([p, k]) {
+      const link = element('a', '', questionName(p));
+      link.href = '#' + boxes[k].id;
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        boxes[k].focus();
+      });
+      const item = element('li');
+      item.append(link);
+      return item;
+    }
+
     function showScore() {
       scoreOut.textContent = engine.score();
-      codeOut.textContent = engine.code();
+      const code = engine.code();
+      codeOut.textContent = code;
+      // No "Code :" while there is no code to show.
+      document.querySelector('.code-line').hidden = code.trim() === '';
+      return showFinish();
     }
 
     function judge(k) {
@@ -270,16 +412,19 @@
       if (explanation && judged.showExplanation) {
         explanation.textContent = engine.text(Text.questionExplanation, position);
       }
-      if (judged.showAnswerPicture) {
-        const url = media[position + 1] && media[position + 1].answer;
+      const answerSize = pictureSizes[position + 1] && pictureSizes[position + 1].answer;
+      if (judged.showAnswerPicture && answerSize && pictures[position] && shownPicture[position] !== 'answer') {
         const picture = pictures[position];
-        if (url && picture) {
-          picture.src = url;
-          picture.alt = engine.text(Text.answerPictureAlt, position) || Texts.answerPictureAlt(position + 1);
-          picture.classList.remove('missing');
-          picture.hidden = false;
-          if (cards[position]) cards[position].hidden = true;
-        }
+        shownPicture[position] = 'answer';
+        picture.removeAttribute('src');
+        picture.style.removeProperty('--fit-share');
+        picture.alt = engine.text(Text.answerPictureAlt, position) || Texts.answerPictureAlt(position + 1);
+        enlargers[position].disabled = false;
+        enlargers[position].hidden = false;
+        if (cards[position]) cards[position].hidden = true;
+        fitPicture(position, answerSize);
+        if (near[position]) showPicture(position);
+        else nearWindow.observe(enlargers[position]);
       }
       if (explanation && judged.clearExplanation) explanation.textContent = '';
       return judged.word;
@@ -298,10 +443,12 @@
 
     function judgeAndTell(k) {
       const word = judge(k);
-      showScore();
+      const wasFinished = !finish.hidden;
+      const finished = showScore();
       keep();
       platform.judged(k);
-      announce.textContent = boxes[k].getAttribute('aria-label') + ' : ' + word + '. Score' + engine.score();
+      announce.textContent = boxes[k].getAttribute('aria-label') + ' : ' + word + '. Score' + engine.score() +
+        (finished && !wasFinished ? '. Toutes les réponses sont données.' : '');
     }
 
     // A loaded or kept sheet fills the boxes as the player fills them at

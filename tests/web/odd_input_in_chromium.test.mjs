@@ -34,6 +34,10 @@ const keptSheet = (page) => page.evaluate(() => {
 const linesOf = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');
 const values = (page) => page.$$eval('input[data-box]', (all) => all.map((b) => b.value));
 const announced = (page) => page.textContent('#announce');
+// The dialog's answer reaches the page with its close event, a task after the
+// click or key that closed it: a sheet has replaced the answers once its undo
+// shows.
+const loaded = (page) => page.waitForSelector('#load-undo', { state: 'visible', timeout: 5000 });
 
 before(async () => {
   fs.rmSync(out, { recursive: true, force: true });
@@ -135,7 +139,7 @@ test('"Charger des réponses" refuses what is no sheet, asks before replacing, a
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'load-replace');
   await page.keyboard.press('Enter');
-  await page.waitForSelector('#load-dialog:not([open])', { state: 'attached' });
+  await loaded(page);
   assert.deepEqual(await values(page), ['R1', '', 'R3']);
   assert.equal(await outcome(), 'Réponses chargées : 2 sur 3.');
   assert.equal(await announced(page), 'Réponses chargées : 2 sur 3. Score 2 / 3');
@@ -155,6 +159,7 @@ test('"Charger des réponses" refuses what is no sheet, asks before replacing, a
   await give('sheet.txt', sheet);
   await page.waitForSelector('#load-dialog[open]');
   await page.click('#load-replace');
+  await loaded(page);
   await page.fill('#box-2', 'nouveau');
   assert.equal(await page.isVisible('#load-undo'), false);
 
@@ -198,7 +203,7 @@ test('on a phone the notice, the dialog and the undo pass axe-core too', async (
   await page.waitForSelector('#load-dialog[open]');
   assert.deepEqual(await violations(page), [], 'with the dialog open');
   await page.click('#load-replace');
-  assert.equal(await page.isVisible('#load-undo'), true);
+  await loaded(page);
   assert.deepEqual(await violations(page), [], 'with the undo');
   assert.deepEqual(page.errors, []);
   await page.close();

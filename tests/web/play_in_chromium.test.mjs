@@ -180,6 +180,8 @@ media = "${pictures}/q180x349.jpg"
 `;
   const page = await open(exportQuiz('pictures', toml));
   await page.setViewportSize({ width: 1280, height: 800 });
+  // The page gives a picture its bytes once they have arrived and it is near the window.
+  await page.waitForSelector('.cell:nth-child(1) img[src]');
   const questionPicture = await page.getAttribute('.cell:nth-child(1) img', 'src');
   const explanation = () => page.textContent('.cell:nth-child(1) .answer-explanation');
 

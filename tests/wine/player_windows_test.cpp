@@ -277,7 +277,7 @@ TEST_F(PlayerWindows, MainWindowIs544By375TitledAndCentred) {
 TEST_F(PlayerWindows, VersionLabelSaysWhichVersionMadeTheQuiz) {
   HWND label = GetDlgItem(app.mainWindow, kVersionLabelId);
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(windowText(label), "(BETA) R\xE9" "alis\xE9 avec la version 2.1.2");
+  EXPECT_EQ(windowText(label), "(BETA) R\xE9" "alis\xE9 avec la version " MIRVO_VERSION);
   EXPECT_EQ(fontOf(label), GetStockObject(DEFAULT_GUI_FONT));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)) & (WS_CHILD | WS_VISIBLE | SS_TYPEMASK),
             static_cast<DWORD>(WS_CHILD | WS_VISIBLE | SS_LEFT));
