@@ -421,7 +421,11 @@ test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, an
   await page.focus(q(1, '[data-field="answer"]'));
   await page.keyboard.press('Alt+ArrowDown');
   await page.waitForFunction(() => document.querySelector('[data-question="2"] [data-field="answer"]').value === 'un');
-  assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="answer"]')), true);
+  // The move shows with the first refresh after it (the one of the answer
+  // typed just before may already draw it); the focus follows once the move
+  // itself is stored.
+  await page.waitForFunction(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="answer"]'),
+    null, { timeout: 5000 });
   await page.keyboard.press('Alt+ArrowUp');
   await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="answer"]').value === 'un');
   // A card dragged onto another takes its place.
