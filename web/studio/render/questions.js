@@ -18,7 +18,7 @@ const StudioQuestions = (() => {
 
   const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key,
     { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted },
-    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge));
+    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge), () => ctx.doc().questions[k - 1]?.[key]);
 
   // A media field: the file input, what the file is, and a thumbnail or
   // play and stop.
