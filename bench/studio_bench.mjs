@@ -152,21 +152,22 @@ function photoQuiz(n) {
   const lines = [`title = "${n} photos"`, 'layout = "picture"'];
   for (let k = 1; k <= 96; k++) {
     lines.push('', '[[question]]', `text = "Question ${k}"`, `answer = "réponse ${k}"`);
-    if (k <= n) lines.push(`media = "photos/${path.basename(photos[k - 1])}"`);
+    // The others keep their small picture, so that every run checks a whole quiz.
+    lines.push(`media = "${k <= n ? `photos/${path.basename(photos[k - 1])}` : path.relative(out, pictures[k - 1])}"`);
   }
   const file = path.join(out, `photos-${n}.toml`);
   fs.writeFileSync(file, lines.join('\n') + '\n');
-  return [file, ...photos.slice(0, n)];
+  return [file, ...photos.slice(0, n), ...pictures.slice(n)];
 }
-async function openedOn(files) {
+async function openedOn(files, title) {
   const page = await open();
   await page.setInputFiles('[data-action="open"]', files);
   await page.waitForFunction((title) => document.querySelectorAll('[data-question]').length === 96 &&
-    document.querySelector('[data-field="title"]').value === title, `${files.length - 1} photos`);
+    document.querySelector('[data-field="title"]').value === title, title, { timeout: 600000 });
   return page;
 }
 for (const n of [0, 10, 30, 96]) {
-  const page = await openedOn(photoQuiz(n));
+  const page = await openedOn(photoQuiz(n), `${n} photos`);
   await keystrokes(page, `96 questions, ${n} phone photos`);
   if (n === 96) {
     // The studio opened again in the same profile, on that quiz.
@@ -174,7 +175,7 @@ for (const n of [0, 10, 30, 96]) {
     for (let i = 0; i < Math.min(runs, 3); i++) {
       const other = await page.context().newPage();
       await other.goto(studio);
-      await other.waitForSelector('body[data-ready]');
+      await other.waitForSelector('body[data-ready]', { timeout: 600000 });
       again.push(await other.evaluate(() => {
         document.querySelector('[data-field="title"]').focus();
         return performance.getEntriesByName('mirvo-studio-ready')[0].startTime;
@@ -188,7 +189,7 @@ for (const n of [0, 10, 30, 96]) {
       const before = Date.now();
       await page.setInputFiles('[data-question="1"] [data-media="media"]', photos[(i + 5) % 96]);
       await page.waitForFunction((name) => document.querySelector('[data-question="1"] .media-name')?.textContent.endsWith(name),
-        path.basename(photos[(i + 5) % 96]));
+        path.basename(photos[(i + 5) % 96]), { timeout: 120000 });
       added.push(Date.now() - before);
     }
     console.log(`96 phone photos: a photo added, stored and shown: median ${f(median(added))} (${added.map(f).join(', ')})`);
@@ -196,19 +197,28 @@ for (const n of [0, 10, 30, 96]) {
   await page.context().close();
 }
 
-// A library of 50 quizzes (96 text questions each), listed.
+// A library of 50 quizzes (96 text questions each), brought in by opening
+// a backup of them, then listed.
+const fflate = createRequire(path.join(root, 'package.json'))('fflate');
 const listing = await (async () => {
   const page = await open();
   if (!(await page.$('[data-action="library"]'))) return null;
-  await page.evaluate(async () => {
-    for (let i = 0; i < 50; i++) await mirvoStudio.addForBench(`Quiz ${i + 1}`, 96);
-  });
+  const sources = {};
+  for (let i = 1; i <= 50; i++) {
+    const text = fs.readFileSync(path.join(out, 'texts.toml'), 'utf8').replace('96 questions', `Quiz ${i}`);
+    sources[`Quiz ${i}.zip`] = fflate.zipSync({ [`Quiz ${i}.toml`]: new TextEncoder().encode(text) });
+  }
+  const backup = path.join(out, 'Mes quiz.zip');
+  fs.writeFileSync(backup, fflate.zipSync(sources));
+  await page.setInputFiles('[data-action="open"]', backup);
+  await page.waitForFunction(() => document.querySelectorAll('[data-library] [data-quiz-id]').length >= 50, null, { timeout: 120000 });
+  await page.click('[data-action="library"]');
   const times = [];
   for (let i = 0; i < 5; i++) {
-    await page.evaluate(() => document.querySelector('[data-library]')?.setAttribute('data-bench', 'old'));
     const before = Date.now();
     await page.click('[data-action="library"]');
-    await page.waitForFunction(() => document.querySelectorAll('[data-library] [data-quiz-id]').length >= 50);
+    await page.waitForFunction(() => !document.querySelector('[data-library]').hidden &&
+      document.querySelectorAll('[data-library] [data-quiz-id]').length >= 50);
     times.push(Date.now() - before);
     await page.click('[data-action="library"]');
   }

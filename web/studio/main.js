@@ -237,7 +237,7 @@
     else delete document.body.dataset.readonly;
     $('readonly').hidden = !on;
     $('readonly-text').textContent = text || '';
-    $('editor').inert = on;
+    $('editor-fields').disabled = on;
     undoButton.disabled = on || !history?.canUndo;
     redoButton.disabled = on || !history?.canRedo;
   }
@@ -297,12 +297,14 @@
 
   let libraryShown = false;
   let libraryView = null;
+  // The list is drawn as it stands before it is shown.
   async function showLibrary(focus) {
     libraryShown = true;
+    await drawLibrary();
+    if (!libraryShown) return;
     $('library').hidden = false;
     $('columns').hidden = true;
     libraryButton.setAttribute('aria-pressed', 'true');
-    await drawLibrary();
     if (focus) libraryView.focus();
   }
   function hideLibrary() {

@@ -108,7 +108,7 @@ return Object.freeze({
     details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${date(when)} · ${size(bytes)}`,
     open: 'Ouvrir', duplicate: 'Dupliquer', delete: 'Supprimer', restore: 'Restaurer',
     openLabel: (title) => `Ouvrir « ${title} »`, duplicateLabel: (title) => `Dupliquer « ${title} »`,
-    deleteLabel: (title) => `Mettre « ${title} » à la corbeille`, restoreLabel: (title) => `Restaurer « ${title} »`,
+    deleteLabel: (title) => `Supprimer « ${title} » (il va à la corbeille)`, restoreLabel: (title) => `Restaurer « ${title} »`,
     bin: 'Corbeille', binEmpty: 'La corbeille est vide.', emptyBin: 'Vider la corbeille',
     binHint: 'Un quiz supprimé reste ici, et peut être restauré, jusqu’à ce que la corbeille soit vidée.',
     deletedOn: (when) => `supprimé le ${date(when)}`,
