@@ -15,6 +15,7 @@ const out = path.join(process.env.MIRVO_TEST_OUT, 'studio-library');
 const requireRoot = createRequire(path.join(root, 'package.json'));
 const { chromium } = requireRoot('playwright-core');
 const fflate = requireRoot('fflate');
+const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
 const data = path.join(root, 'tests/data/authoring');
 const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--no-first-run'];
@@ -80,6 +81,13 @@ const listed = (page) => page.$$eval('[data-library] > ul [data-quiz-id]', (item
 const binned = (page) => page.$$eval('[data-bin] [data-quiz-id]', (items) =>
   items.map((i) => i.querySelector('.library-name').textContent));
 const item = (title) => `[data-library] > ul [data-quiz-id]:has(.library-name:text-is("${title}"))`;
+
+// axe-core's serious and critical findings on the page as it stands.
+async function axeFindings(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => (await axe.run()).violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
 
 async function showLibrary(page) {
   if (await page.isHidden('[data-library]')) await page.click('[data-action="library"]');
@@ -250,6 +258,7 @@ test('two tabs on one quiz: the second is read-only until "Modifier ici"; every 
   assert.equal(await first.$eval('body', (b) => b.hasAttribute('data-readonly')), false);
   assert.match(await second.textContent('#readonly'), /autre onglet/);
   assert.equal(await second.inputValue('[data-field="title"]'), 'Partagé');
+  assert.deepEqual(await axeFindings(second), []);
   // The read-only tab follows the edits of the other; its own fields take nothing.
   await first.fill('[data-field="creator"]', 'Mme A');
   await second.waitForFunction(() => document.querySelector('[data-field="creator"]').value === 'Mme A');
@@ -272,6 +281,7 @@ test('two tabs on one quiz: the second is read-only until "Modifier ici"; every 
   await showLibrary(second);
   await second.click('[data-action="new"]');
   await first.waitForFunction(() => document.querySelectorAll('[data-library] > ul [data-quiz-id]').length === 2);
+  assert.deepEqual(await axeFindings(first), []);
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
 });

@@ -358,6 +358,15 @@
     } catch { /* tried again after the next change */ }
   }
 
+  // Changes of several days in no file: said once the studio is open, and
+  // in the library beside "Tout enregistrer".
+  async function remindBackup() {
+    try {
+      const [data, backupAt] = await Promise.all([StudioLibrary.list(), StudioLibrary.lastBackup()]);
+      if (StudioLibrary.backupDue(data.quizzes, backupAt, Date.now())) notice(T.library.backupDue);
+    } catch { /* the store's refusal is said where it happens */ }
+  }
+
   // Room left: a warning before the browser's quota is reached.
   async function checkRoom() {
     const u = await StudioLibrary.usage().catch(() => null);
@@ -490,6 +499,7 @@
   refresh();
   setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
   if (restored && !readOnly) notice(T.restored);
+  remindBackup();
   collectSoon();
   checkRoom();
   $('loading').remove();
