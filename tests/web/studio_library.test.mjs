@@ -209,10 +209,10 @@ test('media stored once: two quizzes sharing a photo and an undo history over it
   held = await stored(page);
   assert.equal(held.quizzes.length, 1);
   assert.deepEqual(held.media.sort((a, b) => a - b), [red, green].sort((a, b) => a - b), 'undo can still bring red.jpg back');
-  // Opened again (no history): only what the quiz names stays.
-  const again = await openStudio(context);
+  // Opened again (no history): only what the quiz names stays, a moment later.
   await page.close();
-  await again.waitForTimeout(2500);
+  const again = await openStudio(context);
+  while ((await stored(again)).media.length > 1) await again.waitForTimeout(100);
   assert.deepEqual((await stored(again)).media, [green]);
   await context.close();
 });
@@ -231,19 +231,24 @@ test('typing at machine speed: added accepted answers and codes take what is typ
       await page.keyboard.press('Tab');  // the add button
     }
   }
-  await page.waitForFunction(() => document.querySelectorAll('[data-field="codes"] input').length === 3);
-  const source = (await storedSource(page)).text;
+  await page.evaluate(() => mirvoStudio.settled());
+  await page.close();
+  // Read back from the browser's storage, in a new tab.
+  let reopened = await openStudio(context);
+  const source = (await storedSource(reopened)).text;
   assert.match(source, /accept = \["un", "deux", "trois"\]/);
   assert.match(source, /codes = \["BRAVO", "SUPER", "TOP"\]/);
+  await reopened.close();
 
   // Edits made the moment the studio opens are not overwritten by what it restores.
   const next = await context.newPage();
-  await page.close();
   await next.goto(studioUrl);
   await next.fill('[data-field="title"]', 'Tapé tout de suite');
   await next.fill('[data-field="codes"] [data-item="1"]', 'VITE');
-  await next.waitForTimeout(300);
-  const after = (await storedSource(next)).text;
+  await next.evaluate(() => mirvoStudio.settled());
+  await next.close();
+  reopened = await openStudio(context);
+  const after = (await storedSource(reopened)).text;
   assert.match(after, /title = "Tapé tout de suite"/);
   assert.match(after, /codes = \["VITE", "SUPER", "TOP"\]/);
   await context.close();

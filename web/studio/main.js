@@ -505,7 +505,8 @@
   $('loading').remove();
   $('studio').hidden = false;
   // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
-  globalThis.mirvoStudio = { doc: () => history.doc, quiz: () => current };
+  // settled(): every change made so far stored and shown (the tests).
+  globalThis.mirvoStudio = { doc: () => history.doc, quiz: () => current, settled: () => pending };
   performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {
