@@ -372,3 +372,35 @@ test('the quiz an earlier studio kept (one document under one key) comes back in
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('room: a storage nearly full is warned of before it refuses; a refused store is said at once and the work stays', async () => {
+  const context = await newContext();
+  // A browser whose quota is 90 % used, and whose writes can be refused on demand.
+  await context.addInitScript(() => {
+    navigator.storage.estimate = async () => ({ usage: 900 * 1024 * 1024, quota: 1000 * 1024 * 1024 });
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (globalThis.refuseWrites) throw new DOMException('quota exceeded', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  const page = await openStudio(context);
+  await page.waitForSelector('#storage:not([hidden])');
+  assert.match(await page.textContent('#storage'), /presque plein \(900 Mo sur 1\s000 Mo\)/);
+  await showLibrary(page);
+  assert.match(await page.textContent('[data-library] [role="alert"]'), /presque plein/);
+  await page.click('[data-action="library"]');
+
+  await page.evaluate(() => { globalThis.refuseWrites = true; });
+  await page.fill('[data-field="title"]', 'Pas gardé');
+  await page.waitForFunction(() => /refuse de garder le travail/.test(document.querySelector('#storage').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Pas gardé');
+  // Writes taken again: the next change stores everything, the warning of room stays.
+  await page.evaluate(() => { globalThis.refuseWrites = false; });
+  await page.fill('[data-field="creator"]', 'Mme B');
+  await page.waitForFunction(() => /presque plein/.test(document.querySelector('#storage').textContent));
+  await page.evaluate(() => mirvoStudio.settled());
+  const again = await openStudio(context);
+  assert.equal(await again.inputValue('[data-field="title"]'), 'Pas gardé');
+  await context.close();
+});

@@ -45,7 +45,8 @@
       }
       if (storageRefused) {
         storageRefused = false;
-        $('storage').hidden = true;
+        $('storage').textContent = roomShort || '';
+        $('storage').hidden = !roomShort;
       }
       collectSoon();
     } catch (e) {
@@ -267,7 +268,6 @@
   // of the library); what it showed before is stored first.
   async function switchTo(id, doc, docInFile) {
     await pending;
-    if (current) StudioTabs.release();
     try {
       if (!id) {
         id = await StudioLibrary.add(doc, docInFile);
@@ -275,6 +275,7 @@
       }
       const opened = await StudioLibrary.open(id);
       if (!opened) return;
+      if (current) StudioTabs.release();
       current = id;
       rememberCurrent();
       const mine = await StudioTabs.claim(id);
@@ -285,6 +286,7 @@
       // Nothing kept: the document is shown, and stored when the browser takes it.
       refuse(T.storageRefused(why(e)));
       if (doc) {
+        StudioTabs.release();
         current = null;
         history.reset(doc);
         inFile = docInFile ? doc : null;
@@ -367,10 +369,15 @@
     } catch { /* the store's refusal is said where it happens */ }
   }
 
-  // Room left: a warning before the browser's quota is reached.
+  // Room left: a warning before the browser's quota is reached, kept in
+  // sight (under a refusal, if one comes) until there is room again.
+  let roomShort = null;
   async function checkRoom() {
     const u = await StudioLibrary.usage().catch(() => null);
-    if (u?.nearlyFull) refuse(T.library.nearlyFull(u.usage, u.quota));
+    roomShort = u?.nearlyFull ? T.library.nearlyFull(u.usage, u.quota) : null;
+    if (storageRefused) return;
+    $('storage').textContent = roomShort || '';
+    $('storage').hidden = !roomShort;
   }
 
   const titleOf = (record) => record?.quiz?.title || T.library.untitled;
