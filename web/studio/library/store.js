@@ -86,11 +86,25 @@ const StudioStore = (() => {
   // The hash of each media file's bytes, worked out once per bytes object:
   // documents and their undo history share the same arrays.
   const hashes = new WeakMap();
+  const hex = (n) => (n >>> 0).toString(16).padStart(8, '0');
+  // Where a browser gives no SubtleCrypto to a page opened from disk: two
+  // 32-bit FNV-1a runs and the length, under their own prefix.
+  function fallbackHash(bytes) {
+    let a = 0x811c9dc5;
+    let b = 0x050c5d1f;
+    for (let i = 0; i < bytes.length; i++) {
+      a = Math.imul(a ^ bytes[i], 0x01000193);
+      b = Math.imul(b ^ bytes[bytes.length - 1 - i], 0x01000193);
+    }
+    return `fnv-${hex(a)}${hex(b)}-${bytes.length}`;
+  }
   async function hashOf(bytes) {
     let h = hashes.get(bytes);
     if (!h) {
-      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-      h = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      if (globalThis.crypto?.subtle) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        h = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      } else h = fallbackHash(bytes);
       hashes.set(bytes, h);
     }
     return h;
