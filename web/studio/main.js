@@ -382,7 +382,10 @@
 
   const titleOf = (record) => record?.quiz?.title || T.library.untitled;
   const libraryCtx = {
-    open: (id) => switchTo(id),
+    async open(id) {
+      await switchTo(id);
+      focusField(0, 'title');
+    },
     async duplicate(id) {
       const copy = await StudioLibrary.duplicate(id, T.library.copyTitle);
       StudioTabs.libraryChanged();

@@ -52,6 +52,11 @@ const StudioLibraryView = (() => {
     return {
       // `data`: { quizzes, bin } as the library lists them; `state`: { current, usage, backupAt, due }.
       update(data, state) {
+        // The focus stays on the quiz it was on (its same action, or another
+        // of its actions once it moved to or from the bin), else on the title.
+        const active = container.contains(document.activeElement) ? document.activeElement : null;
+        const was = active?.closest('[data-quiz-id]')?.dataset.quizId;
+        const action = active?.dataset.action;
         list.replaceChildren(...(data.quizzes.length ? data.quizzes.map((q) => item(q, q.id === state.current, false))
           : [h('li', { class: 'hint', text: L.empty })]));
         binList.replaceChildren(...data.bin.map((q) => item(q, false, true)));
@@ -63,6 +68,11 @@ const StudioLibraryView = (() => {
         full.textContent = u?.nearlyFull ? L.nearlyFull(u.usage, u.quota) : '';
         backupLine.textContent = L.lastBackup(state.backupAt);
         due.hidden = !state.due;
+        if (was) {
+          const item = [...container.querySelectorAll('[data-quiz-id]')].find((e) => e.dataset.quizId === was);
+          const target = item?.querySelector(`[data-action="${action}"]`) || item?.querySelector('button');
+          (target || heading).focus();
+        }
       },
       focus: () => heading.focus(),
     };
