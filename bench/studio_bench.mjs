@@ -9,6 +9,7 @@
 //
 //   node bench/studio_bench.mjs [RUNS]     (default 5)
 //   MIRVO_STUDIO=old.html node bench/studio_bench.mjs   (another studio)
+//   MIRVO_BENCH_OUT=dir  (where it writes; build/bench/studio by default)
 //
 // Needs build/host/mirvo (or MIRVO_CLI) with the players beside it or in
 // build/win32 and build/win64, /usr/bin/chromium, ImageMagick's convert and
@@ -22,7 +23,7 @@ import url from 'node:url';
 const root = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), '..');
 const cli = process.env.MIRVO_CLI || path.join(root, 'build/host/mirvo');
 const runs = Number(process.argv[2] || 5);
-const out = path.join(root, 'build/bench/studio');
+const out = process.env.MIRVO_BENCH_OUT || path.join(root, 'build/bench/studio');
 const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
 
 function run(command, args) {
