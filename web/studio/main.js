@@ -275,10 +275,10 @@
       }
       const opened = await StudioLibrary.open(id);
       if (!opened) return;
-      if (current) StudioTabs.release();
+      if (current && current !== id) await StudioTabs.release();
       current = id;
       rememberCurrent();
-      const mine = await StudioTabs.claim(id);
+      const mine = StudioTabs.holds(id) || await StudioTabs.claim(id);
       history.reset(opened.doc);
       inFile = opened.record.inFile ? opened.doc : null;
       setReadOnly(!mine, mine ? '' : T.readOnly.here);
@@ -286,7 +286,7 @@
       // Nothing kept: the document is shown, and stored when the browser takes it.
       refuse(T.storageRefused(why(e)));
       if (doc) {
-        StudioTabs.release();
+        await StudioTabs.release();
         current = null;
         history.reset(doc);
         inFile = docInFile ? doc : null;
@@ -399,7 +399,7 @@
       if (id === current) {
         // The quiz shown here went to the bin: the latest other one is shown, or a new one.
         await pending;
-        StudioTabs.release();
+        await StudioTabs.release();
         current = null;
         const next = await StudioLibrary.latest();
         await switchTo(next, next ? null : StudioState.emptyDocument(T.newQuizTitle), false);
@@ -444,7 +444,7 @@
     if (m.id !== current || readOnly) return;
     setReadOnly(true, T.readOnly.taken);
     await pending;
-    StudioTabs.release();
+    await StudioTabs.release();
   });
   StudioTabs.on('lost', (m) => { if (m.id === current) setReadOnly(true, T.readOnly.taken); });
   StudioStore.onClosedByNewer(() => refuse(T.newerStudio));

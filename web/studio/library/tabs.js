@@ -34,10 +34,10 @@ const StudioTabs = (() => {
       held = { id, release: () => {} };
       return Promise.resolve(true);
     }
-    const mine = { id, release: () => {} };
+    const mine = { id, release: () => {}, released: null };
     return new Promise((resolve) => {
       const options = steal ? { steal: true } : wait ? { signal } : { ifAvailable: true };
-      locks.request(lockPrefix + id, options, (lock) => {
+      mine.released = locks.request(lockPrefix + id, options, (lock) => {
         if (!lock) {
           resolve(false);
           return undefined;
@@ -58,9 +58,14 @@ const StudioTabs = (() => {
     });
   }
 
-  function release() {
-    held?.release();
+  // Lets the lock go; resolves once it is free (claimed again at once, it
+  // would otherwise still be found held).
+  async function release() {
+    const was = held;
     held = null;
+    if (!was) return;
+    was.release();
+    await was.released?.catch(() => {});
   }
 
   const holds = (id) => held?.id === id;
