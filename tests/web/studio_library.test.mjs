@@ -404,3 +404,23 @@ test('room: a storage nearly full is warned of before it refuses; a refused stor
   assert.equal(await again.inputValue('[data-field="title"]'), 'Pas gardé');
   await context.close();
 });
+
+test('"Tout enregistrer" is asked for once changes no file holds are days old', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  const day = 24 * 60 * 60 * 1000;
+  const now = Date.UTC(2026, 11, 13, 12);
+  // [what the quizzes are, the last backup, whether the library asks for one]
+  const cases = [
+    [[{ inFile: true, created: now - 9 * day, updated: now - 8 * day }], 0, false],
+    [[{ inFile: false, created: now - 4 * day, updated: now - day }], 0, true],
+    [[{ inFile: false, created: now - day, updated: now - day }], 0, false],
+    [[{ inFile: false, created: now - 30 * day, updated: now - day }], now - 4 * day, true],
+    [[{ inFile: false, created: now - 30 * day, updated: now - 5 * day }], now - 4 * day, false],
+    [[{ inFile: false, created: now - 30 * day, updated: now - day }], now - 2 * day, false],
+  ];
+  const due = await page.evaluate(([list, t]) => list.map(([quizzes, backupAt]) => StudioLibrary.backupDue(quizzes, backupAt, t)),
+    [cases, now]);
+  assert.deepEqual(due, cases.map((c) => c[2]));
+  await context.close();
+});
