@@ -424,3 +424,26 @@ test('"Tout enregistrer" is asked for once changes no file holds are days old', 
   assert.deepEqual(due, cases.map((c) => c[2]));
   await context.close();
 });
+
+test('a tab that does not answer (frozen) has editing taken from it after a moment, and says so', async () => {
+  const context = await newContext();
+  const first = await openStudio(context);
+  await setTitle(first, 'Figé');
+  // The second tab's request to let go never reaches the first.
+  const second = await context.newPage();
+  await second.addInitScript(() => {
+    const post = BroadcastChannel.prototype.postMessage;
+    BroadcastChannel.prototype.postMessage = function (m) { if (m?.type !== 'take') post.call(this, m); };
+  });
+  await second.goto(studioUrl);
+  await second.waitForSelector('body[data-ready][data-readonly]');
+  await second.click('[data-action="edit-here"]');
+  await second.waitForFunction(() => !document.body.hasAttribute('data-readonly'));
+  await first.waitForFunction(() => document.body.hasAttribute('data-readonly'));
+  assert.match(await first.textContent('#readonly'), /maintenant modifié dans un autre onglet/);
+  await second.fill('[data-field="creator"]', 'Mme C');
+  await second.evaluate(() => mirvoStudio.settled());
+  await first.waitForFunction(() => document.querySelector('[data-field="creator"]').value === 'Mme C');
+  assert.match((await storedSource(second)).text, /title = "Figé"\ncreator = "Mme C"/);
+  await context.close();
+});
