@@ -516,7 +516,7 @@
   $('studio').hidden = false;
   // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
   // settled(): every change made so far stored and shown (the tests).
-  globalThis.mirvoStudio = { doc: () => history.doc, quiz: () => current, settled: () => pending };
+  globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending };
   performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {
