@@ -64,8 +64,8 @@
     components.problems.update(latest);
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
-    undoButton.disabled = !history.canUndo;
-    redoButton.disabled = !history.canRedo;
+    undoButton.disabled = readOnly || !history.canUndo;
+    redoButton.disabled = readOnly || !history.canRedo;
   }
 
   let pending = Promise.resolve();
