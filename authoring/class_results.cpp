@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/text_encoding.h"
+#include "evaluation/palette.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
 #include "quiz/lzw_codec.h"
@@ -21,6 +22,17 @@ using Json = nlohmann::json;
 // What a box holds of a character Windows-1252 lacks: the page's engine
 // keeps the same stand-in, so an answer is judged here as it was there.
 constexpr char kUnrepresentable = '?';
+
+constexpr const char* kToneNames[] = {"none", "right", "wrong", "anagram", "hint"};
+
+std::string toneName(std::string_view cp1252Verdict) {
+  const int tone = static_cast<int>(toneOf(cp1252Verdict));
+  return tone >= 0 && tone < 5 ? kToneNames[tone] : kToneNames[0];
+}
+
+std::string cssColour(Rgb c) {
+  return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
+}
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
@@ -225,6 +237,7 @@ PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
     PupilBox b;
     b.typed = cp1252ToUtf8(model.typed(box));
     b.verdict = cp1252ToUtf8(model.verdict(box));
+    b.tone = toneName(model.verdict(box));
     b.right = model.verdict(box) == verdict::kRight;
     if (i < read.wrongTries.size()) b.wrongTries = read.wrongTries[i];
     out.boxes.push_back(std::move(b));
@@ -275,7 +288,7 @@ void summarise(ClassResults& r, int boxCount) {
     for (const PupilResult& p : r.pupils) {
       const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
       const auto [it, added] = at.emplace(b.typed, s.answers.size());
-      if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.right, 0});
+      if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0});
       s.answers[it->second].count++;
     }
     std::stable_sort(s.answers.begin(), s.answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
@@ -356,6 +369,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
     PupilResult pupil = judgePupil(play, read);
     pupil.pupil = pupilName(f, read, ownSheetNames);
     pupil.file = name;
+    pupil.index = static_cast<std::size_t>(&f - files.data());
     r.pupils.push_back(std::move(pupil));
   }
   summarise(r, boxCount);
@@ -385,20 +399,22 @@ std::string classCsv(const ClassResults& r) {
   return csv;
 }
 
-std::string classJson(const ClassResults& r, std::string_view csv) {
+std::string classJson(const ClassResults& r, std::string_view identity, std::string_view csv) {
   Json out = Json::object();
+  out["identity"] = std::string(identity);
   out["questions"] = r.questions;
   out["answersPerQuestion"] = r.answersPerQuestion;
   Json pupils = Json::array();
   for (const PupilResult& p : r.pupils) {
     Json boxes = Json::array();
     for (const PupilBox& b : p.boxes) {
-      Json box = {{"typed", b.typed}, {"verdict", b.verdict}, {"right", b.right}};
+      Json box = {{"typed", b.typed}, {"verdict", b.verdict}, {"tone", b.tone}, {"right", b.right}};
       if (b.wrongTries) box["wrongTries"] = *b.wrongTries;
       boxes.push_back(std::move(box));
     }
     Json pupil = {{"pupil", p.pupil},
                   {"file", p.file},
+                  {"index", p.index},
                   {"kind", p.kind == HandedKind::Results ? "results" : "sheet"},
                   {"score", p.score},
                   {"code", p.rewardCode},
@@ -418,7 +434,8 @@ std::string classJson(const ClassResults& r, std::string_view csv) {
   for (const BoxSummary& s : r.boxes) {
     Json answers = Json::array();
     for (const GivenAnswer& a : s.answers) {
-      answers.push_back({{"text", a.text}, {"verdict", a.verdict}, {"right", a.right}, {"count", a.count}});
+      answers.push_back(
+          {{"text", a.text}, {"verdict", a.verdict}, {"tone", a.tone}, {"right", a.right}, {"count", a.count}});
     }
     boxes.push_back({{"box", s.box}, {"question", s.question}, {"answer", s.answer},
                      {"heading", boxHeading(r, s.box)}, {"answers", std::move(answers)}});
@@ -426,6 +443,9 @@ std::string classJson(const ClassResults& r, std::string_view csv) {
   out["boxes"] = std::move(boxes);
   out["rightPerQuestion"] = r.rightPerQuestion;
   out["scoreCounts"] = r.scoreCounts;
+  // The page's verdict colours, so the table paints a verdict as the pupil saw it.
+  out["tones"] = {{"right", cssColour(toneColour(Tone::Right))}, {"wrong", cssColour(toneColour(Tone::Wrong))},
+                  {"anagram", cssColour(toneColour(Tone::Anagram))}, {"hint", cssColour(toneColour(Tone::Hint))}};
   out["csv"] = std::string(csv);
   return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

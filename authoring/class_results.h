@@ -45,6 +45,7 @@ enum class HandedKind { Results, Sheet };
 struct PupilBox {
   std::string typed;    // UTF-8, as judged (what a box holds of it)
   std::string verdict;  // UTF-8, one of the verdict words
+  std::string tone;     // how the page paints it: "none", "right", "wrong", "anagram", "hint"
   bool right = false;
   // Judgements of other answers before the first right one, when the file
   // says (results files only).
@@ -54,6 +55,7 @@ struct PupilBox {
 struct PupilResult {
   std::string pupil;  // UTF-8
   std::string file;   // as handed in, with its folder
+  std::size_t index = 0;  // its place in the files given
   HandedKind kind = HandedKind::Sheet;
   std::string started, handedIn;          // as the file gives them (ISO 8601), empty when unknown
   std::optional<std::int64_t> seconds;    // time spent, when both are known
@@ -72,6 +74,7 @@ struct LeftOutFile {
 struct GivenAnswer {
   std::string text;     // UTF-8
   std::string verdict;  // UTF-8
+  std::string tone;
   bool right = false;
   int count = 0;
 };
@@ -110,6 +113,6 @@ std::string classCsv(const ClassResults& results);
 
 // The same class as one JSON text, for the studio to draw: every number and
 // word it shows comes from here.
-std::string classJson(const ClassResults& results, std::string_view csv);
+std::string classJson(const ClassResults& results, std::string_view identity, std::string_view csv);
 
 }  // namespace mirvo::authoring

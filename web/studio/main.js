@@ -42,6 +42,7 @@
     components.problems.update(latest);
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
+    components.results.update(doc);
     undoButton.disabled = !history.canUndo;
     redoButton.disabled = !history.canRedo;
   }
@@ -158,8 +159,18 @@
   const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
     dataset: { action: 'open-folder' }, onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
   const folderLabel = h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder });
+  // The class's results in place of the editor, and back.
+  const resultsButton = h('button', { type: 'button', dataset: { action: 'results-view' }, 'aria-pressed': 'false',
+    text: T.actions.results, onClick: () => showResults($('results').hidden) });
+  function showResults(shown) {
+    $('results').hidden = !shown;
+    document.querySelector('.columns').hidden = shown;
+    resultsButton.setAttribute('aria-pressed', String(shown));
+    resultsButton.textContent = shown ? T.actions.backToQuiz : T.actions.results;
+    if (shown) components.results.show(history.doc);
+  }
   // Each file input comes before its label, which shows the input's focus.
-  $('bar-actions').append(undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel);
+  $('bar-actions').append(undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel, resultsButton);
 
   async function openFiles(files) {
     if (!files || !files.length) return;
@@ -185,7 +196,7 @@
     drop.hidden = true;
     if (!hasFiles(e)) return;
     e.preventDefault();
-    StudioOpening.dropped(e.dataTransfer).then(openFiles);
+    StudioOpening.dropped(e.dataTransfer).then($('results').hidden ? openFiles : components.results.add);
   });
 
   document.addEventListener('keydown', (e) => {
@@ -214,6 +225,7 @@
     problems: StudioProblems.create($('problems')),
     downloads: StudioDownloads.create($('downloads'), ctx),
     preview: StudioPreview.create($('preview')),
+    results: StudioResults.create($('results'), ctx),
   };
   refresh();
   if (restored) notice(T.restored);

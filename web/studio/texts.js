@@ -76,6 +76,7 @@ const StudioTexts = Object.freeze({
     undoHint: 'Annuler (Ctrl+Z)', redoHint: 'Rétablir (Ctrl+Y)',
     openHint: 'Ouvrir une source .zip, un .toml avec ses médias ou un quiz .exe',
     openFolder: 'Ouvrir un dossier…', openFolderHint: 'Ouvrir le dossier d’une source : le .toml et ses médias',
+    results: 'Résultats', backToQuiz: 'Retour au quiz',
   },
   confirmNew: 'Commencer un nouveau quiz ? Le quiz en cours n’est dans aucun fichier : téléchargez sa source d’abord pour le garder.',
   confirmOpen: 'Ouvrir ce fichier à la place du quiz en cours ? Le quiz en cours n’est dans aucun fichier.',
