@@ -30,7 +30,7 @@ const StudioResults = (() => {
     empty: '(vide)',
     given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
     accept: 'Accepter cette réponse',
-    acceptLabel: (text, heading) => `Accepter « ${text} » pour ${heading}`,
+    acceptLabel: (text, heading) => `Accepter cette réponse : « ${text} » pour ${heading}`,
     accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
     chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
     sortBy: (name) => `Trier par ${name}`,
