@@ -71,19 +71,28 @@ for (let i = 0; i < runs; i++) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   page.on('dialog', (d) => d.accept());
+  if (process.env.MIRVO_BENCH_LOG) page.on('console', (m) => console.log(m.text()));
   await page.goto('file://' + path.join(out, 'studio.html'));
   await page.waitForSelector('body[data-ready]');
   await page.setInputFiles('[data-action="open"]', path.join(out, 'quiz.toml'));
   await page.waitForFunction(() => document.querySelector('[data-field="title"]')?.value === 'Quarante questions');
   await page.click('[data-action="results-view"]');
   await page.waitForSelector('#results:not([hidden])');
-  const started = await page.evaluate(() => performance.now());
   await page.setInputFiles('[data-action="open-results"]', files);
-  await page.waitForFunction((n) => document.querySelectorAll('[data-results] tbody tr').length === n, files.length,
-    { polling: 'raf' });
-  // The next frame: the table drawn, not only built.
-  const ended = await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))));
-  viewTimes.push(ended - started);
+  await page.waitForFunction(() => performance.getEntriesByName('mirvo-results-painted').length > 0);
+  // From the files in the studio's hands to the view painted; the steps
+  // between for the curious.
+  const steps = await page.evaluate(() => {
+    const at = (name) => performance.getEntriesByName(name).at(-1).startTime;
+    const given = at('mirvo-results-given');
+    return { total: at('mirvo-results-painted') - given, read: at('mirvo-results-read') - given,
+      stored: at('mirvo-results-stored') - at('mirvo-results-read'),
+      judged: at('mirvo-results-judged') - at('mirvo-results-stored'),
+      built: at('mirvo-results-shown') - at('mirvo-results-judged'),
+      painted: at('mirvo-results-painted') - at('mirvo-results-shown') };
+  });
+  console.log(Object.entries(steps).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', '));
+  viewTimes.push(steps.total);
   await context.close();
 }
 await browser.close();

@@ -74,6 +74,7 @@ const StudioResults = (() => {
 
     // Chosen or dropped files, folders walked, zips opened with fflate.
     async function add(chosen) {
+      performance.mark('mirvo-results-given');
       const added = [];
       for (const item of chosen) {
         const file = item instanceof File ? item : item.file;
@@ -93,16 +94,24 @@ const StudioResults = (() => {
             added.push({ file: inside.file, folder: path + (inside.folder ? '/' + inside.folder : ''), bytes, pupil: '' });
           }
         } else if (file.size <= MaxFileBytes) {
-          added.push({ ...split(path), bytes: await bytesOf(file), pupil: '' });
+          added.push({ ...split(path), bytes: bytesOf(file), pupil: '' });
         }
       }
+      // Read side by side: a class is hundreds of small files.
+      await Promise.all(added.map(async (f) => { f.bytes = await f.bytes; }));
       if (!added.length) return;
       const before = results ? results.pupils.length : 0;
       const leftBefore = results ? results.leftOut.length : 0;
+      performance.mark('mirvo-results-read');
       await store([...files, ...added]);
+      performance.mark('mirvo-results-stored');
       judge(ctx.doc());
       said.textContent = T.added(results ? results.pupils.length - before : 0,
         results ? results.leftOut.length - leftBefore : 0);
+      // For the benchmark (bench/results_bench.mjs): the files judged, the
+      // view built, then laid out and painted (the task after the next frame).
+      performance.mark('mirvo-results-shown');
+      requestAnimationFrame(() => setTimeout(() => performance.mark('mirvo-results-painted')));
     }
 
     async function store(next) {
@@ -139,6 +148,7 @@ const StudioResults = (() => {
         return;
       }
       results = r.results;
+      performance.mark('mirvo-results-judged');
       csvButton.disabled = results.pupils.length === 0;
       render();
     }
@@ -206,8 +216,13 @@ const StudioResults = (() => {
           p.boxes.map((b, i) => h('td', { class: `verdict tone-${b.tone}`, dataset: { box: String(i + 1) },
             title: b.typed, text: b.verdict })));
       });
-      return h('div', { class: 'table-scroll' }, h('table', { class: 'results-table', dataset: { results: '' } },
+      // Fixed column widths: a class of 300 is laid out without measuring
+      // every cell first.
+      const widths = [12.5, 5, 6.5, 9, 7.5, ...boxHeadings.map(() => 6.5)];
+      return h('div', { class: 'table-scroll' }, h('table', { class: 'results-table', dataset: { results: '' },
+        style: `width: ${widths.reduce((a, b) => a + b, 0)}rem` },
         h('caption', { text: T.count(results.pupils.length) }),
+        h('colgroup', {}, widths.map((w) => h('col', { style: `width: ${w}rem` }))),
         h('thead', {}, h('tr', {}, [T.pupil, T.score, T.code, T.firstTry, T.time, ...boxHeadings]
           .map((text, column) => heading(text, column)))),
         h('tbody', {}, rows)));
@@ -235,7 +250,8 @@ const StudioResults = (() => {
             h('p', { text: T.right(right, total, StudioResultsCharts.percent(right, total)) }),
             h('ul', { class: 'given', dataset: { answers: String(box.box) } }, box.answers.map((a) =>
               h('li', { dataset: { answer: a.text } },
-                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text }),
+                // Blanks around an answer change its verdict: they are shown.
+                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? `« ${a.text} »` : a.text }),
                 h('span', { class: `verdict tone-${a.tone}`, text: a.verdict }),
                 h('span', { class: 'given-count', dataset: { count: String(a.count) }, text: T.given(a.count) }),
                 !a.right && a.text.trim() !== '' ? h('button', { type: 'button', class: 'no-print',
