@@ -90,7 +90,8 @@ MediaReader sessionMedia() {
   return [](std::string_view name) {
     const auto& media = session().media;
     const auto it = media.find(name);
-    if (it != media.end()) return MediaBytes{it->second, {}, {}};
+    // Lent, not copied: the session's media stay as they are for the whole check.
+    if (it != media.end()) return MediaBytes::borrowed(it->second);
     MediaBytes missing{std::nullopt, std::string(kNoSuchFile), {}};
     for (const auto& [given, bytes] : media) {
       if (sameIgnoringCase(given, name)) missing.sameButCase = given;
