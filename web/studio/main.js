@@ -64,6 +64,7 @@
     components.problems.update(latest);
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
+    components.results.update(doc);
     undoButton.disabled = readOnly || !history.canUndo;
     redoButton.disabled = readOnly || !history.canRedo;
   }
@@ -187,8 +188,20 @@
   const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
     dataset: { action: 'open-folder' }, onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
   const folderLabel = h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder });
+  // The class's results in place of the editor, and back.
+  const resultsButton = h('button', { type: 'button', dataset: { action: 'results-view' }, 'aria-pressed': 'false',
+    text: T.actions.results, onClick: () => showResults($('results').hidden) });
+  function showResults(shown) {
+    if (shown && libraryShown) hideLibrary();
+    $('results').hidden = !shown;
+    document.querySelector('.columns').hidden = shown;
+    resultsButton.setAttribute('aria-pressed', String(shown));
+    resultsButton.textContent = shown ? T.actions.backToQuiz : T.actions.results;
+    if (shown) components.results.show(history.doc);
+  }
   // Each file input comes before its label, which shows the input's focus.
-  $('bar-actions').append(libraryButton, undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel);
+  $('bar-actions').append(libraryButton, undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel,
+    resultsButton);
 
   // What is opened becomes a quiz of the library, beside the others; a
   // backup ("Tout enregistrer") brings back every quiz in it.
@@ -301,6 +314,7 @@
   let libraryView = null;
   // The list is drawn as it stands before it is shown.
   async function showLibrary(focus) {
+    if (!$('results').hidden) showResults(false);
     libraryShown = true;
     await drawLibrary();
     if (!libraryShown) return;
@@ -312,7 +326,8 @@
   function hideLibrary() {
     libraryShown = false;
     $('library').hidden = true;
-    $('columns').hidden = false;
+    // Back to the editor, or to the results when they were what was shown.
+    $('columns').hidden = !$('results').hidden;
     libraryButton.setAttribute('aria-pressed', 'false');
   }
   const toggleLibrary = () => (libraryShown ? hideLibrary() : showLibrary(true));
@@ -462,7 +477,7 @@
     drop.hidden = true;
     if (!hasFiles(e)) return;
     e.preventDefault();
-    StudioOpening.dropped(e.dataTransfer).then(openFiles);
+    StudioOpening.dropped(e.dataTransfer).then($('results').hidden ? openFiles : components.results.add);
   });
 
   document.addEventListener('keydown', (e) => {
@@ -504,6 +519,7 @@
     problems: StudioProblems.create($('problems')),
     downloads: StudioDownloads.create($('downloads'), ctx),
     preview: StudioPreview.create($('preview')),
+    results: StudioResults.create($('results'), ctx),
   };
   libraryView = StudioLibraryView.create($('library'), libraryCtx);
   refresh();

@@ -84,6 +84,7 @@ return Object.freeze({
     undoHint: 'Annuler (Ctrl+Z)', redoHint: 'Rétablir (Ctrl+Y)',
     openHint: 'Ouvrir une source .zip, un .toml avec ses médias ou un quiz .exe',
     openFolder: 'Ouvrir un dossier…', openFolderHint: 'Ouvrir le dossier d’une source : le .toml et ses médias',
+    results: 'Résultats', backToQuiz: 'Retour au quiz',
   },
   opened: (name) => `« ${name} » ouvert.`,
   openFailed: (name, why) => `Impossible d’ouvrir « ${name} » : ${why}`,
