@@ -14,18 +14,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${MIRVO_EMXX_CACHE:-$root/build/emxx-cache}
 
 output= single=0
-key_args=() includes=()
+includes=() rest=()
 args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
   a=${args[i]}
-  # An include folder counts by what it holds, not by where it is: each
-  # build tree has its own copy of the third-party one.
   case $a in
     -o) output=${args[++i]} ;;
-    -I | -isystem) includes+=("${args[++i]}") && key_args+=("$a") ;;
-    -I?*) includes+=("${a#-I}") && key_args+=(-I) ;;
-    *) [[ $a == -sSINGLE_FILE=1 ]] && single=1; key_args+=("$a") ;;
+    -I | -isystem) includes+=("${args[++i]}") && rest+=("$a" "${args[i]}") ;;
+    -I?*) includes+=("${a#-I}") && rest+=("$a") ;;
+    *) [[ $a == -sSINGLE_FILE=1 ]] && single=1; rest+=("$a") ;;
   esac
+done
+# An include folder counts by what it holds, not by where it is: each build
+# tree has its own third-party one, named wherever an argument names it.
+# The longest first, as one may lie inside another (the build tree inside
+# the checkout).
+mapfile -t by_length < <(printf '%s\n' "${includes[@]}" | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2-)
+key_args=()
+for a in "${rest[@]}"; do
+  for ((n = 0; n < ${#by_length[@]}; n++)); do a=${a//"${by_length[n]}"/@include$n@}; done
+  key_args+=("$a")
 done
 [[ -n $output && $single == 1 ]] || exec "$emxx" "$@"
 
@@ -38,7 +46,7 @@ key=$(
   {
     dpkg-query -W -f='${Package} ${Version}\n' emscripten 2>/dev/null || "$emxx" --version
     printf '%s\n' "${key_args[@]}"
-    for a in "${key_args[@]}"; do if [[ -f $a ]]; then sha256sum <"$a"; fi; done
+    for a in "${rest[@]}"; do if [[ -f $a ]]; then sha256sum <"$a"; fi; done
     for dir in "${includes[@]}"; do headers "$dir"; done
   } | sha256sum | cut -c1-32
 )
@@ -51,6 +59,6 @@ fi
 "$emxx" "$@"
 mkdir -p "$cache"
 tmp=$(mktemp "$cache/.$key.XXXXXX")
-cp "$output" "$tmp" && mv -f "$tmp" "$kept"
+cp "$output" "$tmp" && chmod 0644 "$tmp" && mv -f "$tmp" "$kept"
 # The newest few are all a checkout needs: older sources' outputs go.
 ls -t "$cache"/*.js | tail -n +17 | xargs -r rm -f
