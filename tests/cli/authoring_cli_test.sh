@@ -133,6 +133,27 @@ answer_alt = "Un gland"
 answer = "Hêtre"
 media = "media/q02.gif"
 T
+  # The judging rules and the website: option layout 3.
+  cat > rules.toml <<'T'
+title = "Symboles chimiques"
+creator = "Atelier"
+layout = "text"
+answers = 1
+reveal = "none"
+background = "#5A5F96"
+case = "exact"
+typos = "forgive"
+order = "shuffled"
+website = "https://ecole.example/chimie?classe=4&groupe=b"
+
+[[question]]
+text = "Sel"
+answer = "NaCl"
+
+[[question]]
+text = "Eau"
+answer = "H2O"
+T
   mkdir -p media
   cp red.jpg media/q01.jpg; cp green.gif media/a01.gif; cp green.gif media/q02.gif
   cp beep.mp3 media/q01.mp3; cp red.jpg media/a01.jpg; cp blank.avi media/q01.avi
@@ -153,13 +174,13 @@ build_on_player() {  # fixture
 
   # Only a quiz with answer options carries "PATCH" 106, only one whose
   # pictures have texts "PATCH" 107.
-  for name in text picture audio video options alts; do
+  for name in text picture audio video options alts rules; do
     "$CLI" check $name.toml >/dev/null || die "check $name"
     "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || die "build $name on $fixture"
 
     # Exactly the player's resources plus the quiz's.
     expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
-                  if grep -qE '^(accents|accept2?) = ' $name.toml; then echo "'PATCH' 106 0"; fi
+                  if grep -qE '^(accents|accept2?|case|typos|order|website) = ' $name.toml; then echo "'PATCH' 106 0"; fi
                   if grep -qE '^(alt|answer_alt) = ' $name.toml; then echo "'PATCH' 107 0"; fi
                   while read -r key n; do
                     if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
