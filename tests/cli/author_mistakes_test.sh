@@ -57,7 +57,7 @@ rows=(
   "reveal in the text layout|0|2|warning: reveal = \"explanation\" in the text layout: the player reveals nothing there|title = \"T\""$'\nreveal = "explanation"\n[[question]]\ntext = "France"\nanswer = "Paris"\nexplanation = "Depuis 508."\n'
   "a typographic apostrophe in an answer (the player takes it for ')|0|||title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\n'
   "a typographic apostrophe with accents ignored|0|||title = \"T\""$'\naccents = "ignore"\n[[question]]\ntext = "a"\nanswer = "l’eau"\naccept = ["‘eau"]\n'
-  "typographic quotation marks in an accepted answer|0|||title = \"T\""$'\n[[question]]\nanswer = "a"\naccept = ["“Oui”"]\n'
+  "typographic quotation marks in an accepted answer|0|||title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "a"\naccept = ["“Oui”"]\n'
   "an accepted answer that differs only by its apostrophe|0|5|warning: accept 1 \"l'eau\" is the answer itself, as the player judges it|title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\naccept = ["l\'eau"]\n'
   "a website without its scheme|1|2|website \"ecole.example\" is not a web address: write it whole, starting with https:// or http://|title = \"T\""$'\nwebsite = "ecole.example"\n'"$Q"
   "a website that is a file|1|2|website \"file:///C:/quiz\" is not a web address|title = \"T\""$'\nwebsite = "file:///C:/quiz"\n'"$Q"
