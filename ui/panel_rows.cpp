@@ -179,11 +179,11 @@ void PanelRows::judgeWithoutWindows(int place) {
   const int lastBox = lastBoxOf(questionAt(place));
   const int boxesOfQuestion = boxesShownPerQuestion(quiz_.content.type, answers_);
   // A box holds its line once its question's place was reached.
-  std::vector<char> reached(static_cast<std::size_t>(questions_) + 1, 0);
-  for (int before = 1; before <= place; ++before) reached[static_cast<std::size_t>(questionAt(before))] = 1;
+  std::array<bool, kMaxQuestions + 1> reached{};
+  for (int before = 1; before <= place; ++before) reached[static_cast<std::size_t>(questionAt(before))] = true;
   const auto held = [&](int box) {
     const int question = (box - 1) / boxesOfQuestion + 1;
-    const bool exists = question <= questions_ && reached[static_cast<std::size_t>(question)] != 0;
+    const bool exists = question <= questions_ && reached[static_cast<std::size_t>(question)];
     return exists && box <= static_cast<int>(lines_.size()) ? lines_[box - 1] : std::string();
   };
   for (int box = lastBox - boxesOfQuestion + 1; box <= lastBox; ++box) {
