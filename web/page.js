@@ -211,6 +211,7 @@
     if (website) {
       link.href = website;
       link.textContent = website;
+      link.title = website;
     }
     const rgb = [(background >> 16) & 0xff, (background >> 8) & 0xff, background & 0xff];
     document.body.style.setProperty('--panel-background', 'rgb(' + rgb.join(',') + ')');
