@@ -100,7 +100,14 @@ test('a shuffled quiz shows a drawn order, numbered as shown, and a sheet loads 
   fs.writeFileSync(sheet, Array.from({ length: count }, (_, i) => (i < 6 ? `r${i + 1}` : 'zzzz') + '\r\n').join(''));
   const orders = new Set();
   for (let start = 0; start < 3; start++) {
-    const page = await open(url);
+    // Each start in a fresh context, as on another pupil's browser: no
+    // answers kept from the start before, so the sheet loads without a question.
+    const own = await browser.newContext({ acceptDownloads: true });
+    const page = await own.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
     const shown = await page.$$eval('.row', (rows) => rows.map((r) => ({
       number: r.querySelector('.number').textContent,
       question: r.querySelector('.question').textContent,
@@ -111,10 +118,6 @@ test('a shuffled quiz shows a drawn order, numbered as shown, and a sheet loads 
     assert.deepEqual(shown.map((r) => r.number), Array.from({ length: count }, (_, i) => `${i + 1}.`));
     for (const r of shown) assert.equal(r.question, `Question ${r.box}`);
     await page.setInputFiles('#load', sheet);
-    // From the second start the page has kept the answers: it asks first.
-    await page.waitForFunction(() => document.getElementById('load-dialog').open ||
-      document.querySelector('[data-box="12"]').value === 'zzzz');
-    if (await page.isVisible('#load-replace')) await page.click('#load-replace');
     await page.waitForFunction(() => document.querySelector('[data-box="12"]').value === 'zzzz');
     for (let q = 1; q <= count; q++) {
       assert.equal(await page.inputValue(`[data-box="${q}"]`), q <= 6 ? `r${q}` : 'zzzz');
@@ -124,7 +127,7 @@ test('a shuffled quiz shows a drawn order, numbered as shown, and a sheet loads 
     // Saved back in the quiz's order, whatever the order shown.
     assert.deepEqual(await downloaded(page, () => page.click('#save')), fs.readFileSync(sheet));
     assert.deepEqual(page.errors, []);
-    await page.close();
+    await own.close();
   }
   // Twelve questions: three starts in one and the same order would be a draw
   // of one in 479 million squared.
