@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { exportQuiz as exportTo, launchChromium } from './exported_page.mjs';
+import { exportQuiz as exportTo, launchChromium, axeViolations } from './exported_page.mjs';
 
 const out = path.join(process.env.MIRVO_TEST_OUT, 'judging_rules_in_chromium');
 let browser;
@@ -145,6 +145,7 @@ test('the header links to the quiz\'s website, and to nothing without one', asyn
     assert.equal(await link.getAttribute('href'), 'https://ecole.example/quiz?classe=4&groupe=b');
     assert.equal(await link.textContent(), 'https://ecole.example/quiz?classe=4&groupe=b');
     assert.equal(await link.getAttribute('rel'), 'noopener noreferrer');
+    assert.deepEqual(await axeViolations(page), []);
     await page.screenshot({ path: path.join(out, `header_website_${width}.png`), clip: { x: 0, y: 0, width, height: 160 } });
     await page.close();
     const plain = await open(without, { width, height: 700 });
