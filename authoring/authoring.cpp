@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "authoring/base64.h"
+#include "authoring/class_results.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/play_model.h"
@@ -171,6 +172,8 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     if (!m.picture) return std::string();
     return m.size ? "[" + std::to_string(m.size->width) + "," + std::to_string(m.size->height) + "]" : std::string("[0,0]");
   });
+  // Which quiz the page's results files are of: the same as its executable's.
+  if (!quiz.patches.empty()) json += ",\"identity\":\"" + quizIdentity(quiz.patches) + "\"";
   // The learning platform the page reports to, when packaged for one.
   if (!quiz.platform.version.empty()) {
     json += ",\"scorm\":{\"version\":\"" + quiz.platform.version + "\"";

@@ -207,9 +207,9 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
         case Column::Media:
           if (!value.empty()) {
             MediaBytes found = media ? media(value) : MediaBytes::missing("no media files were given");
-            if (found.bytes) {
+            if (found.bytes || found.lent) {
               q.mediaName = value;
-              q.media = std::move(*found.bytes);
+              q.media = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(found.lent->begin(), found.lent->end());
             } else {
               out.notes.push_back({r.line, true, "media \"" + value + "\" dropped: cannot read it: " + found.why});
             }

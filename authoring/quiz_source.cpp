@@ -530,32 +530,34 @@ class SourceReader {
     f.role = role;
     f.name = name;
     MediaBytes found = media_ ? media_(name) : MediaBytes{std::nullopt, "no media files were given", {}};
-    if (!found.bytes) {
+    if (!found.bytes && !found.lent) {
       const std::string meant = found.sameButCase.empty() ? "" : "; did you mean " + found.sameButCase + "?";
       return error(node, "cannot read the media file " + inQuotes(name) + ": " + found.why + meant);
     }
-    f.bytes = std::move(*found.bytes);
-    if (f.bytes.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
+    const std::span<const std::uint8_t> given = found.bytes ? std::span<const std::uint8_t>(*found.bytes) : *found.lent;
+    if (given.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
     const std::string ext = lower(std::string(extensionOf(name)));
     if (picture) {
       const Rgb background{out.content.backgroundRed, out.content.backgroundGreen, out.content.backgroundBlue};
       PreparedPicture prepared = options_.preparePicture
-                                     ? options_.preparePicture(name, f.bytes, background, options_.keepPictures)
-                                     : preparePicture(f.bytes, background, options_.keepPictures);
+                                     ? options_.preparePicture(name, given, background, options_.keepPictures)
+                                     : preparePicture(given, background, options_.keepPictures);
       if (!prepared.ok) return error(node, inQuotes(name) + " " + prepared.why);
       if (prepared.converted) {
         out.pictureNotes.push_back(
             {lineOf(node), false,
              inQuotes(name) + " (" + std::string(pictureFormatName(prepared.format)) + ", " +
                  std::to_string(prepared.width) + " x " + std::to_string(prepared.height) + " pixels, " +
-                 std::to_string(f.bytes.size()) + " bytes) is stored as a JPEG of " +
+                 std::to_string(given.size()) + " bytes) is stored as a JPEG of " +
                  std::to_string(prepared.storedWidth) + " x " + std::to_string(prepared.storedHeight) +
                  " pixels (quality " + std::to_string(kStoredJpegQuality) + ", " +
                  std::to_string(prepared.bytes.size()) + " bytes); --keep-pictures stores JPEG and GIF as given"});
         f.bytes = std::move(prepared.bytes);
       }
     }
+    // What is stored as given: the reader's own vector, or a copy of what it lent.
+    if (f.bytes.empty()) f.bytes = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(given.begin(), given.end());
     if (!picture && type == QuizType::Audio && ext != ".mp3") {
       return error(node, inQuotes(name) + ": an audio quiz plays .mp3 clips");
     }

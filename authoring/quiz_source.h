@@ -92,10 +92,20 @@ struct MediaBytes {
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
   std::string sameButCase = {};
+  // Bytes the reader keeps and lends instead, valid until the read that
+  // asked for them returns (the studio's media, which a check never
+  // changes): a phone's photo is not copied at every keystroke only to be
+  // replaced by the picture prepared from it.
+  std::optional<std::span<const std::uint8_t>> lent = {};
 
   static MediaBytes found(std::vector<std::uint8_t> bytes) {
     MediaBytes m;
     m.bytes = std::move(bytes);
+    return m;
+  }
+  static MediaBytes borrowed(std::span<const std::uint8_t> bytes) {
+    MediaBytes m;
+    m.lent = bytes;
     return m;
   }
   static MediaBytes missing(std::string why) {

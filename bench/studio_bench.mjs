@@ -1,9 +1,15 @@
 // The studio: its size; the time from opening it from disk to the first
 // field taking input (headless Chromium, a fresh profile each time, median
-// of RUNS); a check after a keystroke on a 96-question quiz; and the quiz
-// executable of a 96-picture quiz (about 2.3 MB) built in the page.
+// of RUNS); a check after a keystroke on a 96-question quiz; the quiz
+// executable of a 96-picture quiz (about 2.3 MB) built in the page; and a
+// teacher's phone photos (4032 x 3024 JPEGs of about 1.5 MB, each its own
+// bytes) on a 96-question quiz: a keystroke stored and shown with 0, 10, 30
+// and 96 of them, the studio opened again on the 96, a photo added; and a
+// library of 50 quizzes listed.
 //
 //   node bench/studio_bench.mjs [RUNS]     (default 5)
+//   MIRVO_STUDIO=old.html node bench/studio_bench.mjs   (another studio)
+//   MIRVO_BENCH_OUT=dir  (where it writes; build/bench/studio by default)
 //
 // Needs build/host/mirvo (or MIRVO_CLI) with the players beside it or in
 // build/win32 and build/win64, /usr/bin/chromium, ImageMagick's convert and
@@ -17,7 +23,7 @@ import url from 'node:url';
 const root = path.resolve(path.dirname(url.fileURLToPath(import.meta.url)), '..');
 const cli = process.env.MIRVO_CLI || path.join(root, 'build/host/mirvo');
 const runs = Number(process.argv[2] || 5);
-const out = path.join(root, 'build/bench/studio');
+const out = process.env.MIRVO_BENCH_OUT || path.join(root, 'build/bench/studio');
 const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
 
 function run(command, args) {
@@ -29,7 +35,8 @@ const f = (ms) => ms.toFixed(1) + ' ms';
 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'img'), { recursive: true });
-run(cli, ['studio', '-o', 'studio.html']);
+if (process.env.MIRVO_STUDIO) fs.copyFileSync(process.env.MIRVO_STUDIO, path.join(out, 'studio.html'));
+else run(cli, ['studio', '-o', 'studio.html']);
 const studio = 'file://' + path.join(out, 'studio.html');
 console.log(`studio: ${fs.statSync(path.join(out, 'studio.html')).size} bytes`);
 
@@ -53,6 +60,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', hea
 async function open() {
   const context = await browser.newContext();
   const page = await context.newPage();
+  page.on('dialog', (d) => d.accept());
   await page.goto(studio);
   await page.waitForSelector('body[data-ready]');
   return page;
@@ -84,7 +92,7 @@ async function keystrokes(page, what) {
     field.value = `réponse ${i}`;
     field.dispatchEvent(new Event('input', { bubbles: true }));
     await new Promise((resolve) => {
-      const seen = () => (problems.dataset.errors === '0' ? resolve() : setTimeout(seen, 0));
+      const seen = () => (problems.dataset.errors !== '-' ? resolve() : setTimeout(seen, 0));
       seen();
     });
     times.push(performance.now() - before);
@@ -124,4 +132,99 @@ const build = await page.evaluate(() => {
   return { times, size };
 });
 console.log(`96-picture quiz (${pictureBytes} bytes of pictures): executable of ${build.size} bytes built in the page, median ${f(median(build.times))} of 5`);
+
+// One photo as a phone takes it, then each copy made its own by a comment
+// segment after the JPEG's start: real size, real decoding, distinct bytes.
+const photoDir = path.join(out, 'photos');
+fs.mkdirSync(photoDir, { recursive: true });
+run('convert', ['-size', '4032x3024', 'plasma:fractal', '-attenuate', '0.15', '+noise', 'Gaussian', '-quality', '82',
+  path.join(photoDir, 'base.jpg')]);
+const base = fs.readFileSync(path.join(photoDir, 'base.jpg'));
+const photos = [];
+for (let k = 1; k <= 96; k++) {
+  const note = Buffer.from(`photo ${k}`);
+  const segment = Buffer.concat([Buffer.from([0xff, 0xfe, 0, note.length + 2]), note]);
+  const file = path.join(photoDir, `IMG_${String(k).padStart(4, '0')}.jpg`);
+  fs.writeFileSync(file, Buffer.concat([base.subarray(0, 2), segment, base.subarray(2)]));
+  photos.push(file);
+}
+console.log(`phone photo: 4032 x 3024, ${base.length} bytes`);
+function photoQuiz(n) {
+  const lines = [`title = "${n} photos"`, 'layout = "picture"'];
+  for (let k = 1; k <= 96; k++) {
+    lines.push('', '[[question]]', `text = "Question ${k}"`, `answer = "réponse ${k}"`);
+    // The others keep their small picture, so that every run checks a whole quiz.
+    lines.push(`media = "${k <= n ? `photos/${path.basename(photos[k - 1])}` : path.relative(out, pictures[k - 1])}"`);
+  }
+  const file = path.join(out, `photos-${n}.toml`);
+  fs.writeFileSync(file, lines.join('\n') + '\n');
+  return [file, ...photos.slice(0, n), ...pictures.slice(n)];
+}
+async function openedOn(files, title) {
+  const page = await open();
+  await page.setInputFiles('[data-action="open"]', files);
+  await page.waitForFunction((title) => document.querySelectorAll('[data-question]').length === 96 &&
+    document.querySelector('[data-field="title"]').value === title, title, { timeout: 600000 });
+  return page;
+}
+for (const n of [0, 10, 30, 96]) {
+  const page = await openedOn(photoQuiz(n), `${n} photos`);
+  await keystrokes(page, `96 questions, ${n} phone photos`);
+  if (n === 96) {
+    // The studio opened again in the same profile, on that quiz.
+    const again = [];
+    for (let i = 0; i < Math.min(runs, 3); i++) {
+      const other = await page.context().newPage();
+      await other.goto(studio);
+      await other.waitForSelector('body[data-ready]', { timeout: 600000 });
+      again.push(await other.evaluate(() => {
+        document.querySelector('[data-field="title"]').focus();
+        return performance.getEntriesByName('mirvo-studio-ready')[0].startTime;
+      }));
+      await other.close();
+    }
+    console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')})`);
+    // A photo added to a question that has none... every one has: replace question 1's.
+    const added = [];
+    for (let i = 0; i < 3; i++) {
+      const before = Date.now();
+      await page.setInputFiles('[data-question="1"] [data-media="media"]', photos[(i + 5) % 96]);
+      await page.waitForFunction((name) => document.querySelector('[data-question="1"] .media-name')?.textContent.endsWith(name),
+        path.basename(photos[(i + 5) % 96]), { timeout: 120000 });
+      added.push(Date.now() - before);
+    }
+    console.log(`96 phone photos: a photo added, stored and shown: median ${f(median(added))} (${added.map(f).join(', ')})`);
+  }
+  await page.context().close();
+}
+
+// A library of 50 quizzes (96 text questions each), brought in by opening
+// a backup of them, then listed.
+const fflate = createRequire(path.join(root, 'package.json'))('fflate');
+const listing = await (async () => {
+  const page = await open();
+  if (!(await page.$('[data-action="library"]'))) return null;
+  const sources = {};
+  for (let i = 1; i <= 50; i++) {
+    const text = fs.readFileSync(path.join(out, 'texts.toml'), 'utf8').replace('96 questions', `Quiz ${i}`);
+    sources[`Quiz ${i}.zip`] = fflate.zipSync({ [`Quiz ${i}.toml`]: new TextEncoder().encode(text) });
+  }
+  const backup = path.join(out, 'Mes quiz.zip');
+  fs.writeFileSync(backup, fflate.zipSync(sources));
+  await page.setInputFiles('[data-action="open"]', backup);
+  await page.waitForFunction(() => document.querySelectorAll('[data-library] [data-quiz-id]').length >= 50, null, { timeout: 120000 });
+  await page.click('[data-action="library"]');
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    const before = Date.now();
+    await page.click('[data-action="library"]');
+    await page.waitForFunction(() => !document.querySelector('[data-library]').hidden &&
+      document.querySelectorAll('[data-library] [data-quiz-id]').length >= 50);
+    times.push(Date.now() - before);
+    await page.click('[data-action="library"]');
+  }
+  await page.context().close();
+  return times;
+})();
+if (listing) console.log(`a library of 50 quizzes listed: median ${f(median(listing))} (${listing.map(f).join(', ')})`);
 await browser.close();

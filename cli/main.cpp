@@ -124,6 +124,7 @@ int run(int argc, char** argv) {
   mirvo::cli::addExportVerb(app);
   mirvo::cli::addStudioVerb(app);
   mirvo::cli::addImportVerb(app);
+  mirvo::cli::addResultsVerb(app);
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (int rc = normalise(app, args); rc != kExitDone) return rc;

@@ -17,5 +17,6 @@ void addNewVerb(CLI::App& app);         // new                   (new_verb.cpp)
 void addExportVerb(CLI::App& app);      // export                (export_verb.cpp)
 void addStudioVerb(CLI::App& app);      // studio                (studio_verb.cpp)
 void addImportVerb(CLI::App& app);      // import                (import_verb.cpp)
+void addResultsVerb(CLI::App& app);     // results               (results_verb.cpp)
 
 }  // namespace mirvo::cli

@@ -32,6 +32,8 @@ done
 mapfile -t by_length < <(printf '%s\n' "${includes[@]}" | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2-)
 key_args=()
 for a in "${rest[@]}"; do
+  # An object made in a build tree counts by its bytes (hashed below), not by its tree.
+  if [[ $a == *.o && -f $a ]]; then key_args+=("object ${a##*/}") && continue; fi
   for ((n = 0; n < ${#by_length[@]}; n++)); do a=${a//"${by_length[n]}"/@include$n@}; done
   key_args+=("$a")
 done

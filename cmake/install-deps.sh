@@ -15,6 +15,8 @@ packages=(
   # Authoring: XML for the learning platforms' formats, pictures, and zips
   # (the host's zlib and the Windows cross build's).
   librapidxml-dev libstb-dev zlib1g-dev libz-mingw-w64-dev zip unzip
+  # Results files (JSON) and the zips pupils hand them in.
+  nlohmann-json3-dev libminizip-dev
   icoutils python3-pefile python3-toml
   ncompress
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386

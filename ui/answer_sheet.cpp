@@ -6,7 +6,7 @@
 #include "ui/app_state.h"
 #include "ui/question_panel.h"
 #include "resources/control_ids.h"
-#include "ui/sheet_lines.h"
+#include "evaluation/sheet_lines.h"
 #include "ui/sheet_name.h"
 
 namespace mirvo {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "authoring/authoring.h"
+#include "authoring/class_results.h"
 #include "authoring/nearest_word.h"
 #include "authoring/source_document.h"
 
@@ -50,6 +51,7 @@ struct Session {
   std::vector<std::uint8_t> output;    // the last executable built
   std::vector<MediaFile> inspected;    // the media of the last executable read
   SourceDocument document;             // the studio's document, handed over key by key
+  std::vector<HandedFile> handedIn;    // a class's results files and sheets, judged again on every call
 };
 
 Session& session() {
@@ -88,7 +90,8 @@ MediaReader sessionMedia() {
   return [](std::string_view name) {
     const auto& media = session().media;
     const auto it = media.find(name);
-    if (it != media.end()) return MediaBytes{it->second, {}, {}};
+    // Lent, not copied: the session's media stay as they are for the whole check.
+    if (it != media.end()) return MediaBytes::borrowed(it->second);
     MediaBytes missing{std::nullopt, std::string(kNoSuchFile), {}};
     for (const auto& [given, bytes] : media) {
       if (sameIgnoringCase(given, name)) missing.sameButCase = given;
@@ -404,6 +407,39 @@ const char* mirvo_author_try(const char* text, int size, int question, int answe
     json += std::string(",\"reveals\":") + (tried.reveals ? "true" : "false");
   }
   return give(json + "}");
+}
+
+// The files a class handed in, one by one: the file's name, the folder it
+// was found in, its bytes, and the pupil's name when the teacher gave one.
+void mirvo_author_results_clear() { session().handedIn.clear(); }
+void mirvo_author_results_add(const char* file, int fileSize, const char* folder, int folderSize,
+                              const std::uint8_t* data, int size, const char* pupil, int pupilSize) {
+  const std::span<const std::uint8_t> bytes = bytesOf(data, size);
+  session().handedIn.push_back({std::string(textOf(file, fileSize)), std::string(textOf(folder, folderSize)),
+                                std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                std::string(textOf(pupil, pupilSize))});
+}
+// The class, judged against a source as `mirvo results` judges it: 0 and
+// the class as JSON (its "csv" the bytes `mirvo results -o` writes), or 1
+// and the report's JSON when the source has errors. `ownSheetNames` holds
+// the names the quiz's own sheet takes, one a line.
+int mirvo_author_results(const char* text, int size, const char* ownSheetNames, int namesSize) {
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
+  if (!checked.ok()) {
+    give(reportJson(checked));
+    return 1;
+  }
+  std::vector<std::string> names;
+  const std::string_view all = textOf(ownSheetNames, namesSize);
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = std::min(all.find('\n', at), all.size());
+    if (end > at) names.emplace_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  const std::string identity = quizIdentity(checked.resources);
+  const ClassResults results = judgeClass(checked.source.content, identity, session().handedIn, names);
+  give(classJson(results, identity, classCsv(results)));
+  return 0;
 }
 
 // The last text produced, and its length in bytes.

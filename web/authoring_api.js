@@ -106,6 +106,22 @@ var MirvoAuthoringApi = (function () {
         withText(source, (p, n) => withText(typed, (t, tn) => M._mirvo_author_try(p, n, question, answer, t, tn)));
         return JSON.parse(message());
       },
+      // The files a class handed in: [{ file, folder, bytes, pupil }], kept
+      // until the next call, so a class is judged again without copying them.
+      setHandedIn: (files) => {
+        M._mirvo_author_results_clear();
+        for (const f of files) {
+          withText(f.file || '', (n, nn) => withText(f.folder || '', (d, dn) => withBytes(f.bytes,
+            (b, bn) => withText(f.pupil || '', (p, pn) => M._mirvo_author_results_add(n, nn, d, dn, b, bn, p, pn)))));
+        }
+      },
+      // { results } of the files handed in, judged against the source as
+      // `mirvo results` judges them (results.csv its CSV), or { report }.
+      classResults: (source, ownSheetNames) => {
+        const status = withText(source, (p, n) => withText(ownSheetNames.join('\n'),
+          (s, sn) => M._mirvo_author_results(p, n, s, sn)));
+        return status === 0 ? { results: JSON.parse(message()) } : { report: JSON.parse(message()) };
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));

@@ -1,5 +1,5 @@
-# cmake -DPAGE= -DSTYLE= -DSCRIPT= -DAPI= -DPLATFORM= -DENGINE= -DTEMPLATE= -DSOURCE= -P embed_page.cmake
-# Puts the style, the compiled engine, its calling script, the platform reporter and the page script into the page (TEMPLATE,
+# cmake -DPAGE= -DSTYLE= -DSCRIPT= -DAPI= -DPLATFORM= -DHANDIN= -DENGINE= -DTEMPLATE= -DSOURCE= -P embed_page.cmake
+# Puts the style, the compiled engine, its calling script, the platform reporter, the hand-in and the page script into the page (TEMPLATE,
 # kept for the tests) and writes it as bytes into a C++ source (SOURCE).
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PAGE} page)
@@ -8,17 +8,19 @@ file(READ ${SCRIPT} script)
 file(READ ${ENGINE} engine)
 file(READ ${API} api)
 file(READ ${PLATFORM} platform)
+file(READ ${HANDIN} handin)
 include(${CMAKE_CURRENT_LIST_DIR}/embed_bytes.cmake)
-foreach(part style script engine api platform)
+foreach(part style script engine api platform handin)
   mirvo_check_inlinable(${part} "${${part}}")
 endforeach()
-foreach(marker /*@STYLE@*/ /*@ENGINE@*/ /*@API@*/ /*@PLATFORM@*/ /*@SCRIPT@*/ @MIRVO_QUIZ@ @MIRVO_MEDIA@)
+foreach(marker /*@STYLE@*/ /*@ENGINE@*/ /*@API@*/ /*@PLATFORM@*/ /*@HANDIN@*/ /*@SCRIPT@*/ @MIRVO_QUIZ@ @MIRVO_MEDIA@)
   mirvo_require_marker(page.html "${page}" ${marker})
 endforeach()
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "/*@ENGINE@*/" "${engine}" page "${page}")
 string(REPLACE "/*@API@*/" "${api}" page "${page}")
 string(REPLACE "/*@PLATFORM@*/" "${platform}" page "${page}")
+string(REPLACE "/*@HANDIN@*/" "${handin}" page "${page}")
 string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
 file(WRITE ${TEMPLATE} "${page}")
 mirvo_write_bytes_source(${TEMPLATE} ${SOURCE} kPage pageTemplate)

@@ -28,7 +28,7 @@
 #include "quiz/quiz_loader.h"
 #include "quiz/quiz_content.h"
 #include "ui/panel_layout.h"
-#include "ui/sheet_lines.h"
+#include "evaluation/sheet_lines.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ void mirvo_load_sheet(const char* bytes, int size) {
 }
 
 // Whether bytes a pupil chose are an answer sheet for this quiz's boxes
-// (ui/sheet_lines.h): the mirvo::SheetVerdict in the low byte, the count of
+// (evaluation/sheet_lines.h): the mirvo::SheetVerdict in the low byte, the count of
 // answers (lines that are not empty) above it, the count of lines from
 // kSheetLinesShift on (both at most mirvo::kMaxCountedLines, ten bits).
 constexpr int kSheetAnswersShift = 8;

@@ -107,6 +107,10 @@
     const showsExplanation = engine.number(Number_.explanations) === 1;
     const key = storageKey();
     const platform = MirvoPlatform.connect(engine, quizData.scorm);
+    // The results file the pupil hands in: counts kept beside the answers.
+    const handIn = MirvoHandIn.attach({ storageKey: key, identity: quizData.identity || '',
+      title: engine.text(Text.title), boxCount, answer: (k) => boxes[k].value,
+      verdict: (k) => verdicts[k].textContent });
 
     const panel = document.getElementById('panel');
     const scoreOut = document.getElementById('score');
@@ -406,6 +410,7 @@
       const judged = engine.judge(k);
       const label = verdicts[k];
       label.textContent = judged.word;
+      handIn.judged(k, boxes[k].value, judged.tone === 'right');
       label.className = 'verdict tone-' + judged.tone;
       const position = judged.position;
       const explanation = explanations[position];

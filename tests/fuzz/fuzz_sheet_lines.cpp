@@ -8,7 +8,7 @@
 
 #include "fuzz_check.h"
 #include "quiz/quiz_content.h"
-#include "ui/sheet_lines.h"
+#include "evaluation/sheet_lines.h"
 
 using namespace mirvo;
 

@@ -551,3 +551,49 @@ TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {
 
 }  // namespace
 }  // namespace mirvo::authoring
+
+namespace mirvo::authoring {
+namespace {
+
+// A reader that lends its bytes (the studio's) reads every kind of media
+// file as one that hands over its own copy: the same bytes kept (a picture
+// as given, one prepared smaller, a clip), the same problems, and an empty
+// file refused the same way.
+TEST(QuizSource, LentMediaReadAsCopiedMedia) {
+  const std::filesystem::path pictures = std::filesystem::path(MIRVO_SOURCE_DIR) / "tests" / "data" / "pictures";
+  const auto fileBytes = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  struct Case {
+    std::string layout;
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"picture", "m.jpg", fileBytes(kData / "red.jpg")},
+      {"picture", "m.jpg", fileBytes(pictures / "q600x400.jpg")},
+      {"audio", "m.mp3", fileBytes(kData / "beep.mp3")},
+      {"picture", "m.jpg", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "title = \"T\"\nlayout = \"" + c.layout + "\"\n[[question]]\nanswer = \"a\"\nmedia = \"" + c.name + "\"\n";
+    const auto read = [&](const MediaReader& reader) {
+      Parsed p;
+      p.ok = parseQuizSource(text, reader, p.source, p.report);
+      for (const SourceProblem& problem : p.report.problems) p.error += describeProblem("q.toml", problem) + "\n";
+      return p;
+    };
+    const Parsed copied = read([&](std::string_view) { return MediaBytes::found(c.bytes); });
+    const Parsed lent = read([&](std::string_view) { return MediaBytes::borrowed(c.bytes); });
+    SCOPED_TRACE(c.layout + ", " + std::to_string(c.bytes.size()) + " bytes");
+    EXPECT_EQ(lent.ok, !c.bytes.empty()) << lent.error;
+    EXPECT_EQ(lent.ok, copied.ok);
+    EXPECT_EQ(lent.error, copied.error);
+    ASSERT_EQ(lent.source.media.size(), copied.source.media.size());
+    for (std::size_t i = 0; i < lent.source.media.size(); ++i) EXPECT_EQ(lent.source.media[i].bytes, copied.source.media[i].bytes);
+  }
+}
+
+}  // namespace
+}  // namespace mirvo::authoring

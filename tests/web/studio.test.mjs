@@ -256,7 +256,7 @@ answer_picture = "img/answer.gif"
   return dir;
 }
 
-test('a quiz executable opened (over unsaved work, asking first) gives a source that builds back to its bytes', async () => {
+test('a quiz executable opened (asking nothing: the work before stays in the library) gives a source that builds back to its bytes', async () => {
   const dir = builtQuiz();
   const original = fs.readFileSync(path.join(dir, 'quiz.exe'));
   const page = await openStudio();
@@ -265,7 +265,11 @@ test('a quiz executable opened (over unsaved work, asking first) gives a source 
   await page.fill('[data-field="title"]', 'Travail en cours');
   await page.setInputFiles('[data-action="open"]', path.join(dir, 'quiz.exe'));
   await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Ouvert');
-  assert.equal(asked.length, 1, 'opening over unsaved work asks first');
+  assert.deepEqual(asked, [], 'opening asks nothing: the work before is kept');
+  await page.click('[data-action="library"]');
+  await page.waitForSelector('[data-library] [data-quiz-id]:has-text("Travail en cours")');
+  await page.click('[data-library] [data-quiz-id]:has-text("Ouvert") [data-action="open-quiz"]');
+  await page.waitForSelector('[data-library]', { state: 'hidden' });
   assert.deepEqual(await page.$$eval(q(1, '[data-field="accept"] input'), (a) => a.map((i) => i.value)), ['carmin', 'écarlate']);
   await waitForCounts(page, 0);
   const made = await downloadsMatchMirvo(page, 'from-exe');
@@ -285,7 +289,7 @@ test('a quiz executable opened (over unsaved work, asking first) gives a source 
     document.querySelector('#settings').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, [made.source.name, zip]);
   await page.waitForFunction(() => /ouvert/.test(document.querySelector('#notice').textContent));
-  assert.equal(asked.length, 1);
+  assert.deepEqual(asked, []);
   const again = await downloaded(page, 'download-exe');
   assert.ok(again.bytes.equals(original));
   assert.deepEqual(page.errors, []);

@@ -71,5 +71,20 @@ const StudioBridge = (() => {
     return api.tryAnswer(sourceText(doc), k, answer, typed);
   }
 
-  return { start, check, sourceText, build, page, readSource, inspect, tryAnswer };
+  // A class's files judged against the document as `mirvo results` judges
+  // them: { results } (its csv the bytes `mirvo results -o` writes) or
+  // { report } when the quiz has errors. The files are handed over only
+  // when they are another list than last time.
+  let handedGiven = null;
+  function classResults(doc, files) {
+    giveMedia(doc.media);
+    if (files !== handedGiven) {
+      api.setHandedIn(files);
+      handedGiven = files;
+    }
+    const stem = StudioDownloads.safeName(doc.quiz.title);
+    return api.classResults(sourceText(doc), [`${stem}.txt`, `${stem}-64.txt`]);
+  }
+
+  return { start, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();

@@ -12,23 +12,45 @@
   let history;
   let inFile = null;  // the document last written to a file (downloaded or opened)
   let storageRefused = false;
+  let current = null;  // the id of the quiz this tab shows, in the library
+  let readOnly = false;
 
   const notice = (text) => { $('notice').textContent = text; };
+  const refuse = (text) => {
+    storageRefused = true;
+    $('storage').textContent = text;
+    $('storage').hidden = false;
+  };
+  const why = (e) => (e && e.message ? e.message : String(e));
 
-  // Every change is stored before it is shown; a refusal is said at once.
+  // Every change is stored before it is shown; a refusal is said at once,
+  // and the work stays in the page.
   async function store() {
     const doc = history.doc;
     try {
-      await StudioPersistence.save({ quiz: doc.quiz, questions: doc.questions, media: StudioState.usedMedia(doc),
-        inFile: inFile === doc });
+      if (current && !StudioTabs.holds(current)) {
+        refuse(T.readOnly.notStored);
+        return;
+      }
+      if (!current) {
+        // Nothing could be stored so far: the work becomes a quiz of the library now.
+        current = await StudioLibrary.add(doc, inFile === doc);
+        await StudioTabs.claim(current);
+        rememberCurrent();
+        StudioTabs.libraryChanged();
+      } else {
+        const saved = await StudioLibrary.save(current, doc, inFile === doc);
+        StudioTabs.saved(current);
+        if (saved.newMedia) checkRoom();
+      }
       if (storageRefused) {
         storageRefused = false;
-        $('storage').hidden = true;
+        $('storage').textContent = roomShort || '';
+        $('storage').hidden = !roomShort;
       }
+      collectSoon();
     } catch (e) {
-      storageRefused = true;
-      $('storage').textContent = T.storageRefused(e && e.message ? e.message : String(e));
-      $('storage').hidden = false;
+      refuse(T.storageRefused(why(e)));
     }
   }
 
@@ -42,8 +64,9 @@
     components.problems.update(latest);
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
-    undoButton.disabled = !history.canUndo;
-    redoButton.disabled = !history.canRedo;
+    components.results.update(doc);
+    undoButton.disabled = readOnly || !history.canUndo;
+    redoButton.disabled = readOnly || !history.canRedo;
   }
 
   let pending = Promise.resolve();
@@ -55,14 +78,13 @@
   }
 
   function apply(name, args, merge) {
+    if (readOnly) {
+      notice(T.readOnly.refused);
+      return pending;
+    }
     if (history.apply(name, args, merge)) return changed();
     return pending;
   }
-
-  // Work that no file holds, and that is more than a new quiz.
-  const pristine = JSON.stringify(StudioState.emptyDocument(T.newQuizTitle));
-  const unsaved = () => inFile !== history.doc &&
-    JSON.stringify({ ...history.doc, media: {} }) !== pristine;
 
   function focusField(k, key) {
     const f = StudioDom.fields.get(StudioDom.fieldKey(k, key));
@@ -140,16 +162,24 @@
     },
   };
 
-  // The bar: undo, redo, new, open.
-  const undo = () => { if (history.undo()) { notice(T.undone); changed(); } else notice(T.nothingToUndo); };
-  const redo = () => { if (history.redo()) { notice(T.redone); changed(); } else notice(T.nothingToRedo); };
+  // The bar: the library, undo, redo, new, open.
+  const undo = () => {
+    if (readOnly) return notice(T.readOnly.refused);
+    if (history.undo()) { notice(T.undone); changed(); } else notice(T.nothingToUndo);
+  };
+  const redo = () => {
+    if (readOnly) return notice(T.readOnly.refused);
+    if (history.redo()) { notice(T.redone); changed(); } else notice(T.nothingToRedo);
+  };
+  const libraryButton = h('button', { type: 'button', dataset: { action: 'library' }, 'aria-pressed': 'false',
+    'aria-controls': 'library', text: T.library.show, onClick: () => toggleLibrary() });
   const undoButton = h('button', { type: 'button', dataset: { action: 'undo' }, title: T.actions.undoHint, text: T.actions.undo, onClick: undo });
   const redoButton = h('button', { type: 'button', dataset: { action: 'redo' }, title: T.actions.redoHint, text: T.actions.redo, onClick: redo });
-  const newButton = h('button', { type: 'button', dataset: { action: 'new' }, text: T.actions.newQuiz, onClick: () => {
-    if (unsaved() && !confirm(T.confirmNew)) return;
-    history.reset(StudioState.emptyDocument(T.newQuizTitle));
-    inFile = null;
-    changed();
+  // A new quiz asks nothing: the one before stays in the library.
+  const newButton = h('button', { type: 'button', dataset: { action: 'new' }, text: T.actions.newQuiz, onClick: async () => {
+    await switchTo(null, StudioState.emptyDocument(T.newQuizTitle), false);
+    notice(T.library.newQuiz);
+    focusField(0, 'title');
   } });
   const openInput = h('input', { type: 'file', id: 'open-input', multiple: true, class: 'visually-hidden',
     accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi', dataset: { action: 'open' },
@@ -158,19 +188,281 @@
   const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
     dataset: { action: 'open-folder' }, onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
   const folderLabel = h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder });
+  // The class's results in place of the editor, and back.
+  const resultsButton = h('button', { type: 'button', dataset: { action: 'results-view' }, 'aria-pressed': 'false',
+    text: T.actions.results, onClick: () => showResults($('results').hidden) });
+  function showResults(shown) {
+    if (shown && libraryShown) hideLibrary();
+    $('results').hidden = !shown;
+    document.querySelector('.columns').hidden = shown;
+    resultsButton.setAttribute('aria-pressed', String(shown));
+    resultsButton.textContent = shown ? T.actions.backToQuiz : T.actions.results;
+    if (shown) components.results.show(history.doc);
+  }
   // Each file input comes before its label, which shows the input's focus.
-  $('bar-actions').append(undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel);
+  $('bar-actions').append(libraryButton, undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel,
+    resultsButton);
 
+  // What is opened becomes a quiz of the library, beside the others; a
+  // backup ("Tout enregistrer") brings back every quiz in it.
   async function openFiles(files) {
     if (!files || !files.length) return;
+    const list = [...files].map((f) => (f instanceof File ? f : f.file));
+    if (list.length === 1 && list[0].name.toLowerCase().endsWith('.zip')) {
+      const entries = StudioLibrary.backupEntries(new Uint8Array(await list[0].arrayBuffer()));
+      if (entries) return openBackup(list[0].name, entries);
+    }
     const r = await StudioOpening.read(files);
     if (r.error !== undefined) return notice(T.openFailed(r.name, r.error));
-    if (unsaved() && !confirm(T.confirmOpen)) return;
-    history.reset(r.doc);
-    inFile = r.doc;
-    await changed();
+    await switchTo(null, r.doc, true);
     notice(T.opened(r.name) + (r.missing.length ? ' ' + T.missingMedia(r.missing) : ''));
   }
+
+  async function openBackup(name, entries) {
+    const docs = [];
+    for (const entry of entries) {
+      const r = StudioOpening.fromZip(entry.bytes);
+      if (r.error !== undefined) return notice(T.openFailed(entry.name, r.error));
+      docs.push(r);
+    }
+    try {
+      const { added, kept } = await StudioLibrary.addAll(docs, StudioBridge.sourceText);
+      StudioTabs.libraryChanged();
+      await showLibrary(true);
+      notice(T.library.imported(added, kept));
+    } catch (e) {
+      refuse(T.storageRefused(why(e)));
+    }
+  }
+
+  // --- The library: this tab's quiz, the list, one tab editing a quiz.
+
+  const sessionKey = 'mirvo-studio-quiz';
+  function rememberCurrent() {
+    try { sessionStorage.setItem(sessionKey, current || ''); } catch { /* a reload then opens the latest quiz */ }
+  }
+  function rememberedQuiz() {
+    try { return sessionStorage.getItem(sessionKey) || null; } catch { return null; }
+  }
+
+  function setReadOnly(on, text) {
+    readOnly = on;
+    if (on) document.body.dataset.readonly = '';
+    else delete document.body.dataset.readonly;
+    $('readonly').hidden = !on;
+    $('readonly-text').textContent = text || '';
+    $('editor-fields').disabled = on;
+    undoButton.disabled = on || !history?.canUndo;
+    redoButton.disabled = on || !history?.canRedo;
+  }
+  const editHere = h('button', { type: 'button', class: 'primary', dataset: { action: 'edit-here' }, text: T.readOnly.editHere,
+    onClick: async () => {
+      editHere.disabled = true;
+      await StudioTabs.takeOver(current);
+      editHere.disabled = false;
+      await showStored(current);
+      setReadOnly(false);
+      notice('');
+      focusField(0, 'title');
+    } });
+  $('readonly').append(editHere);
+
+  // Shows quiz `id` as stored (a read-only tab following the one that
+  // edits it, or a tab that takes editing over).
+  async function showStored(id) {
+    const opened = await StudioLibrary.open(id);
+    if (!opened || id !== current) return;
+    history.reset(opened.doc);
+    inFile = opened.record.inFile ? opened.doc : null;
+    refresh();
+  }
+
+  // This tab shows quiz `id` (or, with `id` null, `doc` made a new quiz
+  // of the library); what it showed before is stored first.
+  async function switchTo(id, doc, docInFile) {
+    await pending;
+    try {
+      if (!id) {
+        id = await StudioLibrary.add(doc, docInFile);
+        StudioTabs.libraryChanged();
+      }
+      const opened = await StudioLibrary.open(id);
+      if (!opened) return;
+      if (current && current !== id) await StudioTabs.release();
+      current = id;
+      rememberCurrent();
+      const mine = StudioTabs.holds(id) || await StudioTabs.claim(id);
+      history.reset(opened.doc);
+      inFile = opened.record.inFile ? opened.doc : null;
+      setReadOnly(!mine, mine ? '' : T.readOnly.here);
+    } catch (e) {
+      // Nothing kept: the document is shown, and stored when the browser takes it.
+      refuse(T.storageRefused(why(e)));
+      if (doc) {
+        await StudioTabs.release();
+        current = null;
+        history.reset(doc);
+        inFile = docInFile ? doc : null;
+        setReadOnly(false);
+      }
+    }
+    hideLibrary();
+    refresh();
+  }
+
+  let libraryShown = false;
+  let libraryView = null;
+  // The list is drawn as it stands before it is shown.
+  async function showLibrary(focus) {
+    if (!$('results').hidden) showResults(false);
+    libraryShown = true;
+    await drawLibrary();
+    if (!libraryShown) return;
+    $('library').hidden = false;
+    $('columns').hidden = true;
+    libraryButton.setAttribute('aria-pressed', 'true');
+    if (focus) libraryView.focus();
+  }
+  function hideLibrary() {
+    libraryShown = false;
+    $('library').hidden = true;
+    // Back to the editor, or to the results when they were what was shown.
+    $('columns').hidden = !$('results').hidden;
+    libraryButton.setAttribute('aria-pressed', 'false');
+  }
+  const toggleLibrary = () => (libraryShown ? hideLibrary() : showLibrary(true));
+
+  let drawing = null;
+  async function drawLibrary() {
+    if (!libraryShown) return;
+    try {
+      const [data, usage, backupAt] = await Promise.all([StudioLibrary.list(), StudioLibrary.usage(), StudioLibrary.lastBackup()]);
+      libraryView.update(data, { current, usage, backupAt, due: StudioLibrary.backupDue(data.quizzes, backupAt, Date.now()) });
+    } catch (e) {
+      refuse(T.storageRefused(why(e)));
+    }
+  }
+  // Another tab's change: the list drawn again, once for a burst of them.
+  function redrawSoon() {
+    if (!libraryShown || drawing) return;
+    drawing = setTimeout(() => { drawing = null; drawLibrary(); }, 100);
+  }
+
+  // Media nothing names any more are removed a moment after the change
+  // that left them, except those this tab's undo history can bring back.
+  const collectDelayMs = 2000;
+  let collectTimer = 0;
+  function collectSoon() {
+    clearTimeout(collectTimer);
+    collectTimer = setTimeout(collect, collectDelayMs);
+  }
+  async function inUse() {
+    const hashes = new Set();
+    const seen = new Set();
+    for (const d of history.docs()) {
+      for (const bytes of Object.values(d.media)) {
+        if (seen.has(bytes)) continue;
+        seen.add(bytes);
+        hashes.add(await StudioStore.hashOf(bytes));
+      }
+    }
+    return hashes;
+  }
+  async function collect() {
+    try {
+      const removed = await StudioStore.collect(await inUse());
+      if (removed.length) StudioTabs.collected(removed);
+    } catch { /* tried again after the next change */ }
+  }
+
+  // Changes of several days in no file: said once the studio is open, and
+  // in the library beside "Tout enregistrer".
+  async function remindBackup() {
+    try {
+      const [data, backupAt] = await Promise.all([StudioLibrary.list(), StudioLibrary.lastBackup()]);
+      if (StudioLibrary.backupDue(data.quizzes, backupAt, Date.now())) notice(T.library.backupDue);
+    } catch { /* the store's refusal is said where it happens */ }
+  }
+
+  // Room left: a warning before the browser's quota is reached, kept in
+  // sight (under a refusal, if one comes) until there is room again.
+  let roomShort = null;
+  async function checkRoom() {
+    const u = await StudioLibrary.usage().catch(() => null);
+    roomShort = u?.nearlyFull ? T.library.nearlyFull(u.usage, u.quota) : null;
+    if (storageRefused) return;
+    $('storage').textContent = roomShort || '';
+    $('storage').hidden = !roomShort;
+  }
+
+  const titleOf = (record) => record?.quiz?.title || T.library.untitled;
+  const libraryCtx = {
+    async open(id) {
+      await switchTo(id);
+      focusField(0, 'title');
+    },
+    async duplicate(id) {
+      const copy = await StudioLibrary.duplicate(id, T.library.copyTitle);
+      StudioTabs.libraryChanged();
+      await drawLibrary();
+      if (copy) notice(T.library.duplicated(titleOf(await StudioStore.quizRecord(id))));
+    },
+    async remove(id) {
+      const record = await StudioStore.quizRecord(id);
+      await StudioLibrary.toBin(id);
+      StudioTabs.libraryChanged();
+      if (id === current) {
+        // The quiz shown here went to the bin: the latest other one is shown, or a new one.
+        await pending;
+        await StudioTabs.release();
+        current = null;
+        const next = await StudioLibrary.latest();
+        await switchTo(next, next ? null : StudioState.emptyDocument(T.newQuizTitle), false);
+        await showLibrary(false);
+      } else await drawLibrary();
+      notice(T.library.deleted(titleOf(record)));
+    },
+    async restore(id) {
+      await StudioLibrary.restore(id);
+      StudioTabs.libraryChanged();
+      await drawLibrary();
+      notice(T.library.restored(titleOf(await StudioStore.quizRecord(id))));
+    },
+    async emptyBin() {
+      const removed = await StudioLibrary.emptyBin(await inUse());
+      if (removed.length) StudioTabs.collected(removed);
+      StudioTabs.libraryChanged();
+      await drawLibrary();
+      notice(T.library.binEmptied);
+    },
+    async backup() {
+      await pending;
+      try {
+        const made = await StudioLibrary.backup(StudioDownloads.sourceZip, StudioDownloads.safeName, T.library.stamp(new Date()));
+        StudioDownloads.saveFile(made.name, made.bytes, 'application/zip');
+        notice(T.library.backedUp(made.count));
+        await drawLibrary();
+      } catch (e) {
+        refuse(T.storageRefused(why(e)));
+      }
+    },
+  };
+
+  StudioTabs.on('saved', (m) => {
+    if (m.id === current && readOnly) showStored(current);
+    redrawSoon();
+  });
+  StudioTabs.on('library', redrawSoon);
+  StudioTabs.on('collected', (m) => StudioStore.forget(m.hashes));
+  // Another tab takes this quiz over: what is pending here is stored first.
+  StudioTabs.on('take', async (m) => {
+    if (m.id !== current || readOnly) return;
+    setReadOnly(true, T.readOnly.taken);
+    await pending;
+    await StudioTabs.release();
+  });
+  StudioTabs.on('lost', (m) => { if (m.id === current) setReadOnly(true, T.readOnly.taken); });
+  StudioStore.onClosedByNewer(() => refuse(T.newerStudio));
 
   // Dropping files anywhere but on a media field opens them.
   const drop = $('drop');
@@ -185,7 +477,7 @@
     drop.hidden = true;
     if (!hasFiles(e)) return;
     e.preventDefault();
-    StudioOpening.dropped(e.dataTransfer).then(openFiles);
+    StudioOpening.dropped(e.dataTransfer).then($('results').hidden ? openFiles : components.results.add);
   });
 
   document.addEventListener('keydown', (e) => {
@@ -195,18 +487,31 @@
     else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }
   });
 
-  // The work kept from last time, or a new quiz.
+  // The quiz this tab had (a reload), else the latest changed, else a new
+  // one; the quiz kept by the studio before the library comes first into it.
+  // Nothing takes input before it is back.
   let restored = null;
   try {
-    restored = await StudioPersistence.load();
+    await StudioLibrary.migrate();
+    StudioLibrary.persist();
+    let id = rememberedQuiz();
+    const record = id && await StudioStore.quizRecord(id);
+    if (!record || record.deleted) id = await StudioLibrary.latest();
+    if (!id) id = await StudioLibrary.add(StudioState.emptyDocument(T.newQuizTitle), false);
+    else restored = id;
+    const opened = await StudioLibrary.open(id);
+    current = id;
+    rememberCurrent();
+    const mine = await StudioTabs.claim(id);
+    history = StudioState.createHistory(opened.doc);
+    if (opened.record.inFile) inFile = history.doc;
+    if (!mine) readOnly = true;
   } catch (e) {
-    storageRefused = true;
-    $('storage').textContent = T.storageRefused(e && e.message ? e.message : String(e));
-    $('storage').hidden = false;
+    current = null;
+    restored = null;
+    refuse(T.storageRefused(why(e)));
   }
-  history = StudioState.createHistory(restored ? { quiz: restored.quiz, questions: restored.questions, media: restored.media || {} }
-    : StudioState.emptyDocument(T.newQuizTitle));
-  if (restored?.inFile) inFile = history.doc;
+  if (!history) history = StudioState.createHistory(StudioState.emptyDocument(T.newQuizTitle));
 
   components = {
     settings: StudioSettings.create($('settings'), ctx),
@@ -214,13 +519,20 @@
     problems: StudioProblems.create($('problems')),
     downloads: StudioDownloads.create($('downloads'), ctx),
     preview: StudioPreview.create($('preview')),
+    results: StudioResults.create($('results'), ctx),
   };
+  libraryView = StudioLibraryView.create($('library'), libraryCtx);
   refresh();
-  if (restored) notice(T.restored);
+  setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
+  if (restored && !readOnly) notice(T.restored);
+  remindBackup();
+  collectSoon();
+  checkRoom();
   $('loading').remove();
   $('studio').hidden = false;
   // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
-  globalThis.mirvoStudio = { doc: () => history.doc };
+  // settled(): every change made so far stored and shown (the tests).
+  globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending };
   performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {

@@ -91,6 +91,8 @@ const StudioState = (() => {
       get doc() { return present; },
       get canUndo() { return past.length > 0; },
       get canRedo() { return future.length > 0; },
+      // Every document undo and redo can bring back, and the present one.
+      docs: () => [...past, present, ...future],
       // Applies command `name` with `args`; false when it was refused.
       apply(name, args, merge) {
         const next = commands[name](present, ...args);

@@ -1,7 +1,15 @@
 // Every text the studio shows, in one table. The problems themselves are
 // the authoring core's own messages, word for word what `mirvo check` says.
 'use strict';
-const StudioTexts = Object.freeze({
+const StudioTexts = (() => {
+const size = (bytes) => {
+  const mb = bytes / (1024 * 1024);
+  if (mb >= 1024) return `${(mb / 1024).toLocaleString('fr-FR', { maximumFractionDigits: 1 })} Go`;
+  if (mb >= 0.1) return `${mb.toLocaleString('fr-FR', { maximumFractionDigits: 1 })} Mo`;
+  return `${Math.max(1, Math.round(bytes / 1024)).toLocaleString('fr-FR')} ko`;
+};
+const date = (ms) => new Date(ms).toLocaleString('fr-FR', { dateStyle: 'short', timeStyle: 'short' });
+return Object.freeze({
   settingsTitle: 'Le quiz',
   questionsTitle: 'Questions',
   problemsTitle: 'Problèmes',
@@ -76,9 +84,8 @@ const StudioTexts = Object.freeze({
     undoHint: 'Annuler (Ctrl+Z)', redoHint: 'Rétablir (Ctrl+Y)',
     openHint: 'Ouvrir une source .zip, un .toml avec ses médias ou un quiz .exe',
     openFolder: 'Ouvrir un dossier…', openFolderHint: 'Ouvrir le dossier d’une source : le .toml et ses médias',
+    results: 'Résultats', backToQuiz: 'Retour au quiz',
   },
-  confirmNew: 'Commencer un nouveau quiz ? Le quiz en cours n’est dans aucun fichier : téléchargez sa source d’abord pour le garder.',
-  confirmOpen: 'Ouvrir ce fichier à la place du quiz en cours ? Le quiz en cours n’est dans aucun fichier.',
   opened: (name) => `« ${name} » ouvert.`,
   openFailed: (name, why) => `Impossible d’ouvrir « ${name} » : ${why}`,
   missingMedia: (names) => `Fichiers médias manquants : ${names.join(', ')}. Ajoutez-les avec le .toml.`,
@@ -87,6 +94,44 @@ const StudioTexts = Object.freeze({
   dropHere: 'Déposez ici une source .zip, un .toml et ses médias, ou un quiz .exe',
   storageRefused: (why) => `Le navigateur refuse de garder le travail (${why}) : il reste dans cette page, mais téléchargez la source avant de la fermer.`,
   restored: 'Le quiz en cours a été retrouvé.',
+  library: {
+    show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
+    backupHint: 'Un fichier .zip qui contient la source de chaque quiz ; l’ouvrir ici, ou dans un autre navigateur, les ramène tous.',
+    where: 'Vos quiz sont gardés dans ce navigateur, sur cet ordinateur : un autre navigateur, ou ce studio déplacé ou renommé, ne les voit pas. « Tout enregistrer » les met dans un fichier.',
+    usage: (used, quota) => `Espace utilisé : ${size(used)}${quota ? ` sur ${size(quota)}` : ''}.`,
+    persisted: 'Le navigateur s’est engagé à ne pas les effacer de lui-même.',
+    notPersisted: 'Le navigateur peut les effacer s’il manque de place : gardez une copie avec « Tout enregistrer ».',
+    nearlyFull: (used, quota) => `Le stockage du navigateur est presque plein (${size(used)} sur ${size(quota)}) : enregistrez vos quiz dans un fichier (« Tout enregistrer ») et supprimez ceux dont vous n’avez plus besoin.`,
+    lastBackup: (when) => (when ? `Dernier « Tout enregistrer » : ${date(when)}.` : 'Jamais enregistrés ensemble dans un fichier.'),
+    backupDue: 'Des modifications de plusieurs jours ne sont dans aucun fichier : enregistrez-les avec « Tout enregistrer ».',
+    empty: 'Aucun quiz.',
+    current: 'ouvert ici',
+    details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${date(when)} · ${size(bytes)}`,
+    open: 'Ouvrir', duplicate: 'Dupliquer', delete: 'Supprimer', restore: 'Restaurer',
+    openLabel: (title) => `Ouvrir « ${title} »`, duplicateLabel: (title) => `Dupliquer « ${title} »`,
+    deleteLabel: (title) => `Supprimer « ${title} » (il va à la corbeille)`, restoreLabel: (title) => `Restaurer « ${title} »`,
+    bin: 'Corbeille', binEmpty: 'La corbeille est vide.', emptyBin: 'Vider la corbeille',
+    binHint: 'Un quiz supprimé reste ici, et peut être restauré, jusqu’à ce que la corbeille soit vidée.',
+    deletedOn: (when) => `supprimé le ${date(when)}`,
+    copyTitle: (title) => `${title || 'Quiz'} (copie)`,
+    untitled: 'Sans titre',
+    duplicated: (title) => `« ${title} » dupliqué.`,
+    deleted: (title) => `« ${title} » mis à la corbeille.`,
+    restored: (title) => `« ${title} » restauré.`,
+    binEmptied: 'Corbeille vidée.',
+    backedUp: (n) => `${n} quiz enregistré${n > 1 ? 's' : ''} dans le fichier.`,
+    imported: (added, kept) => `${added} quiz ajouté${added > 1 ? 's' : ''} à « Mes quiz »${kept ? `, ${kept} déjà là` : ''}.`,
+    newQuiz: 'Nouveau quiz commencé ; le précédent reste dans « Mes quiz ».',
+    stamp: (d) => `Mes quiz ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`,
+  },
+  readOnly: {
+    here: 'Ce quiz est ouvert pour modification dans un autre onglet : ici, il est en lecture seule et suit ses changements.',
+    taken: 'Ce quiz est maintenant modifié dans un autre onglet : ici, il est en lecture seule. Rien de ce qui a été fait ici n’est perdu.',
+    editHere: 'Modifier ici',
+    refused: 'Lecture seule : choisissez « Modifier ici » pour modifier ce quiz dans cet onglet.',
+    notStored: 'Cette modification n’est pas enregistrée : le quiz est modifié dans un autre onglet.',
+  },
+  newerStudio: 'Un studio plus récent a été ouvert dans un autre onglet : fermez celui-ci et continuez là-bas.',
   undone: 'Annulé.',
   redone: 'Rétabli.',
   nothingToUndo: 'Rien à annuler.',
@@ -103,3 +148,4 @@ const StudioTexts = Object.freeze({
     candidate === 0 ? `${verdict} (d’après la réponse « ${judgedBy} »)` : `${verdict} (d’après la réponse acceptée ${candidate} « ${judgedBy} »)`,
   tryReveals: ' ; montre ce que « Après une réponse » révèle',
 });
+})();

@@ -64,12 +64,19 @@ const StudioDom = (() => {
 
   // A list of texts (reward codes, accepted answers): a labelled box an
   // item, remove beside each, add below; its problems beside the list, its
-  // first box (or add) taking the focus. set(next, merge) records an edit.
-  function textList(question, key, labels, set) {
+  // first box (or add) taking the focus. set(next, merge) records an edit;
+  // current() is the list as the document has it now, which may be ahead
+  // of what is drawn: an edit is made on that, never on an older list.
+  function textList(question, key, labels, set, current) {
     const items = h('ol', { class: 'text-list' });
-    let values = [];
+    const now = () => { const v = current(); return Array.isArray(v) ? v : []; };
+    let list = null;
+    // The new box is drawn and takes the focus at once, so that what is
+    // typed next goes into it, however fast.
     const add = h('button', { type: 'button', class: 'small', text: labels.add, onClick: () => {
-      set([...values, '']);
+      const next = [...now(), ''];
+      set(next);
+      list.update(next);
       items.lastChild?.querySelector('input')?.focus();
     } });
     const slot = h('ul', { class: 'field-problems' });
@@ -77,25 +84,26 @@ const StudioDom = (() => {
     const box = h('fieldset', { class: 'field list', dataset: { field: key, key } },
       h('legend', { text: labels.legend }), items, add, note, slot);
     fields.set(fieldKey(question, key), { get control() { return items.querySelector('input') || add; }, slot, box, note });
-    return {
+    list = {
       box,
       update(value) {
-        values = Array.isArray(value) ? value : [];
+        const values = Array.isArray(value) ? value : [];
         while (items.children.length > values.length) items.lastChild.remove();
         while (items.children.length < values.length) {
           const i = items.children.length;
           const input = h('input', { type: 'text', id: uid('i'), dataset: { item: String(i + 1) }, onInput: (e) => {
-            const next = values.slice();
+            const next = now().slice();
             next[i] = e.target.value;
             set(next, `${question}:${key}:${i}`);
           } });
           items.append(h('li', {}, h('label', { for: input.id, text: labels.item(i + 1) }), input,
             h('button', { type: 'button', class: 'small', text: labels.removeText, 'aria-label': labels.remove(i + 1),
-              onClick: () => set(values.filter((_, j) => j !== i)) })));
+              onClick: () => set(now().filter((_, j) => j !== i)) })));
         }
         values.forEach((v, i) => show(items.children[i].querySelector('input'), v));
       },
     };
+    return list;
   }
 
   return { h, uid, field, fields, fieldKey, setUnused, forget, show, textList };

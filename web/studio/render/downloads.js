@@ -84,5 +84,5 @@ const StudioDownloads = (() => {
     };
   }
 
-  return { create, safeName, sourceZip };
+  return { create, safeName, sourceZip, saveFile: save };
 })();

@@ -103,6 +103,6 @@ const StudioOpening = (() => {
     return out;
   }
 
-  return { read, dropped };
+  return { read, dropped, fromZip };
 
 })();

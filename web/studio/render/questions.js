@@ -18,7 +18,7 @@ const StudioQuestions = (() => {
 
   const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key,
     { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted },
-    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge));
+    (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge), () => ctx.doc().questions[k - 1]?.[key]);
 
   // A media field: the file input, what the file is, and a thumbnail or
   // play and stop.
@@ -135,11 +135,20 @@ const StudioQuestions = (() => {
       }
     });
 
+    // What the card was last drawn from: documents are never changed in
+    // place, so the same question, quiz keys and media draw the same card,
+    // and a keystroke in one question redraws that card alone. A verdict
+    // tried here depends on the whole source (its errors), so a card with
+    // one is always drawn again.
+    let drawn = null;
     return {
       article,
       update(doc) {
         const q = doc.questions[k - 1];
         const quiz = doc.quiz;
+        const tried = tries.some((t) => t.input.value !== '');
+        if (!tried && drawn && drawn.q === q && drawn.quiz === quiz && drawn.media === doc.media) return;
+        drawn = { q, quiz, media: doc.media };
         for (const key of ['text', 'answer', 'answer2', 'explanation', 'alt', 'answer_alt']) show(c[key], q[key]);
         accept.update(q.accept);
         accept2.update(q.accept2);

@@ -48,7 +48,7 @@ const StudioSettings = (() => {
     c.column2.addEventListener('input', setColumn(1));
     const codes = StudioDom.textList(0, 'codes',
       { legend: T.fields.codes, item: T.codeLabel, remove: T.removeCode, removeText: T.remove, add: T.addCode },
-      (next, merge) => ctx.apply('setQuizKey', ['codes', next], merge));
+      (next, merge) => ctx.apply('setQuizKey', ['codes', next], merge), () => ctx.doc().quiz.codes);
     const columnsBox = h('fieldset', { class: 'field pair', dataset: { field: 'columns' } }, h('legend', { text: T.fields.columns }));
     const columnIds = [uid('c'), uid('c')];
     c.column1.id = columnIds[0];

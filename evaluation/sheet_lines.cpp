@@ -1,4 +1,4 @@
-#include "ui/sheet_lines.h"
+#include "evaluation/sheet_lines.h"
 
 #include <algorithm>
 

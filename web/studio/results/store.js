@@ -1,19 +1,12 @@
-// The work kept in the browser (IndexedDB), media included, so that closing
-// the studio loses nothing: every change is stored before it is shown, and
-// the studio opens on what was stored. A browser that refuses (private mode,
-// storage full) is reported at once; the work then stays in the page.
+// A class's handed-in files, kept in the browser with the quiz they are of:
+// their own IndexedDB object store, keyed by the quiz's identity (what the
+// authoring core computes), so a quiz's results come back with the quiz and
+// the files of one quiz never mix with another's. Nothing leaves the
+// computer.
 'use strict';
-const StudioPersistence = (() => {
-  const databaseName = 'mirvo-studio';
-  const storeName = 'work';
-  const currentKey = 'current';
-
-  function request(r) {
-    return new Promise((resolve, reject) => {
-      r.onsuccess = () => resolve(r.result);
-      r.onerror = () => reject(r.error);
-    });
-  }
+const StudioResultsStore = (() => {
+  const databaseName = 'mirvo-results';
+  const storeName = 'results';
 
   let opened = null;
   function database() {
@@ -43,17 +36,20 @@ const StudioPersistence = (() => {
     return result;
   }
 
-  // The document as it is to come back: its keys, the media its keys name,
-  // and whether it is in a file already.
-  async function save(record) {
-    await transaction('readwrite', (store) => store.put(record, currentKey));
+  // files: [{ file, folder, bytes, pupil }], in the order they were given.
+  async function save(identity, files) {
+    await transaction('readwrite', (store) => store.put({ identity, files }, identity));
   }
 
-  async function load() {
+  async function load(identity) {
     let r;
-    await transaction('readonly', (store) => { r = store.get(currentKey); });
-    return r.result || null;
+    await transaction('readonly', (store) => { r = store.get(identity); });
+    return r.result ? r.result.files : [];
   }
 
-  return { save, load };
+  async function clear(identity) {
+    await transaction('readwrite', (store) => store.delete(identity));
+  }
+
+  return { save, load, clear };
 })();

@@ -1,0 +1,453 @@
+#include "authoring/class_results.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "authoring/text_encoding.h"
+#include "evaluation/palette.h"
+#include "evaluation/play_model.h"
+#include "evaluation/verdict_words.h"
+#include "quiz/lzw_codec.h"
+#include "resources/resource_ids.h"
+#include "evaluation/sheet_lines.h"
+
+namespace mirvo::authoring {
+namespace {
+
+using Json = nlohmann::json;
+
+// What a box holds of a character Windows-1252 lacks: the page's engine
+// keeps the same stand-in, so an answer is judged here as it was there.
+constexpr char kUnrepresentable = '?';
+
+constexpr const char* kToneNames[] = {"none", "right", "wrong", "anagram", "hint"};
+
+std::string toneName(std::string_view cp1252Verdict) {
+  const int tone = static_cast<int>(toneOf(cp1252Verdict));
+  return tone >= 0 && tone < 5 ? kToneNames[tone] : kToneNames[0];
+}
+
+std::string cssColour(Rgb c) {
+  return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
+}
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void hashBytes(std::uint64_t& h, std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t b : bytes) {
+    h ^= b;
+    h *= kFnvPrime;
+  }
+}
+
+void hashNumber(std::uint64_t& h, std::uint64_t n) {
+  std::uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(n >> (8 * i));
+  hashBytes(h, bytes);
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string stemOf(std::string_view file) {
+  const std::size_t dot = file.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+std::string withFolder(const HandedFile& f) { return f.folder.empty() ? f.file : f.folder + "/" + f.file; }
+
+// A name from the file system may be in no encoding at all: shown as the
+// Windows-1252 bytes it would be, never as broken UTF-8.
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  EncodingError e;
+  if (utf8ToCp1252(text, out, e) || e.codePoint != 0) return std::string(text);
+  return cp1252ToUtf8(text);
+}
+
+// "2026-03-09T10:15:30Z" or with milliseconds: seconds since 1970, or none.
+std::optional<std::int64_t> isoSeconds(std::string_view text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const std::string copy(text.substr(0, 19));
+  if (copy.size() != 19 || std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) < 6) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day day{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
+                                        std::chrono::day(static_cast<unsigned>(d))};
+  if (!day.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
+  const std::int64_t days = std::chrono::sys_days(day).time_since_epoch().count();
+  return days * 86400 + h * 3600 + mi * 60 + s;
+}
+
+// The bytes a box would hold of an answer typed in the page.
+std::string boxBytesOf(std::string_view utf8) {
+  std::string bytes = utf8ToCp1252Replacing(utf8, kUnrepresentable);
+  if (bytes.size() > kMaxTextLength) bytes.resize(kMaxTextLength);
+  return bytes;
+}
+
+struct ReadFile {
+  std::string error;  // why it is left out; empty when read
+  HandedKind kind = HandedKind::Sheet;
+  std::vector<std::string> typed;  // Windows-1252, one per line or box
+  std::vector<std::optional<int>> wrongTries;
+  std::string pupil, started, handedIn;
+};
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+const Json* member(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::string textMember(const Json& object, const char* key) {
+  const Json* v = member(object, key);
+  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+ReadFile readResults(const Json& json, std::string_view identity, std::size_t boxCount) {
+  ReadFile out;
+  out.kind = HandedKind::Results;
+  const Json* version = member(json, "version");
+  if (!json.is_object() || textMember(json, "format") != kResultsFormat || version == nullptr ||
+      !version->is_number_integer()) {
+    out.error = "not a results file: it is JSON but says no \"format\": \"" + std::string(kResultsFormat) +
+                "\" and \"version\"";
+    return out;
+  }
+  if (version->get<std::int64_t>() != kResultsVersion) {
+    out.error = "a results file of version " + std::to_string(version->get<std::int64_t>()) +
+                ", which this mirvo does not read (it reads version " + std::to_string(kResultsVersion) + ")";
+    return out;
+  }
+  const std::string title = textMember(json, "title");
+  if (textMember(json, "quiz") != identity) {
+    out.error = std::string("of another quiz") + (title.empty() ? std::string() : " (" + inQuotes(title) + ")");
+    return out;
+  }
+  const Json* boxes = member(json, "boxes");
+  if (boxes == nullptr || !boxes->is_array()) {
+    out.error = "a damaged results file: it has no list of \"boxes\"";
+    return out;
+  }
+  if (boxes->size() > boxCount) {
+    out.error = "of another quiz: " + std::to_string(boxes->size()) + " answer boxes, and this quiz has " +
+                std::to_string(boxCount);
+    return out;
+  }
+  for (const Json& box : *boxes) {
+    const Json* answer = box.is_object() ? member(box, "answer") : nullptr;
+    if (answer == nullptr || !answer->is_string()) {
+      out.error = "a damaged results file: box " + std::to_string(out.typed.size() + 1) + " has no \"answer\" text";
+      return out;
+    }
+    out.typed.push_back(boxBytesOf(answer->get<std::string>()));
+    const Json* tries = member(box, "wrongTries");
+    if (tries != nullptr && tries->is_number_integer() && tries->get<std::int64_t>() >= 0) {
+      out.wrongTries.push_back(static_cast<int>(std::min<std::int64_t>(tries->get<std::int64_t>(), 1 << 20)));
+    } else {
+      out.wrongTries.emplace_back();
+    }
+  }
+  out.pupil = textMember(json, "pupil");
+  out.started = textMember(json, "started");
+  out.handedIn = textMember(json, "handedIn");
+  return out;
+}
+
+ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
+  ReadFile out;
+  const std::span<const char> sheet(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const SheetCheck check = checkAnswerSheet(sheet, boxCount);
+  switch (check.verdict) {
+    case SheetVerdict::Empty: out.error = "empty"; return out;
+    case SheetVerdict::NotText:
+      out.error = "neither a results file nor an answer sheet: it holds bytes no answer box can";
+      return out;
+    case SheetVerdict::TooManyLines:
+      out.error = "of another quiz: " + std::string(check.lines >= kMaxCountedLines ? "more than " : "") +
+                  std::to_string(check.lines) + " lines, and this quiz has " + std::to_string(boxCount) +
+                  " answer boxes";
+      return out;
+    case SheetVerdict::Sheet: break;
+  }
+  std::size_t at = 0;
+  while (at < sheet.size() && out.typed.size() < boxCount) {
+    const SheetLine line = readSheetLine(sheet, at);
+    out.typed.emplace_back(line.text);
+    at = line.next;
+  }
+  out.wrongTries.resize(out.typed.size());
+  return out;
+}
+
+bool looksLikeJson(std::span<const std::uint8_t> bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '{';
+}
+
+ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, std::size_t boxCount) {
+  if (looksLikeJson(bytes)) {
+    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!json.is_discarded()) return readResults(json, identity, boxCount);
+    // A sheet whose first answer begins with "{" is still a sheet; what says
+    // it is a results file and does not parse is a damaged one.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.find(kResultsFormat) != std::string_view::npos) {
+      ReadFile out;
+      out.error = "a damaged results file: its JSON is cut short or broken";
+      return out;
+    }
+  }
+  return readSheet(bytes, boxCount);
+}
+
+std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const std::string> ownSheetNames) {
+  if (!f.pupil.empty()) return f.pupil;
+  if (read.kind == HandedKind::Results && !read.pupil.empty()) return read.pupil;
+  const bool ownSheet = std::any_of(ownSheetNames.begin(), ownSheetNames.end(),
+                                    [&](const std::string& n) { return sameIgnoringAsciiCase(n, f.file); });
+  if (ownSheet && !f.folder.empty()) {
+    const std::size_t slash = f.folder.find_last_of("/\\");
+    return validUtf8(slash == std::string::npos ? f.folder : f.folder.substr(slash + 1));
+  }
+  return validUtf8(stemOf(f.file));
+}
+
+PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
+  PlayModel model(quiz);
+  PupilResult out;
+  out.kind = read.kind;
+  for (int box = 1; box <= model.boxCount(); ++box) {
+    const std::size_t i = static_cast<std::size_t>(box - 1);
+    if (i < read.typed.size()) model.setTyped(box, read.typed[i]);
+    model.judge(box);
+    PupilBox b;
+    b.typed = cp1252ToUtf8(model.typed(box));
+    b.verdict = cp1252ToUtf8(model.verdict(box));
+    b.tone = toneName(model.verdict(box));
+    b.right = model.verdict(box) == verdict::kRight;
+    if (i < read.wrongTries.size()) b.wrongTries = read.wrongTries[i];
+    out.boxes.push_back(std::move(b));
+  }
+  out.score = model.score();
+  const std::string_view code = model.rewardCode();
+  out.rewardCode = code == kNoRewardCode ? std::string() : cp1252ToUtf8(code);
+  if (read.kind == HandedKind::Results) {
+    int firstTime = 0;
+    const int perQuestion = model.answersPerQuestion();
+    for (int p = 0; p < quiz.questionCount; ++p) {
+      if (!model.questionRight(p)) continue;
+      bool clean = true;
+      for (int a = 1; a <= perQuestion; ++a) {
+        const PupilBox& b = out.boxes[static_cast<std::size_t>(model.boxOf(p, a) - 1)];
+        clean = clean && b.wrongTries.has_value() && *b.wrongTries == 0;
+      }
+      firstTime += clean ? 1 : 0;
+    }
+    out.rightFirstTime = firstTime;
+    out.started = read.started;
+    out.handedIn = read.handedIn;
+    const auto from = isoSeconds(read.started), to = isoSeconds(read.handedIn);
+    if (from && to && *to >= *from) out.seconds = *to - *from;
+  }
+  return out;
+}
+
+void summarise(ClassResults& r, int boxCount) {
+  r.rightPerQuestion.assign(static_cast<std::size_t>(r.questions), 0);
+  r.scoreCounts.assign(static_cast<std::size_t>(r.questions) + 1, 0);
+  for (const PupilResult& p : r.pupils) {
+    r.scoreCounts[static_cast<std::size_t>(std::clamp(p.score, 0, r.questions))]++;
+    for (int q = 0; q < r.questions; ++q) {
+      bool right = true;
+      for (int a = 1; a <= r.answersPerQuestion; ++a) {
+        right = right && p.boxes[static_cast<std::size_t>(q * r.answersPerQuestion + a - 1)].right;
+      }
+      r.rightPerQuestion[static_cast<std::size_t>(q)] += right ? 1 : 0;
+    }
+  }
+  for (int box = 1; box <= boxCount; ++box) {
+    BoxSummary s;
+    s.box = box;
+    s.question = (box - 1) / r.answersPerQuestion + 1;
+    s.answer = (box - 1) % r.answersPerQuestion + 1;
+    std::map<std::string, std::size_t> at;
+    for (const PupilResult& p : r.pupils) {
+      const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
+      const auto [it, added] = at.emplace(b.typed, s.answers.size());
+      if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0});
+      s.answers[it->second].count++;
+    }
+    std::stable_sort(s.answers.begin(), s.answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
+      if (a.right != b.right) return !a.right;
+      return a.count > b.count;
+    });
+    r.boxes.push_back(std::move(s));
+  }
+}
+
+// A cell as a spreadsheet reads it back: a leading apostrophe for what
+// would start a formula, quotes around what holds a separator, a quote or a
+// line end.
+std::string csvCell(std::string_view text) {
+  std::string cell;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) cell += '\'';
+  cell += text;
+  if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
+  std::string out = "\"";
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string boxHeading(const ClassResults& r, int box) {
+  const int q = (box - 1) / r.answersPerQuestion + 1;
+  std::string heading = "Q" + std::to_string(q);
+  if (r.answersPerQuestion == 2) heading += (box - 1) % 2 == 0 ? "a" : "b";
+  return heading;
+}
+
+}  // namespace
+
+std::string quizIdentity(std::span<const Resource> resources) {
+  std::uint64_t h = kFnvOffset;
+  for (const std::uint16_t id : {std::uint16_t{MIRVO_DESCRIPTION_ID}, std::uint16_t{MIRVO_CODES_ID}}) {
+    const auto it = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) {
+      return r.type == ResourceId::of(MIRVO_PATCH_TYPE) && r.name == ResourceId::of(id);
+    });
+    if (it == resources.end()) {
+      hashNumber(h, 0);
+      continue;
+    }
+    std::vector<std::uint8_t> plain;
+    const bool unpacked = lzw::unpack(it->data, plain) == lzw::kOk;
+    const std::span<const std::uint8_t> bytes = unpacked ? std::span<const std::uint8_t>(plain) : it->data;
+    hashNumber(h, id);
+    hashNumber(h, bytes.size());
+    hashBytes(h, bytes);
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std::span<const HandedFile> files,
+                        std::span<const std::string> ownSheetNames) {
+  const PlayQuiz play = PlayQuiz::from(quiz);
+  const int boxCount = PlayModel(play).boxCount();
+  ClassResults r;
+  r.questions = play.questionCount;
+  r.answersPerQuestion = PlayModel(play).answersPerQuestion();
+  std::map<std::vector<std::uint8_t>, std::string> seen;  // bytes -> the file that first had them
+  for (const HandedFile& f : files) {
+    const std::string name = validUtf8(withFolder(f));
+    if (const auto it = seen.find(f.bytes); it != seen.end()) {
+      r.leftOut.push_back({name, "the same as " + it->second});
+      continue;
+    }
+    const ReadFile read = readHanded(f.bytes, identity, static_cast<std::size_t>(boxCount));
+    if (!read.error.empty()) {
+      r.leftOut.push_back({name, read.error});
+      continue;
+    }
+    seen.emplace(f.bytes, name);
+    PupilResult pupil = judgePupil(play, read);
+    pupil.pupil = pupilName(f, read, ownSheetNames);
+    pupil.file = name;
+    pupil.index = static_cast<std::size_t>(&f - files.data());
+    r.pupils.push_back(std::move(pupil));
+  }
+  summarise(r, boxCount);
+  return r;
+}
+
+std::string durationText(std::int64_t seconds) {
+  const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  if (seconds < 60) return std::to_string(seconds) + " s";
+  if (seconds < 3600) return std::to_string(seconds / 60) + " min " + two(seconds % 60) + " s";
+  return std::to_string(seconds / 3600) + " h " + two(seconds / 60 % 60) + " min";
+}
+
+std::string classCsv(const ClassResults& r) {
+  std::string csv = "\xEF\xBB\xBF";
+  csv += "\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps";  // Élève
+  const int boxCount = r.questions * r.answersPerQuestion;
+  for (int box = 1; box <= boxCount; ++box) csv += ";" + boxHeading(r, box);
+  csv += "\r\n";
+  for (const PupilResult& p : r.pupils) {
+    csv += csvCell(p.pupil) + ";" + std::to_string(p.score) + ";" + std::to_string(r.questions) + ";" +
+           csvCell(p.rewardCode) + ";" + (p.rightFirstTime ? std::to_string(*p.rightFirstTime) : "") + ";" +
+           (p.seconds ? durationText(*p.seconds) : "");
+    for (const PupilBox& b : p.boxes) csv += ";" + csvCell(b.verdict);
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+std::string classJson(const ClassResults& r, std::string_view identity, std::string_view csv) {
+  Json out = Json::object();
+  out["identity"] = std::string(identity);
+  out["questions"] = r.questions;
+  out["answersPerQuestion"] = r.answersPerQuestion;
+  Json pupils = Json::array();
+  for (const PupilResult& p : r.pupils) {
+    Json boxes = Json::array();
+    for (const PupilBox& b : p.boxes) {
+      Json box = {{"typed", b.typed}, {"verdict", b.verdict}, {"tone", b.tone}, {"right", b.right}};
+      if (b.wrongTries) box["wrongTries"] = *b.wrongTries;
+      boxes.push_back(std::move(box));
+    }
+    Json pupil = {{"pupil", p.pupil},
+                  {"file", p.file},
+                  {"index", p.index},
+                  {"kind", p.kind == HandedKind::Results ? "results" : "sheet"},
+                  {"score", p.score},
+                  {"code", p.rewardCode},
+                  {"boxes", std::move(boxes)}};
+    if (p.rightFirstTime) pupil["rightFirstTime"] = *p.rightFirstTime;
+    if (p.seconds) {
+      pupil["seconds"] = *p.seconds;
+      pupil["time"] = durationText(*p.seconds);
+    }
+    pupils.push_back(std::move(pupil));
+  }
+  out["pupils"] = std::move(pupils);
+  Json leftOut = Json::array();
+  for (const LeftOutFile& l : r.leftOut) leftOut.push_back({{"file", l.file}, {"reason", l.reason}});
+  out["leftOut"] = std::move(leftOut);
+  Json boxes = Json::array();
+  for (const BoxSummary& s : r.boxes) {
+    Json answers = Json::array();
+    for (const GivenAnswer& a : s.answers) {
+      answers.push_back(
+          {{"text", a.text}, {"verdict", a.verdict}, {"tone", a.tone}, {"right", a.right}, {"count", a.count}});
+    }
+    boxes.push_back({{"box", s.box}, {"question", s.question}, {"answer", s.answer},
+                     {"heading", boxHeading(r, s.box)}, {"answers", std::move(answers)}});
+  }
+  out["boxes"] = std::move(boxes);
+  out["rightPerQuestion"] = r.rightPerQuestion;
+  out["scoreCounts"] = r.scoreCounts;
+  // The page's verdict colours, so the table paints a verdict as the pupil saw it.
+  out["tones"] = {{"right", cssColour(toneColour(Tone::Right))}, {"wrong", cssColour(toneColour(Tone::Wrong))},
+                  {"anagram", cssColour(toneColour(Tone::Anagram))}, {"hint", cssColour(toneColour(Tone::Hint))}};
+  out["csv"] = std::string(csv);
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace mirvo::authoring

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# `mirvo results` on what a class hands in: results files, the player's
+# sheets in the pupils' folders, a zip of them, and files that are not this
+# quiz's, which are named and left out. The quiz is given as its source and
+# as its executable, and the exported page carries the same identity.
+set -u
+cli=${MIRVO_CLI:?MIRVO_CLI names the mirvo binary}
+root=${MIRVO_ROOT:?MIRVO_ROOT names the source tree}
+out=${MIRVO_TEST_OUT:-/tmp}/results_cli
+rm -rf "$out"
+mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$out" || die "no $out"
+
+cat > capitales.toml <<'EOF'
+title = "Capitales"
+codes = ["UN", "DEUX", "TROIS"]
+[[question]]
+text = "France"
+answer = "Paris"
+[[question]]
+text = "Angleterre"
+answer = "Londres"
+[[question]]
+text = "Italie"
+answer = "Rome"
+EOF
+"$cli" build capitales.toml --player "$root/tests/data/authoring/tiny.exe" -o capitales.exe >/dev/null ||
+  die "build failed"
+"$cli" export capitales.toml -o capitales.html >/dev/null || die "export failed"
+identity=$(grep -o '"identity":"[0-9a-f]*"' capitales.html | cut -d'"' -f4)
+[[ ${#identity} == 16 ]] || die "the page carries no identity"
+
+results() {  # pupil answer1 tries1 answer2 tries2 answer3 tries3 [identity]
+  printf '{"format":"mirvo-results","version":1,"quiz":"%s","title":"Capitales","pupil":"%s",' "${8:-$identity}" "$1"
+  printf '"started":"2026-03-09T10:00:00.000Z","handedIn":"2026-03-09T10:07:30.000Z","boxes":['
+  printf '{"answer":"%s","wrongTries":%s},{"answer":"%s","wrongTries":%s},{"answer":"%s","wrongTries":%s}]}' \
+    "$2" "$3" "$4" "$5" "$6" "$7"
+}
+
+mkdir -p class/Zoé class/Noé zipped/Lou
+results "Léa" Paris 0 Londres 2 Rome 0 > class/lea.json
+results "=1+2" Paris 0 London 1 "" 0 > class/formula.json
+printf 'Paris\r\nLondres\r\nRom\r\n' > class/Zoé/capitales.txt    # the player's sheet, named after its folder
+printf 'paris\r\n\r\n' > class/Noé/capitales.txt
+results "Autre" Paris 0 Londres 0 Rome 0 0123456789abcdef > class/other-quiz.json
+printf 'a\r\nb\r\nc\r\nd\r\n' > class/four-lines.txt
+results "Cut" Paris 0 Londres 0 Rome 0 | head -c 90 > class/truncated.json
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' > class/photo.txt
+cp class/lea.json class/lea-again.json
+printf 'Paris\r\nLondres\r\nRome\r\n' > zipped/Lou/capitales.txt
+(cd zipped && zip -qr ../lou.zip Lou) || die "zip failed"
+
+expected_csv=$'\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps;Q1;Q2;Q3\r
+Noé;1;3;UN;;;BRAVO;?;?\r
+Zoé;2;3;DEUX;;;BRAVO;BRAVO;Quasiment\r
+\'=1+2;1;3;UN;1;7 min 30 s;BRAVO;FAUX;?\r
+Léa;3;3;TROIS;2;7 min 30 s;BRAVO;BRAVO;BRAVO\r
+Lou;3;3;TROIS;;;BRAVO;BRAVO;BRAVO\r'
+
+for quiz in capitales.toml capitales.exe; do
+  "$cli" results "$quiz" class lou.zip -o "class-$quiz.csv" > printed.txt 2> said.txt
+  rc=$?
+  [[ $rc == 0 ]] || fail "$quiz: exit $rc: $(cat said.txt)"
+  printf '%s\n' "$expected_csv" > expected.csv
+  cmp -s "class-$quiz.csv" expected.csv || fail "$quiz: the CSV differs: $(diff "class-$quiz.csv" expected.csv)"
+  for why in "class/other-quiz.json: of another quiz (\"Capitales\")" \
+             "class/four-lines.txt: of another quiz: 4 lines, and this quiz has 3 answer boxes" \
+             "class/truncated.json: a damaged results file" \
+             "class/photo.txt: neither a results file nor an answer sheet" \
+             "class/lea.json: the same as class/lea-again.json"; do
+    grep -qF "left out: $why" said.txt || fail "$quiz: not said: $why ($(cat said.txt))"
+  done
+  grep -q '^Léa  *3 / 3  *TROIS  *2  *7 min 30 s  *BRAVO | BRAVO | BRAVO$' printed.txt ||
+    fail "$quiz: the table's row for Léa: $(cat printed.txt)"
+  grep -q '^5 pupils, 5 files left out$' printed.txt || fail "$quiz: the count: $(tail -1 printed.txt)"
+done
+
+# A quiz that cannot be read is the command's failure; files are not.
+"$cli" results missing.toml class > /dev/null 2> said.txt && fail "a missing quiz succeeded"
+"$cli" results capitales.toml nowhere > /dev/null 2> said.txt && fail "a missing file succeeded"
+grep -q 'nowhere: no such file or directory' said.txt || fail "a missing file: $(cat said.txt)"
+
+finish "results: the class table and CSV agree for the source and the executable"

@@ -1,0 +1,191 @@
+// A class's handed-in files judged again against the quiz: which files are
+// read and which are left out (and why), the pupils' names, what the table,
+// the per-box answers and the CSV say.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "authoring/authoring.h"
+#include "authoring/class_results.h"
+
+namespace mirvo::authoring {
+namespace {
+
+// Three questions, one answer each; "Londres" also accepted as "London".
+constexpr std::string_view kQuiz = R"(title = "Capitales"
+codes = ["UN", "DEUX", "TROIS"]
+[[question]]
+text = "France"
+answer = "Paris"
+[[question]]
+text = "Angleterre"
+answer = "Londres"
+[[question]]
+text = "Italie"
+answer = "Rome"
+)";
+
+CheckedSource checked(std::string_view text) {
+  CheckedSource c = checkSource(text, [](std::string_view) { return MediaBytes{std::nullopt, "no media", {}}; });
+  EXPECT_TRUE(c.ok()) << (c.report.problems.empty() ? "" : c.report.problems.front().message);
+  return c;
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+struct Class {
+  CheckedSource quiz = checked(kQuiz);
+  std::string identity = quizIdentity(quiz.resources);
+  std::vector<std::string> ownSheets{"capitales.txt"};
+
+  ClassResults judge(const std::vector<HandedFile>& files) const {
+    return judgeClass(quiz.source.content, identity, files, ownSheets);
+  }
+
+  // A results file as the page writes it.
+  std::string results(std::string_view pupil, std::vector<std::pair<std::string, int>> boxes,
+                      std::string_view quizId = {}) const {
+    std::string json = R"({"format":"mirvo-results","version":1,"quiz":")" +
+                       std::string(quizId.empty() ? identity : quizId) + R"(","title":"Capitales","pupil":")" +
+                       std::string(pupil) +
+                       R"(","started":"2026-03-09T10:00:00.000Z","handedIn":"2026-03-09T10:12:05.500Z","boxes":[)";
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      json += (i ? "," : "") + std::string(R"({"answer":")") + boxes[i].first + R"(","verdict":"BRAVO","wrongTries":)" +
+              std::to_string(boxes[i].second) + "}";
+    }
+    return json + "]}";
+  }
+};
+
+TEST(QuizIdentity, TheSameForTheExecutableAndThePageAndForWiderAcceptedAnswers) {
+  const Class c;
+  EXPECT_EQ(c.identity.size(), 16u);
+  // Built into a player and read back, as inspect and export read it.
+  std::ifstream in(std::string(MIRVO_SOURCE_DIR) + "/tests/data/authoring/tiny.exe", std::ios::binary);
+  const std::vector<std::uint8_t> player{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> exe;
+  ASSERT_TRUE(buildQuizExecutable(player, c.quiz.resources, exe).ok());
+  ReadQuiz read;
+  std::string error;
+  ASSERT_TRUE(readQuizExecutable(exe, read, error)) << error;
+  EXPECT_EQ(quizIdentity(read.patches), c.identity);
+  EXPECT_EQ(quizIdentity(pagePatches(c.quiz.resources)), c.identity);
+
+  std::string wider(kQuiz);
+  wider.replace(wider.find("answer = \"Londres\""), 18, "answer = \"Londres\"\naccept = [\"London\"]");
+  EXPECT_EQ(quizIdentity(checked(wider).resources), c.identity);
+  std::string other(kQuiz);
+  other.replace(other.find("Rome"), 4, "Roma");
+  EXPECT_NE(quizIdentity(checked(other).resources), c.identity);
+}
+
+TEST(ClassResults, FilesThatAreNotThisQuizsAreLeftOutWithTheirReason) {
+  const Class c;
+  const std::string lea = c.results("L\xC3\xA9" "a", {{"Paris", 0}, {"Londres", 1}, {"Rome", 0}});
+  const std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"autre.json", c.results("Tom", {{"Paris", 0}}, "0123456789abcdef"), "of another quiz (\"Capitales\")"},
+      {"long.txt", "a\r\nb\r\nc\r\nd\r\n", "of another quiz: 4 lines, and this quiz has 3 answer boxes"},
+      {"cut.json", lea.substr(0, lea.size() / 2), "a damaged results file: its JSON is cut short or broken"},
+      {"photo.txt", png, "neither a results file nor an answer sheet: it holds bytes no answer box can"},
+      {"vide.txt", "", "empty"},
+      {"later.json", R"({"format":"mirvo-results","version":2})",
+       "a results file of version 2, which this mirvo does not read (it reads version 1)"},
+      {"again.json", lea, "the same as lea.json"},
+  };
+  std::vector<HandedFile> files{{"lea.json", "", bytes(lea), ""}};
+  for (const Case& k : cases) files.push_back({k.file, "", bytes(k.bytes), ""});
+  const ClassResults r = c.judge(files);
+  ASSERT_EQ(r.pupils.size(), 1u);
+  EXPECT_EQ(r.pupils[0].pupil, "L\xC3\xA9" "a");
+  ASSERT_EQ(r.leftOut.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(r.leftOut[i].file, cases[i].file);
+    EXPECT_EQ(r.leftOut[i].reason, cases[i].reason) << cases[i].file;
+  }
+}
+
+TEST(ClassResults, EveryFileIsJudgedAgainAsThePlayerWould) {
+  const Class c;
+  // Verdicts written by hand count for nothing: "Pari" is "Quasiment"; a
+  // character Windows-1252 lacks is typed as the page keeps it ("?").
+  const std::string edited = c.results("Tom", {{"Pari", 0}, {"Londr\xE2\x82\xAC\xE2\x80\x8B", 0}, {"  rome", 0}});
+  // The player's sheet: Windows-1252, CR LF, a last line without one.
+  const std::string sheet = "Paris\r\n\r\nRom";
+  const ClassResults r = c.judge({{"tom.json", "", bytes(edited), ""}, {"capitales.txt", "5e B/Zo\xC3\xA9", bytes(sheet), ""},
+                                  {"Ines.txt", "5e B", bytes("paris\r\nLondres\r\nRome\r\n"), ""}});
+  ASSERT_EQ(r.pupils.size(), 3u);
+  const auto verdicts = [](const PupilResult& p) {
+    std::vector<std::string> v;
+    for (const PupilBox& b : p.boxes) v.push_back(b.verdict);
+    return v;
+  };
+  EXPECT_EQ(verdicts(r.pupils[0]), (std::vector<std::string>{"Quasiment", "Presque", "BRAVO"}));
+  EXPECT_EQ(r.pupils[0].boxes[1].typed, "Londr\xE2\x82\xAC?");  // the euro sign is in Windows-1252, the blank is not
+  EXPECT_EQ(r.pupils[0].score, 1);
+  EXPECT_EQ(r.pupils[0].rewardCode, "UN");
+  // A sheet of the quiz's own name is the pupil of its folder; another keeps its own name.
+  EXPECT_EQ(r.pupils[1].pupil, "Zo\xC3\xA9");
+  EXPECT_EQ(verdicts(r.pupils[1]), (std::vector<std::string>{"BRAVO", "?", "Quasiment"}));
+  EXPECT_EQ(r.pupils[1].rewardCode, "UN");
+  EXPECT_FALSE(r.pupils[1].seconds.has_value());
+  EXPECT_FALSE(r.pupils[1].rightFirstTime.has_value());
+  EXPECT_EQ(r.pupils[2].pupil, "Ines");
+  EXPECT_EQ(r.pupils[2].score, 3);
+  EXPECT_EQ(r.pupils[2].rewardCode, "TROIS");
+}
+
+TEST(ClassResults, TriesTimeAndWhatTheClassAnswered) {
+  const Class c;
+  const ClassResults r = c.judge({
+      {"a.json", "", bytes(c.results("Ana", {{"Paris", 0}, {"Londres", 2}, {"Rome", 0}})), ""},
+      {"b.json", "", bytes(c.results("Ben", {{"Paris", 0}, {"London", 1}, {"", 0}})), ""},
+      {"c.json", "", bytes(c.results("Cy", {{"Paris", 1}, {"London", 3}})), ""},  // unfinished: the last box is empty
+  });
+  ASSERT_EQ(r.pupils.size(), 3u);
+  EXPECT_EQ(r.pupils[0].rightFirstTime, 2);
+  EXPECT_EQ(r.pupils[0].seconds, 725);
+  EXPECT_EQ(durationText(*r.pupils[0].seconds), "12 min 05 s");
+  EXPECT_EQ(r.pupils[1].rightFirstTime, 1);
+  EXPECT_EQ(r.pupils[2].rightFirstTime, 0);
+  EXPECT_EQ(r.rightPerQuestion, (std::vector<int>{3, 1, 1}));
+  EXPECT_EQ(r.scoreCounts, (std::vector<int>{0, 2, 0, 1}));
+  ASSERT_EQ(r.boxes.size(), 3u);
+  // Wrong answers first, the most given first.
+  const std::vector<GivenAnswer>& london = r.boxes[1].answers;
+  ASSERT_EQ(london.size(), 2u);
+  EXPECT_EQ(london[0].text, "London");
+  EXPECT_EQ(london[0].count, 2);
+  EXPECT_FALSE(london[0].right);
+  EXPECT_EQ(london[1].text, "Londres");
+  EXPECT_TRUE(london[1].right);
+  EXPECT_EQ(r.boxes[2].answers[0].text, "");
+  EXPECT_EQ(r.boxes[2].answers[0].verdict, "?");
+  EXPECT_EQ(r.boxes[2].answers[0].count, 2);
+}
+
+TEST(ClassResults, TheCsvOpensInASpreadsheetWithoutRunningAnything) {
+  const Class c;
+  ClassResults r = c.judge({
+      {"a.json", "", bytes(c.results("=HYPERLINK(\\\"http://x\\\")", {{"Paris", 0}, {"Londres", 0}, {"Rome", 0}})), ""},
+      {"-1+1.txt", "", bytes("Rome\r\n"), ""},
+      {"b.txt", "", bytes("x\r\n"), "Dupont; \"Jo\""},
+  });
+  ASSERT_EQ(r.pupils.size(), 3u);
+  EXPECT_EQ(classCsv(r),
+            "\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps;Q1;Q2;Q3\r\n"
+            "\"'=HYPERLINK(\"\"http://x\"\")\";3;3;TROIS;3;12 min 05 s;BRAVO;BRAVO;BRAVO\r\n"
+            "'-1+1;0;3;;;;FAUX;?;?\r\n"
+            "\"Dupont; \"\"Jo\"\"\";0;3;;;;FAUX;?;?\r\n");
+}
+
+}  // namespace
+}  // namespace mirvo::authoring

@@ -1,0 +1,220 @@
+// A class made for real: pupils play the exported page in Chromium, each in
+// a browser of their own, and hand in results files; others hand in the
+// player's answer sheets in their folders; a file of another quiz, a cut
+// JSON and a photo renamed .txt come along. The studio's table and CSV,
+// `mirvo results` and `mirvo judge` must agree on every answer; accepting
+// an answer re-judges the class and undo takes it back; nothing a pupil
+// wrote is taken for markup; nothing goes on the network.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const root = process.env.MIRVO_ROOT;
+const cli = process.env.MIRVO_CLI;
+const out = path.join(process.env.MIRVO_TEST_OUT, 'class_results');
+const requireRoot = createRequire(path.join(root, 'package.json'));
+const { chromium } = requireRoot('playwright-core');
+const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+// The studio carries players it never runs here: the small test executable stands in.
+const tinyPlayer = path.join(root, 'tests/data/authoring/tiny.exe');
+
+const quizSource = `title = "Capitales"
+codes = ["UN", "DEUX", "TROIS", "QUATRE"]
+[[question]]
+text = "France"
+answer = "Paris"
+[[question]]
+text = "Angleterre"
+answer = "Londres"
+[[question]]
+text = "Italie"
+answer = "Rome"
+[[question]]
+text = "Côte d’Ivoire"
+answer = "Yamoussoukro"
+`;
+const expected = ['Paris', 'Londres', 'Rome', 'Yamoussoukro'];
+const hostile = '<img src=x onerror="window.pwned=1">';
+
+// Each pupil's keystrokes, box by box: every text is typed and the box left
+// (so it is judged), as a pupil trying again would.
+const pupils = [
+  { name: 'Léa', tries: [['Paris'], ['Londres'], ['Rome'], ['Yamoussoukro']] },
+  { name: 'Tom', tries: [['Pari', 'Paris'], ['London'], ['Rome'], ['Abidjan']] },
+  { name: 'Inès', tries: [['Paris'], ['Londre', 'Londres'], ['Roma'], ['Yamoussoukro']] },
+  { name: '=SOMME(A1:A9)', tries: [['paris'], ['London'], ['Rome'], ['Yamusukro']] },
+  { name: hostile, tries: [['Paris'], ['London'], [], []] },  // unfinished
+];
+
+let browser;
+const strayRequests = [];
+
+function mirvo(cwd, ...args) {
+  const r = spawnSync(cli, args, { cwd, encoding: 'utf8' });
+  assert.equal(r.status, 0, `mirvo ${args.join(' ')}: ${r.stderr}`);
+  return r;
+}
+
+async function newContext() {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
+    strayRequests.push(url);
+    return route.abort();
+  });
+  return context;
+}
+
+async function download(page, click) {
+  const [d] = await Promise.all([page.waitForEvent('download'), click()]);
+  return { name: d.suggestedFilename(), bytes: fs.readFileSync(await d.path()) };
+}
+
+before(async () => {
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(path.join(out, 'handed-in'), { recursive: true });
+  fs.writeFileSync(path.join(out, 'capitales.toml'), quizSource);
+  mirvo(out, 'export', 'capitales.toml', '-o', 'capitales.html');
+  mirvo(out, 'studio', '-o', 'studio.html', '--player32', tinyPlayer, '--player64', tinyPlayer);
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
+});
+
+after(async () => {
+  await browser?.close();
+  assert.deepEqual(strayRequests, [], 'a page asked for something on the network');
+});
+
+test('the class hands in, the studio shows it as mirvo results and mirvo judge do', async () => {
+  const handedIn = path.join(out, 'handed-in');
+  // The pupils, each in a browser of their own.
+  for (const pupil of pupils) {
+    const context = await newContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto('file://' + path.join(out, 'capitales.html'));
+    await page.waitForSelector('body[data-ready]');
+    for (const [i, texts] of pupil.tries.entries()) {
+      for (const text of texts) {
+        await page.fill(`#box-${i + 1}`, text);
+        await page.press(`#box-${i + 1}`, 'Enter');
+      }
+    }
+    const finished = pupil.tries.every((t) => t.length > 0);
+    // The hand-in from the finish view when it shows, else from the header.
+    await page.click(finished ? '#finish [data-action="results"]' : 'header [data-action="results"]');
+    await page.fill('[data-field="pupil"]', pupil.name);
+    const file = await download(page, () => page.click('[data-action="download-results"]'));
+    assert.match(file.name, /^Capitales - .+\.json$/);
+    assert.doesNotMatch(file.name, /[<>:"/\\|?*]/, 'the file name is one every system takes');
+    fs.writeFileSync(path.join(handedIn, `${pupils.indexOf(pupil)}-${file.name}`), file.bytes);
+    const json = JSON.parse(file.bytes.toString('utf8'));
+    assert.equal(json.format, 'mirvo-results');
+    assert.equal(json.pupil, pupil.name);
+    assert.deepEqual(json.boxes.map((b) => b.answer), pupil.tries.map((t) => t.at(-1) ?? ''));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+  // Two sheets as the player writes them, each in its pupil's folder.
+  for (const [name, lines] of [['Zoé', ['Paris', 'Londres', 'Rom', '']], ['Noé', ['paris', '', 'Rome', 'Yamoussoukro']]]) {
+    fs.mkdirSync(path.join(handedIn, name));
+    fs.writeFileSync(path.join(handedIn, name, 'Capitales.txt'), Buffer.from(lines.map((l) => l + '\r\n').join(''), 'latin1'));
+  }
+  // What must be left out.
+  const lea = fs.readdirSync(handedIn).find((f) => f.includes('Léa'));
+  const leaJson = fs.readFileSync(path.join(handedIn, lea), 'utf8');
+  fs.writeFileSync(path.join(handedIn, 'other-quiz.json'), leaJson.replace(/"quiz": ?"[0-9a-f]+"/, '"quiz":"0123456789abcdef"'));
+  fs.writeFileSync(path.join(handedIn, 'cut.json'), leaJson.slice(0, leaJson.length / 2));
+  fs.writeFileSync(path.join(handedIn, 'photo.txt'), fs.readFileSync(path.join(root, 'tests/data/pictures/q180x135.gif')));
+
+  const cliRun = mirvo(out, 'results', 'capitales.toml', 'handed-in', '-o', 'class.csv');
+  const cliCsv = fs.readFileSync(path.join(out, 'class.csv'));
+  for (const f of ['other-quiz.json', 'cut.json', 'photo.txt']) assert.match(cliRun.stderr, new RegExp(`left out: .*${f.replace('.', '\\.')}`));
+
+  // The teacher's studio: the quiz opened, the files given to its results.
+  const context = await newContext();
+  const studio = await context.newPage();
+  const errors = [];
+  studio.on('pageerror', (e) => errors.push(e.message));
+  studio.on('dialog', (d) => d.accept());
+  await studio.goto('file://' + path.join(out, 'studio.html'));
+  await studio.waitForSelector('body[data-ready]');
+  await studio.setInputFiles('[data-action="open"]', path.join(out, 'capitales.toml'));
+  await studio.waitForFunction(() => document.querySelector('[data-field="title"]')?.value === 'Capitales');
+  await studio.click('[data-action="results-view"]');
+  const files = fs.readdirSync(handedIn, { recursive: true }).map((f) => path.join(handedIn, f))
+    .filter((f) => fs.statSync(f).isFile()).sort();
+  await studio.setInputFiles('[data-action="open-results"]', files);
+  await studio.waitForSelector('[data-results] tbody tr');
+  // Folders do not come through a file input: the sheets are named after
+  // their files there. Their names are edited in the view, as a teacher would.
+  for (const name of ['Noé', 'Zoé']) {
+    const row = studio.locator(`[data-pupil="Capitales"] .pupil-name`).first();
+    await row.fill(name);
+    await row.press('Enter');
+    await studio.waitForSelector(`[data-pupil="${name}"]`);
+  }
+
+  const table = await studio.$$eval('[data-results] tbody tr', (rows) => rows.map((r) => ({
+    pupil: r.dataset.pupil, score: r.querySelector('[data-score]').dataset.score,
+    boxes: [...r.querySelectorAll('[data-box]')].map((c) => c.textContent) })));
+  assert.equal(table.length, pupils.length + 2);
+  const leftOut = await studio.textContent('[data-left-out]');
+  for (const f of ['other-quiz.json', 'cut.json', 'photo.txt']) assert.ok(leftOut.includes(f), `${f} left out: ${leftOut}`);
+
+  // Every cell is what `mirvo judge` says of the answer in the file.
+  for (const pupil of pupils) {
+    const row = table.find((r) => r.pupil === pupil.name);
+    assert.ok(row, `a row for ${pupil.name}`);
+    for (const [i, texts] of pupil.tries.entries()) {
+      const typed = texts.at(-1) ?? '';
+      const judged = typed === '' ? '?' : mirvo(out, 'judge', expected[i], typed).stdout.trim();
+      assert.equal(row.boxes[i], judged, `${pupil.name}, box ${i + 1}: ${typed}`);
+    }
+  }
+  // Shown as typed, never as markup.
+  assert.equal(await studio.evaluate(() => window.pwned), undefined);
+  assert.equal(await studio.locator('[data-results] img').count(), 0);
+
+  // The CSV is `mirvo results`'s, byte for byte, once the names are the same.
+  const csv = await download(studio, () => studio.click('[data-action="download-results-csv"]'));
+  const fromCli = fs.readFileSync(path.join(out, 'class.csv'), 'utf8');
+  // mirvo results walks the folders and names the sheets after them; the
+  // studio was told the same names by hand.
+  assert.deepEqual(csv.bytes.toString('utf8').split('\r\n').sort(), fromCli.split('\r\n').sort());
+  assert.ok(csv.bytes.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])));
+  assert.ok(csv.bytes.toString('utf8').includes("\r\n'=SOMME(A1:A9);"), 'a formula-like name is made inert');
+  assert.ok(cliCsv.length > 0);
+
+  // Accepting "London" for Q2 re-judges the class at once; undo takes it back.
+  const q2 = (pupil) => studio.textContent(`[data-pupil="${pupil}"] [data-box="2"]`);
+  assert.notEqual(await q2('Tom'), 'BRAVO');
+  await studio.click('[data-answers="2"] [data-answer="London"] [data-action="accept-answer"]');
+  await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent === 'BRAVO');
+  assert.equal(await q2('=SOMME(A1:A9)'), 'BRAVO');
+  assert.equal(await q2('Inès'), 'BRAVO');
+  await studio.click('[data-action="undo"]');
+  await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent !== 'BRAVO');
+  assert.equal(await q2('Tom'), table.find((r) => r.pupil === 'Tom').boxes[1]);
+
+  // axe-core on the view.
+  await studio.addScriptTag({ content: axeSource });
+  const axe = await studio.evaluate(async () => (await window.axe.run('#results')).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  assert.deepEqual(axe, []);
+
+  // Kept with the quiz: a reload brings the class back; clearing removes it.
+  await studio.reload();
+  await studio.waitForSelector('body[data-ready]');
+  await studio.click('[data-action="results-view"]');
+  await studio.waitForSelector(`[data-pupil="Noé"]`);
+  await studio.click('[data-action="clear-results"]');
+  await studio.waitForFunction(() => !document.querySelector('[data-results]'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -1,0 +1,449 @@
+// The studio's library in Debian's chromium: every quiz kept in the
+// browser, media stored once, one tab editing a quiz, nothing lost when the
+// browser dies or when typing fast, the quiz an earlier studio kept brought
+// in, and "Tout enregistrer" giving back the same sources elsewhere.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const root = process.env.MIRVO_ROOT;
+const cli = process.env.MIRVO_CLI;
+const out = path.join(process.env.MIRVO_TEST_OUT, 'studio-library');
+const requireRoot = createRequire(path.join(root, 'package.json'));
+const { chromium } = requireRoot('playwright-core');
+const fflate = requireRoot('fflate');
+const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+const data = path.join(root, 'tests/data/authoring');
+const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--no-first-run'];
+
+let browser;
+let studioUrl;
+
+before(async () => {
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  const r = spawnSync(cli, ['studio', '-o', 'studio.html', '--player32', process.env.MIRVO_PLAYER32,
+    '--player64', process.env.MIRVO_PLAYER64], { cwd: out, encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  // A page beside the studio: the same file:// storage, without the studio in it.
+  fs.writeFileSync(path.join(out, 'blank.html'), '<!doctype html><title>blank</title>');
+  studioUrl = 'file://' + path.join(out, 'studio.html');
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function openStudio(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(studioUrl);
+  await page.waitForSelector('body[data-ready]');
+  return page;
+}
+const newContext = () => browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+
+async function downloaded(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()), path: await download.path() };
+}
+
+// The stored source of the quiz a page shows, as its .zip download writes it.
+async function storedSource(page) {
+  const zip = await downloaded(page, '[data-action="download-source"]');
+  const entries = fflate.unzipSync(zip.bytes);
+  const toml = Object.keys(entries).find((n) => n.endsWith('.toml'));
+  return { text: new TextDecoder().decode(entries[toml]), entries };
+}
+
+// What the browser holds, read straight from IndexedDB: the library's
+// records and each stored media file's size.
+const stored = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const r = indexedDB.open('mirvo-studio');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const tx = r.result.transaction(['quizzes', 'media'], 'readonly');
+    const out = {};
+    tx.objectStore('quizzes').getAll().onsuccess = (e) => { out.quizzes = e.target.result; };
+    tx.objectStore('media').getAll().onsuccess = (e) => { out.media = e.target.result.map((b) => b.length); };
+    tx.oncomplete = () => { r.result.close(); resolve(out); };
+  };
+}));
+
+const listed = (page) => page.$$eval('[data-library] > ul [data-quiz-id]', (items) =>
+  items.map((i) => i.querySelector('.library-name').textContent));
+const binned = (page) => page.$$eval('[data-bin] [data-quiz-id]', (items) =>
+  items.map((i) => i.querySelector('.library-name').textContent));
+const item = (title) => `[data-library] > ul [data-quiz-id]:has(.library-name:text-is("${title}"))`;
+
+// axe-core's serious and critical findings on the page as it stands.
+async function axeFindings(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => (await axe.run()).violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
+
+async function showLibrary(page) {
+  if (await page.isHidden('[data-library]')) await page.click('[data-action="library"]');
+  await page.waitForSelector('[data-library] [data-quiz-id]');
+}
+async function setTitle(page, title) {
+  await page.fill('[data-field="title"]', title);
+  await page.waitForFunction((t) => mirvoStudio.doc().quiz.title === t, title);
+}
+
+test('the library: new, duplicate, delete, restore, and a backup that gives the same sources in a fresh profile', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  const asked = [];
+  page.on('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+  await setTitle(page, 'Animaux');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'red.jpg'));
+  await page.fill('[data-question="1"] [data-field="answer"]', 'chat');
+  // A new quiz asks nothing: the first one is kept.
+  await page.click('[data-action="new"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mon quiz');
+  await setTitle(page, 'Couleurs');
+  await page.fill('[data-question="1"] [data-field="answer"]', 'rouge');
+  assert.deepEqual(asked, []);
+
+  await showLibrary(page);
+  assert.deepEqual(await listed(page), ['Couleurs', 'Animaux']);
+  const details = await page.textContent(`${item('Animaux')} .library-details`);
+  assert.match(details, /^Images · 1 question · modifié le .* · \d+ ko$/);
+  assert.match(await page.textContent('[data-library]'), /dans ce navigateur/);
+
+  await page.click(`${item('Animaux')} [data-action="duplicate-quiz"]`);
+  await page.waitForFunction(() => document.querySelectorAll('[data-library] > ul [data-quiz-id]').length === 3);
+  assert.deepEqual(await listed(page), ['Animaux (copie)', 'Couleurs', 'Animaux']);
+  await page.click(`${item('Couleurs')} [data-action="delete-quiz"]`);
+  await page.waitForFunction(() => document.querySelectorAll('[data-bin] [data-quiz-id]').length === 1);
+  assert.deepEqual(await binned(page), ['Couleurs']);
+  assert.deepEqual(await listed(page), ['Animaux (copie)', 'Animaux']);
+  await page.click('[data-bin] [data-action="restore-quiz"]');
+  await page.waitForFunction(() => document.querySelectorAll('[data-bin] [data-quiz-id]').length === 0);
+  assert.deepEqual((await listed(page)).sort(), ['Animaux', 'Animaux (copie)', 'Couleurs']);
+
+  // Opened from the list: the quiz whole, its picture included.
+  await page.click(`${item('Animaux')} [data-action="open-quiz"]`);
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Animaux');
+  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => img.naturalWidth > 0), true);
+  const sources = {};
+  for (const title of ['Animaux', 'Animaux (copie)', 'Couleurs']) {
+    await showLibrary(page);
+    await page.click(`${item(title)} [data-action="open-quiz"]`);
+    await page.waitForFunction((t) => document.querySelector('[data-field="title"]').value === t, title);
+    sources[title] = (await downloaded(page, '[data-action="download-source"]')).bytes;
+  }
+
+  // "Tout enregistrer": one .zip of every quiz's source .zip.
+  await showLibrary(page);
+  const backup = await downloaded(page, '[data-action="backup"]');
+  assert.match(backup.name, /^Mes quiz \d{4}-\d\d-\d\d\.zip$/);
+  backup.path = path.join(out, backup.name);
+  fs.writeFileSync(backup.path, backup.bytes);
+  const inside = fflate.unzipSync(backup.bytes);
+  assert.deepEqual(Object.keys(inside).sort(), ['Animaux (copie).zip', 'Animaux.zip', 'Couleurs.zip']);
+  for (const [title, bytes] of Object.entries(sources)) {
+    assert.ok(Buffer.from(inside[`${title}.zip`]).equals(bytes), `${title}: the backup's source differs`);
+  }
+  assert.doesNotMatch(await page.textContent('[data-library]'), /Jamais enregistrés/);
+  // Opened again where they all are: nothing is added twice.
+  await page.setInputFiles('[data-action="open"]', backup.path);
+  await page.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.textContent('#notice'), '0 quiz ajouté à « Mes quiz », 3 déjà là.');
+  assert.equal((await listed(page)).length, 3);
+
+  // Opened in a fresh profile: every quiz back, the same sources byte for byte.
+  const fresh = await newContext();
+  const other = await openStudio(fresh);
+  await other.setInputFiles('[data-action="open"]', backup.path);
+  await other.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
+  assert.equal(await other.textContent('#notice'), '3 quiz ajoutés à « Mes quiz ».');
+  assert.deepEqual((await listed(other)).filter((t) => t !== 'Mon quiz').sort(), Object.keys(sources).sort());
+  const again = fflate.unzipSync((await downloaded(other, '[data-action="backup"]')).bytes);
+  for (const [title, bytes] of Object.entries(sources)) {
+    assert.ok(Buffer.from(again[`${title}.zip`]).equals(bytes), `${title}: not the same source in the fresh profile`);
+  }
+  assert.deepEqual([...page.errors, ...other.errors], []);
+  await context.close();
+  await fresh.close();
+});
+
+test('media stored once: two quizzes sharing a photo and an undo history over it hold its bytes once', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  const red = fs.statSync(path.join(data, 'red.jpg')).size;
+  const green = fs.statSync(path.join(data, 'green.gif')).size;
+  for (const title of ['Un', 'Deux']) {
+    if (title === 'Deux') await page.click('[data-action="new"]');
+    await setTitle(page, title);
+    await page.selectOption('[data-field="layout"]', 'picture');
+    await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'red.jpg'));
+    await page.waitForFunction(() => document.querySelector('[data-question="1"] .media-name').textContent === 'media/red.jpg');
+  }
+  // Replaced, then the replacement undone: the history holds both files.
+  await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'green.gif'));
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] .media-name').textContent === 'media/green.gif');
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] .media-name').textContent === 'media/red.jpg');
+  let held = await stored(page);
+  assert.equal(held.quizzes.length, 2);
+  assert.deepEqual(held.media.sort((a, b) => a - b), [red, green].sort((a, b) => a - b));
+  // Both quizzes gone for good: their media go too, but not what the
+  // open undo history can still bring back.
+  await page.click('[data-action="redo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] .media-name').textContent === 'media/green.gif');
+  await showLibrary(page);
+  await page.click(`${item('Un')} [data-action="delete-quiz"]`);
+  await page.waitForSelector('[data-bin] [data-quiz-id]');
+  await page.click('[data-action="empty-bin"]');
+  await page.waitForFunction(() => !document.querySelector('[data-bin] [data-quiz-id]'));
+  held = await stored(page);
+  assert.equal(held.quizzes.length, 1);
+  assert.deepEqual(held.media.sort((a, b) => a - b), [red, green].sort((a, b) => a - b), 'undo can still bring red.jpg back');
+  // Opened again (no history): only what the quiz names stays, a moment later.
+  await page.close();
+  const again = await openStudio(context);
+  while ((await stored(again)).media.length > 1) await again.waitForTimeout(100);
+  assert.deepEqual((await stored(again)).media, [green]);
+  await context.close();
+});
+
+test('typing at machine speed: added accepted answers and codes take what is typed, each in its own field', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  // The keyboard alone: the add button, then each new field, then back to add.
+  for (const [list, words] of [['[data-question="1"] [data-field="accept"]', ['un', 'deux', 'trois']],
+    ['[data-field="codes"]', ['BRAVO', 'SUPER', 'TOP']]]) {
+    await page.focus(`${list} > button`);
+    for (const word of words) {
+      await page.keyboard.press('Enter');
+      await page.keyboard.type(word);
+      await page.keyboard.press('Tab');  // its remove button
+      await page.keyboard.press('Tab');  // the add button
+    }
+  }
+  await page.evaluate(() => mirvoStudio.settled());
+  await page.close();
+  // Read back from the browser's storage, in a new tab.
+  let reopened = await openStudio(context);
+  const source = (await storedSource(reopened)).text;
+  assert.match(source, /accept = \["un", "deux", "trois"\]/);
+  assert.match(source, /codes = \["BRAVO", "SUPER", "TOP"\]/);
+  await reopened.close();
+
+  // Edits made the moment the studio opens are not overwritten by what it restores.
+  const next = await context.newPage();
+  await next.goto(studioUrl);
+  await next.fill('[data-field="title"]', 'Tapé tout de suite');
+  await next.fill('[data-field="codes"] [data-item="1"]', 'VITE');
+  await next.evaluate(() => mirvoStudio.settled());
+  await next.close();
+  reopened = await openStudio(context);
+  const after = (await storedSource(reopened)).text;
+  assert.match(after, /title = "Tapé tout de suite"/);
+  assert.match(after, /codes = \["VITE", "SUPER", "TOP"\]/);
+  await context.close();
+});
+
+test('two tabs on one quiz: the second is read-only until "Modifier ici"; every edit of both is stored', async () => {
+  const context = await newContext();
+  const first = await openStudio(context);
+  await setTitle(first, 'Partagé');
+  const second = await openStudio(context);
+  assert.equal(await second.$eval('body', (b) => b.hasAttribute('data-readonly')), true);
+  assert.equal(await first.$eval('body', (b) => b.hasAttribute('data-readonly')), false);
+  assert.match(await second.textContent('#readonly'), /autre onglet/);
+  assert.equal(await second.inputValue('[data-field="title"]'), 'Partagé');
+  assert.deepEqual(await axeFindings(second), []);
+  // The read-only tab follows the edits of the other; its own fields take nothing.
+  await first.fill('[data-field="creator"]', 'Mme A');
+  await second.waitForFunction(() => document.querySelector('[data-field="creator"]').value === 'Mme A');
+  await second.focus('[data-field="title"]').catch(() => {});
+  await second.keyboard.type('perdu ?');
+  assert.equal(await second.inputValue('[data-field="title"]'), 'Partagé');
+
+  // Editing moves to the second tab; the first says why it is read-only now.
+  await second.click('[data-action="edit-here"]');
+  await second.waitForFunction(() => !document.body.hasAttribute('data-readonly'));
+  await first.waitForFunction(() => document.body.hasAttribute('data-readonly'));
+  assert.match(await first.textContent('#readonly'), /maintenant modifié dans un autre onglet/);
+  await second.fill('[data-field="title"]', 'Partagé et repris');
+  await first.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Partagé et repris');
+  const source = (await storedSource(second)).text;
+  assert.match(source, /title = "Partagé et repris"/);
+  assert.match(source, /creator = "Mme A"/);
+  // The list is the same in both tabs.
+  await showLibrary(first);
+  await showLibrary(second);
+  await second.click('[data-action="new"]');
+  await first.waitForFunction(() => document.querySelectorAll('[data-library] > ul [data-quiz-id]').length === 2);
+  assert.deepEqual(await axeFindings(first), []);
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
+// Chromium started here, so that it can be killed as a crash would.
+async function launchProfile(profile) {
+  const child = spawn('/usr/bin/chromium', [...chromiumArgs, '--headless=new', `--user-data-dir=${profile}`,
+    '--remote-debugging-port=0', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const endpoint = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stderr.on('data', (d) => {
+      text += d;
+      const m = text.match(/DevTools listening on (ws:\S+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', () => reject(new Error(`chromium ended: ${text}`)));
+  });
+  const connected = await chromium.connectOverCDP(endpoint);
+  return { child, context: connected.contexts()[0], connected };
+}
+
+test('the browser killed right after a change is shown: reopened, the change is there, media included', async () => {
+  const profile = path.join(out, 'killed-profile');
+  let run = await launchProfile(profile);
+  let page = await run.context.newPage();
+  await page.goto(studioUrl);
+  await page.waitForSelector('body[data-ready]');
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'red.jpg'));
+  await page.waitForSelector('[data-question="1"] img.thumb:not([hidden])');
+  await page.fill('[data-question="1"] [data-field="answer"]', 'juste avant');
+  await page.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0');
+  const exited = new Promise((resolve) => run.child.on('exit', resolve));
+  run.child.kill('SIGKILL');
+  await exited;
+
+  run = await launchProfile(profile);
+  page = await run.context.newPage();
+  await page.goto(studioUrl);
+  await page.waitForSelector('body[data-ready]');
+  assert.equal(await page.inputValue('[data-question="1"] [data-field="answer"]'), 'juste avant');
+  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => img.naturalWidth > 0), true);
+  await run.connected.close();
+  run.child.kill('SIGKILL');
+});
+
+test('the quiz an earlier studio kept (one document under one key) comes back in the library, whole', async () => {
+  const context = await newContext();
+  const blank = await context.newPage();
+  await blank.goto('file://' + path.join(out, 'blank.html'));
+  const red = [...fs.readFileSync(path.join(data, 'red.jpg'))];
+  // What that studio wrote: database "mirvo-studio" version 1, store "work",
+  // key "current", the document's keys with the bytes of the media they name.
+  await blank.evaluate((bytes) => new Promise((resolve, reject) => {
+    const r = indexedDB.open('mirvo-studio', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('work');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const tx = r.result.transaction('work', 'readwrite');
+      tx.objectStore('work').put({
+        quiz: { title: 'Gardé avant', layout: 'picture', codes: ['BRAVO'] },
+        questions: [{ text: 'Quelle couleur ?', answer: 'rouge', media: 'media/red.jpg' }, { answer: 'deux' }],
+        media: { 'media/red.jpg': new Uint8Array(bytes) },
+        inFile: false,
+      }, 'current');
+      tx.oncomplete = () => { r.result.close(); resolve(); };
+    };
+  }), red);
+  await blank.close();
+  const page = await openStudio(context);
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Gardé avant');
+  assert.equal(await page.inputValue('[data-question="2"] [data-field="answer"]'), 'deux');
+  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => img.naturalWidth > 0), true);
+  const { entries, text } = await storedSource(page);
+  assert.ok(Buffer.from(entries['media/red.jpg']).equals(Buffer.from(red)), 'the picture is not whole');
+  assert.match(text, /codes = \["BRAVO"\]/);
+  await showLibrary(page);
+  assert.deepEqual(await listed(page), ['Gardé avant']);
+  // Opened again: migrated once, not twice.
+  const again = await openStudio(context);
+  await showLibrary(again);
+  assert.deepEqual(await listed(again), ['Gardé avant']);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('room: a storage nearly full is warned of before it refuses; a refused store is said at once and the work stays', async () => {
+  const context = await newContext();
+  // A browser whose quota is 90 % used, and whose writes can be refused on demand.
+  await context.addInitScript(() => {
+    navigator.storage.estimate = async () => ({ usage: 900 * 1024 * 1024, quota: 1000 * 1024 * 1024 });
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (globalThis.refuseWrites) throw new DOMException('quota exceeded', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  const page = await openStudio(context);
+  await page.waitForSelector('#storage:not([hidden])');
+  assert.match(await page.textContent('#storage'), /presque plein \(900 Mo sur 1\s000 Mo\)/);
+  await showLibrary(page);
+  assert.match(await page.textContent('[data-library] [role="alert"]'), /presque plein/);
+  await page.click('[data-action="library"]');
+
+  await page.evaluate(() => { globalThis.refuseWrites = true; });
+  await page.fill('[data-field="title"]', 'Pas gardé');
+  await page.waitForFunction(() => /refuse de garder le travail/.test(document.querySelector('#storage').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Pas gardé');
+  // Writes taken again: the next change stores everything, the warning of room stays.
+  await page.evaluate(() => { globalThis.refuseWrites = false; });
+  await page.fill('[data-field="creator"]', 'Mme B');
+  await page.waitForFunction(() => /presque plein/.test(document.querySelector('#storage').textContent));
+  await page.evaluate(() => mirvoStudio.settled());
+  const again = await openStudio(context);
+  assert.equal(await again.inputValue('[data-field="title"]'), 'Pas gardé');
+  await context.close();
+});
+
+test('"Tout enregistrer" is asked for once changes no file holds are days old', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  const day = 24 * 60 * 60 * 1000;
+  const now = Date.UTC(2026, 11, 13, 12);
+  // [what the quizzes are, the last backup, whether the library asks for one]
+  const cases = [
+    [[{ inFile: true, created: now - 9 * day, updated: now - 8 * day }], 0, false],
+    [[{ inFile: false, created: now - 4 * day, updated: now - day }], 0, true],
+    [[{ inFile: false, created: now - day, updated: now - day }], 0, false],
+    [[{ inFile: false, created: now - 30 * day, updated: now - day }], now - 4 * day, true],
+    [[{ inFile: false, created: now - 30 * day, updated: now - 5 * day }], now - 4 * day, false],
+    [[{ inFile: false, created: now - 30 * day, updated: now - day }], now - 2 * day, false],
+  ];
+  const due = await page.evaluate(([list, t]) => list.map(([quizzes, backupAt]) => StudioLibrary.backupDue(quizzes, backupAt, t)),
+    [cases, now]);
+  assert.deepEqual(due, cases.map((c) => c[2]));
+  await context.close();
+});
+
+test('a tab that does not answer (frozen) has editing taken from it after a moment, and says so', async () => {
+  const context = await newContext();
+  const first = await openStudio(context);
+  await setTitle(first, 'Figé');
+  // The second tab's request to let go never reaches the first.
+  const second = await context.newPage();
+  await second.addInitScript(() => {
+    const post = BroadcastChannel.prototype.postMessage;
+    BroadcastChannel.prototype.postMessage = function (m) { if (m?.type !== 'take') post.call(this, m); };
+  });
+  await second.goto(studioUrl);
+  await second.waitForSelector('body[data-ready][data-readonly]');
+  await second.click('[data-action="edit-here"]');
+  await second.waitForFunction(() => !document.body.hasAttribute('data-readonly'));
+  await first.waitForFunction(() => document.body.hasAttribute('data-readonly'));
+  assert.match(await first.textContent('#readonly'), /maintenant modifié dans un autre onglet/);
+  await second.fill('[data-field="creator"]', 'Mme C');
+  await second.evaluate(() => mirvoStudio.settled());
+  await first.waitForFunction(() => document.querySelector('[data-field="creator"]').value === 'Mme C');
+  assert.match((await storedSource(second)).text, /title = "Figé"\ncreator = "Mme C"/);
+  await context.close();
+});

@@ -1,0 +1,160 @@
+// "Mes quiz": every quiz made, imported or opened, kept in the browser. A
+// quiz is kept as a record: its keys, its media, when it was made and last
+// changed, whether a file holds it, and whether it is in the bin.
+'use strict';
+const StudioLibrary = (() => {
+  // Past this share of the quota, the studio warns before it is reached.
+  const quotaWarningShare = 0.8;
+  // Changes no file holds for this long make the library offer a backup.
+  const backupReminderMs = 3 * 24 * 60 * 60 * 1000;
+  // A backup's entries and the sources in it are the same bytes whenever they are made.
+  const zipTime = new Date(2020, 0, 1, 12, 0, 0);
+  const lastBackupKey = 'backupAt';
+
+  const newId = () => (crypto.randomUUID ? crypto.randomUUID()
+    : `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`);
+
+  const keysOf = (doc) => ({ quiz: doc.quiz, questions: doc.questions });
+
+  // Stores the document of quiz `id` as it stands; `inFile` when a file holds exactly it.
+  function save(id, doc, inFile) {
+    const now = Date.now();
+    return StudioStore.saveQuiz({ id, ...keysOf(doc), media: StudioState.usedMedia(doc), updated: now, inFile: !!inFile,
+      ...(inFile ? { savedAt: now } : {}) });
+  }
+
+  // The document version 1 of the studio kept, made the library's first quiz.
+  function migrate() {
+    const now = Date.now();
+    return StudioStore.migrateLegacy((doc, inFile) => ({ id: newId(), ...keysOf(doc), media: StudioState.usedMedia(doc),
+      created: now, updated: now, inFile: !!inFile, savedAt: inFile ? now : 0, deleted: 0 }));
+  }
+
+  // A new quiz in the library, holding `doc`; resolves with its id.
+  async function add(doc, inFile) {
+    const id = newId();
+    const now = Date.now();
+    await StudioStore.saveQuiz({ id, ...keysOf(doc), media: StudioState.usedMedia(doc), created: now, updated: now,
+      inFile: !!inFile, savedAt: inFile ? now : 0, deleted: 0 });
+    return id;
+  }
+
+  // { doc, record, missing } of quiz `id`, or null.
+  async function open(id) {
+    const r = await StudioStore.loadQuiz(id);
+    if (!r) return null;
+    return { doc: { quiz: r.quiz, questions: r.questions, media: r.media }, record: r, missing: r.missing };
+  }
+
+  // The quizzes (newest change first) and the bin (latest deleted first).
+  async function list() {
+    const all = await StudioStore.listQuizzes();
+    return {
+      quizzes: all.filter((q) => !q.deleted).sort((a, b) => b.updated - a.updated),
+      bin: all.filter((q) => q.deleted).sort((a, b) => b.deleted - a.deleted),
+    };
+  }
+
+  async function duplicate(id, copyTitle) {
+    const opened = await open(id);
+    if (!opened) return null;
+    const { doc } = opened;
+    return add({ ...doc, quiz: { ...doc.quiz, title: copyTitle(doc.quiz.title) } }, false);
+  }
+
+  const toBin = (id) => StudioStore.updateQuiz(id, () => ({ deleted: Date.now() }));
+  const restore = (id) => StudioStore.updateQuiz(id, () => ({ deleted: 0 }));
+
+  // The bin emptied: its quizzes and the media only they named are gone.
+  async function emptyBin(inUse) {
+    const { bin } = await list();
+    await StudioStore.removeQuizzes(bin.map((q) => q.id));
+    return StudioStore.collect(inUse);
+  }
+
+  // The most recently changed quiz not in the bin, or null.
+  async function latest() {
+    const { quizzes } = await list();
+    return quizzes[0]?.id || null;
+  }
+
+  // What the browser lets the studio keep: { usage, quota, persisted, nearlyFull } or null.
+  async function usage() {
+    if (!navigator.storage?.estimate) return null;
+    const { usage: used, quota } = await navigator.storage.estimate();
+    const persisted = navigator.storage.persisted ? await navigator.storage.persisted() : false;
+    return { usage: used, quota, persisted, nearlyFull: quota > 0 && used / quota >= quotaWarningShare };
+  }
+
+  // Asks the browser not to clear the library when space runs short.
+  const persist = () => (navigator.storage?.persist ? navigator.storage.persist().catch(() => false) : Promise.resolve(false));
+
+  // The backup: one .zip holding each quiz's source .zip, as "La source
+  // (.zip)" downloads it, named from its title. { name, bytes }.
+  async function backup(sourceZip, safeName, stamp) {
+    const { quizzes } = await list();
+    const files = {};
+    for (const q of quizzes.slice().reverse()) {
+      const opened = await open(q.id);
+      const base = safeName(opened.doc.quiz.title);
+      let name = `${base}.zip`;
+      for (let n = 2; files[name]; n++) name = `${base} (${n}).zip`;
+      files[name] = [sourceZip(opened.doc, base), { level: 0 }];
+    }
+    const bytes = fflate.zipSync(files, { mtime: zipTime });
+    await StudioStore.setMeta(lastBackupKey, Date.now());
+    return { name: `${stamp}.zip`, bytes, count: quizzes.length };
+  }
+
+  const lastBackup = () => StudioStore.getMeta(lastBackupKey).then((t) => t || 0);
+
+  // A backup's bytes: the source .zips in it, or null when it is not one
+  // (a source .zip has its .toml; a backup holds only .zips).
+  function backupEntries(bytes) {
+    let entries;
+    try {
+      entries = fflate.unzipSync(bytes);
+    } catch {
+      return null;
+    }
+    const names = Object.keys(entries).filter((n) => !n.endsWith('/'));
+    if (!names.length || !names.every((n) => n.toLowerCase().endsWith('.zip'))) return null;
+    return names.map((name) => ({ name, bytes: entries[name] }));
+  }
+
+  // Quizzes read from a backup, added beside those there: one whose source
+  // and media are already in the library is not added twice.
+  // `docs` is [{ doc }]; resolves with { added, kept }.
+  async function addAll(docs, sourceText) {
+    const { quizzes } = await list();
+    const there = new Set();
+    for (const q of quizzes) there.add(sourceText(q) + JSON.stringify(q.media));
+    let added = 0;
+    let kept = 0;
+    for (const { doc } of docs) {
+      const refs = {};
+      for (const [name, bytes] of Object.entries(StudioState.usedMedia(doc))) refs[name] = await StudioStore.hashOf(bytes);
+      const same = sourceText(doc) + JSON.stringify(refs);
+      if (there.has(same)) {
+        kept++;
+        continue;
+      }
+      await add(doc, true);
+      there.add(same);
+      added++;
+    }
+    return { added, kept };
+  }
+
+  // Whether the library should offer a backup now: changes that no file
+  // holds, and the last backup (or the first such change) days old.
+  function backupDue(quizzes, backupAt, now) {
+    const unsaved = quizzes.filter((q) => !q.inFile && q.updated > backupAt);
+    if (!unsaved.length) return false;
+    const since = backupAt || Math.min(...unsaved.map((q) => q.created || q.updated));
+    return now - since >= backupReminderMs;
+  }
+
+  return { save, migrate, add, open, list, duplicate, toBin, restore, emptyBin, latest, usage, persist, backup, lastBackup,
+    backupEntries, addAll, backupDue, zipTime };
+})();

@@ -1,0 +1,292 @@
+// "Résultats": the class of the quiz that is open. Files are added (results
+// files, sheets, folders, zips), kept in the browser with the quiz, and
+// judged again by the authoring core on every change of the quiz, so an
+// accepted answer re-judges the class at once and undo takes it back.
+// Everything a pupil wrote (names, answers) goes in as text, never markup.
+'use strict';
+const StudioResults = (() => {
+  const { h } = StudioDom;
+  const T = Object.freeze({
+    title: 'Résultats',
+    privacy: 'Les noms et les réponses des élèves restent dans ce navigateur, sur cet ordinateur : ils ne sont envoyés nulle part.',
+    intro: 'Déposez ici les fichiers que les élèves ont rendus (résultats de la page, feuilles de réponses du quiz), un dossier ou un .zip de ces fichiers.',
+    addFiles: 'Ajouter des fichiers d’élèves',
+    addFolder: 'Ajouter un dossier',
+    csv: 'Télécharger le tableau (CSV)',
+    print: 'Imprimer',
+    clear: 'Effacer les résultats',
+    confirmClear: 'Effacer les résultats de ce quiz ? Les fichiers des élèves ne sont pas touchés.',
+    cleared: 'Résultats effacés.',
+    none: 'Aucun fichier d’élève pour ce quiz.',
+    quizHasErrors: 'Le quiz a des erreurs : corrigez-les pour voir les résultats.',
+    added: (n, left) => `${n} fichier${n > 1 ? 's' : ''} ajouté${n > 1 ? 's' : ''}` +
+      (left ? `, ${left} écarté${left > 1 ? 's' : ''}` : '') + '.',
+    leftOutTitle: 'Fichiers écartés',
+    pupil: 'Élève', score: 'Score', code: 'Code', firstTry: 'Du premier coup', time: 'Temps',
+    pupilName: (file) => `Nom de l’élève (fichier ${file})`,
+    perQuestion: 'Par question',
+    shareRight: 'Justes', pupils: 'Élèves', question: 'Question',
+    right: (n, total, percent) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${percent} %)`,
+    empty: '(vide)',
+    given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
+    accept: 'Accepter cette réponse',
+    acceptLabel: (text, heading) => `Accepter cette réponse : « ${text} » pour ${heading}`,
+    accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
+    chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
+    sortBy: (name) => `Trier par ${name}`,
+    count: (n) => `${n} élève${n > 1 ? 's' : ''}`,
+  });
+  // Files no pupil handed in: what a system leaves in folders and zips.
+  const leftover = (path) => /(^|\/)(\.[^/]*|__MACOSX\/.*|thumbs\.db|desktop\.ini)$/i.test(path) || /(^|\/)__MACOSX\//.test(path);
+  const MaxFileBytes = 4 << 20;
+
+  function create(container, ctx) {
+    let files = [];        // [{ file, folder, bytes, pupil }], as stored
+    let identity = null;   // the quiz the files are of
+    let results = null;
+    let shownFor = null;   // the document last judged
+    let sort = { column: -1, descending: false };
+    const said = h('p', { class: 'results-said', role: 'status' });
+
+    const fileInput = h('input', { type: 'file', id: 'results-input', multiple: true, class: 'visually-hidden',
+      accept: '.json,.txt,.zip', dataset: { action: 'open-results' },
+      onChange: (e) => { add([...e.target.files]); e.target.value = ''; } });
+    const folderInput = h('input', { type: 'file', id: 'results-folder', webkitdirectory: true, class: 'visually-hidden',
+      onChange: (e) => { add([...e.target.files]); e.target.value = ''; } });
+    const csvButton = h('button', { type: 'button', class: 'primary', dataset: { action: 'download-results-csv' },
+      text: T.csv, onClick: downloadCsv });
+    const printButton = h('button', { type: 'button', text: T.print, onClick: () => window.print() });
+    const clearButton = h('button', { type: 'button', dataset: { action: 'clear-results' }, text: T.clear, onClick: clear });
+    const body = h('div', { class: 'results-body' });
+    container.append(h('h2', { id: 'results-title', text: T.title }),
+      h('p', { class: 'results-privacy', text: T.privacy }),
+      h('p', { class: 'hint no-print', text: T.intro }),
+      h('div', { class: 'results-actions no-print' }, fileInput,
+        h('label', { for: 'results-input', class: 'button', text: T.addFiles }), folderInput,
+        h('label', { for: 'results-folder', class: 'button', text: T.addFolder }), csvButton, printButton, clearButton),
+      said, body);
+
+    const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
+    const split = (path) => {
+      const at = path.lastIndexOf('/');
+      return at < 0 ? { file: path, folder: '' } : { file: path.slice(at + 1), folder: path.slice(0, at) };
+    };
+
+    // Chosen or dropped files, folders walked, zips opened with fflate.
+    async function add(chosen) {
+      performance.mark('mirvo-results-given');
+      const added = [];
+      for (const item of chosen) {
+        const file = item instanceof File ? item : item.file;
+        const path = item instanceof File ? (item.webkitRelativePath || item.name) : item.path;
+        if (leftover(path)) continue;
+        if (/\.zip$/i.test(path)) {
+          let entries = {};
+          try {
+            entries = fflate.unzipSync(await bytesOf(file), { filter: (f) => f.originalSize <= MaxFileBytes });
+          } catch (e) {
+            added.push({ ...split(path), bytes: new Uint8Array(0), pupil: '' });
+            continue;
+          }
+          for (const [name, bytes] of Object.entries(entries)) {
+            if (name.endsWith('/') || leftover(name)) continue;
+            const inside = split(name);
+            added.push({ file: inside.file, folder: path + (inside.folder ? '/' + inside.folder : ''), bytes, pupil: '' });
+          }
+        } else if (file.size <= MaxFileBytes) {
+          added.push({ ...split(path), bytes: bytesOf(file), pupil: '' });
+        }
+      }
+      // Read side by side: a class is hundreds of small files.
+      await Promise.all(added.map(async (f) => { f.bytes = await f.bytes; }));
+      if (!added.length) return;
+      const before = results ? results.pupils.length : 0;
+      const leftBefore = results ? results.leftOut.length : 0;
+      performance.mark('mirvo-results-read');
+      await store([...files, ...added]);
+      performance.mark('mirvo-results-stored');
+      judge(ctx.doc());
+      said.textContent = T.added(results ? results.pupils.length - before : 0,
+        results ? results.leftOut.length - leftBefore : 0);
+      // For the benchmark (bench/results_bench.mjs): the files judged, the
+      // view built, then laid out and painted (the task after the next frame).
+      performance.mark('mirvo-results-shown');
+      requestAnimationFrame(() => setTimeout(() => performance.mark('mirvo-results-painted')));
+    }
+
+    async function store(next) {
+      files = next;
+      if (identity) await StudioResultsStore.save(identity, files);
+    }
+
+    async function clear() {
+      if (!confirm(T.confirmClear)) return;
+      if (identity) await StudioResultsStore.clear(identity);
+      files = [];
+      judge(ctx.doc());
+      said.textContent = T.cleared;
+    }
+
+    function downloadCsv() {
+      if (!results) return;
+      const bytes = new TextEncoder().encode(results.csv);
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
+      const a = h('a', { href: url, download: `${StudioDownloads.safeName(ctx.doc().quiz.title)} - résultats.csv`, hidden: true });
+      document.body.append(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 0);
+    }
+
+    function judge(doc) {
+      shownFor = doc;
+      const r = StudioBridge.classResults(doc, files);
+      if (r.report) {
+        results = null;
+        body.replaceChildren(h('p', { class: 'why', text: T.quizHasErrors }));
+        csvButton.disabled = true;
+        return;
+      }
+      results = r.results;
+      performance.mark('mirvo-results-judged');
+      csvButton.disabled = results.pupils.length === 0;
+      render();
+    }
+
+    // Whether the files stored for this quiz are the ones held: another
+    // quiz opened (or its answers changed) brings its own class.
+    async function follow(doc) {
+      const r = StudioBridge.classResults(doc, files);
+      const now = r.results ? r.results.identity : null;
+      if (now && now !== identity) {
+        identity = now;
+        files = await StudioResultsStore.load(identity);
+      }
+      judge(doc);
+    }
+
+    const rowValue = (p, column) => {
+      if (column === 0) return p.pupil.toLocaleLowerCase('fr');
+      if (column === 1) return p.score;
+      if (column === 2) return p.code;
+      if (column === 3) return p.rightFirstTime ?? -1;
+      if (column === 4) return p.seconds ?? -1;
+      const box = p.boxes[column - 5];
+      return box.right ? 2 : box.tone === 'none' ? 0 : 1;
+    };
+
+    function sortedPupils() {
+      const order = results.pupils.map((p, i) => ({ p, i }));
+      if (sort.column < 0) return order;
+      order.sort((a, b) => {
+        const x = rowValue(a.p, sort.column), y = rowValue(b.p, sort.column);
+        const c = typeof x === 'string' ? x.localeCompare(y, 'fr') : x - y;
+        return (sort.descending ? -c : c) || a.i - b.i;
+      });
+      return order;
+    }
+
+    function heading(text, column) {
+      const state = sort.column === column ? (sort.descending ? 'descending' : 'ascending') : 'none';
+      return h('th', { scope: 'col', 'aria-sort': state },
+        h('button', { type: 'button', class: 'sort', title: T.sortBy(text), text, onClick: () => {
+          sort = { column, descending: sort.column === column ? !sort.descending : column >= 1 && column <= 4 };
+          render();
+          container.querySelector(`th:nth-child(${column + 1}) button`)?.focus();
+        } }));
+    }
+
+    function rename(index, value) {
+      const next = files.slice();
+      next[index] = { ...next[index], pupil: value.trim() };
+      store(next).then(() => judge(ctx.doc()));
+    }
+
+    function table() {
+      const boxHeadings = results.boxes.map((b) => b.heading);
+      const rows = sortedPupils().map(({ p }) => {
+        const name = h('input', { type: 'text', class: 'pupil-name', value: p.pupil, 'aria-label': T.pupilName(p.file),
+          onChange: (e) => rename(p.index, e.target.value) });
+        return h('tr', { dataset: { pupil: p.pupil } },
+          h('th', { scope: 'row' }, name, h('span', { class: 'print-only', text: p.pupil })),
+          h('td', { dataset: { score: String(p.score) }, text: `${p.score} / ${results.questions}` }),
+          h('td', { text: p.code }),
+          h('td', { text: p.rightFirstTime === undefined ? '' : String(p.rightFirstTime) }),
+          h('td', { text: p.time || '' }),
+          p.boxes.map((b, i) => h('td', { class: `verdict tone-${b.tone}`, dataset: { box: String(i + 1) },
+            title: b.typed, text: b.verdict })));
+      });
+      // Fixed column widths: a class of 300 is laid out without measuring
+      // every cell first.
+      const widths = [12.5, 5, 6.5, 9, 7.5, ...boxHeadings.map(() => 6.5)];
+      return h('div', { class: 'table-scroll' }, h('table', { class: 'results-table', dataset: { results: '' },
+        style: `width: ${widths.reduce((a, b) => a + b, 0)}rem` },
+        h('caption', { text: T.count(results.pupils.length) }),
+        h('colgroup', {}, widths.map((w) => h('col', { style: `width: ${w}rem` }))),
+        h('thead', {}, h('tr', {}, [T.pupil, T.score, T.code, T.firstTry, T.time, ...boxHeadings]
+          .map((text, column) => heading(text, column)))),
+        h('tbody', {}, rows)));
+    }
+
+    function accept(box, text) {
+      const doc = ctx.doc();
+      const key = box.answer === 2 ? 'accept2' : 'accept';
+      const current = doc.questions[box.question - 1]?.[key];
+      const list = Array.isArray(current) ? current : [];
+      ctx.apply('setQuestionKey', [box.question, key, [...list, text]])
+        .then(() => { said.textContent = T.accepted(text, box.heading); });
+    }
+
+    function perQuestion() {
+      const total = results.pupils.length;
+      return h('section', { class: 'results-questions', 'aria-labelledby': 'results-per-question' },
+        h('h3', { id: 'results-per-question', text: T.perQuestion }),
+        results.boxes.map((box) => {
+          const right = box.answers.filter((a) => a.right).reduce((n, a) => n + a.count, 0);
+          const doc = ctx.doc();
+          const asked = doc.questions[box.question - 1]?.text;
+          return h('div', { class: 'results-box' },
+            h('h4', { text: `${box.heading}${typeof asked === 'string' && asked ? ' — ' + asked : ''}` }),
+            h('p', { text: T.right(right, total, StudioResultsCharts.percent(right, total)) }),
+            h('ul', { class: 'given', dataset: { answers: String(box.box) } }, box.answers.map((a) =>
+              h('li', { dataset: { answer: a.text } },
+                // Blanks around an answer change its verdict: they are shown.
+                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? `« ${a.text} »` : a.text }),
+                h('span', { class: `verdict tone-${a.tone}`, text: a.verdict }),
+                h('span', { class: 'given-count', dataset: { count: String(a.count) }, text: T.given(a.count) }),
+                !a.right && a.text.trim() !== '' ? h('button', { type: 'button', class: 'no-print',
+                  dataset: { action: 'accept-answer' }, text: T.accept, 'aria-label': T.acceptLabel(a.text, box.heading),
+                  onClick: () => accept(box, a.text) }) : null))));
+        }));
+    }
+
+    function leftOut() {
+      return h('section', { class: 'results-left-out', hidden: results.leftOut.length === 0 },
+        h('h3', { text: T.leftOutTitle }),
+        h('ul', { dataset: { leftOut: '' } }, results.leftOut.map((l) =>
+          h('li', {}, h('span', { class: 'left-file', text: l.file }), ' : ', h('span', { text: l.reason })))));
+    }
+
+    function render() {
+      for (const [tone, colour] of Object.entries(results.tones)) container.style.setProperty(`--tone-${tone}`, colour);
+      if (!results.pupils.length) {
+        body.replaceChildren(leftOut(), h('p', { text: T.none }));
+        return;
+      }
+      body.replaceChildren(leftOut(), table(), StudioResultsCharts.draw(results, T), perQuestion());
+    }
+
+    return {
+      // The document changed (an edit, an undo, another quiz): judged again
+      // at once when the view is shown, else when it is next shown.
+      update(doc) {
+        if (container.hidden || doc === shownFor) return Promise.resolve();
+        return follow(doc);
+      },
+      show(doc) { return follow(doc); },
+      add,
+    };
+  }
+
+  return { create };
+})();
