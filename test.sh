@@ -7,9 +7,18 @@
 # forces one.
 set -uo pipefail
 cd "$(dirname "$0")"
+SECONDS=0
 ./cmake/install-deps.sh || exit 1
 
-step() { echo "== $*"; }
+# The end lists how long each step took: where a run's time goes, with
+# nothing timed twice.
+step_name= step_start=$SECONDS
+times=()
+end_step() {
+  [[ -n $step_name ]] && times+=("$(printf '%5d s  %s' $((SECONDS - step_start)) "$step_name")")
+  step_start=$SECONDS
+}
+step() { end_step; step_name=$*; echo "== $*"; }
 status=0
 
 # One choice of Wine architecture for the whole run, inherited by every test.
@@ -41,9 +50,12 @@ ctest --preset "$wine_preset" || status=1
 step "tests: host (unit and end to end)"
 ctest --preset host || status=1
 
-step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"
+# The sanitizer preset leaves out what it would only repeat (the
+# end-to-end tests drive the same player under Wine); see CMakePresets.json.
+step "configure and build: host with ASan and UBSan"
 if cmake --preset host-asan >/dev/null && cmake --build --preset host-asan; then
-  ctest --preset host-asan -LE e2e -E '^e2e_' || status=1
+  step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"
+  ctest --preset host-asan || status=1
 else
   status=1
 fi
@@ -51,4 +63,7 @@ step "fuzz smoke run (a few seconds per parser)"
 MIRVO_FUZZ_BUILD=$PWD/build/host-asan tests/fuzz/run_fuzzers.sh "${MIRVO_FUZZ_SECONDS:-3}" || status=1
 
 ./cmake/wine-stop.sh
+end_step
+echo "== times (the whole run: $((SECONDS / 60)) min $((SECONDS % 60)) s)"
+printf '%s\n' "${times[@]}"
 exit $status

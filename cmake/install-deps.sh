@@ -22,9 +22,9 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev python3
-  # The web page: em++ (its optimiser needs acorn), the browser of its
+  # The web page: em++ (its optimiser needs acorn), the two browsers of its
   # tests, and ffmpeg for a video quiz's films.
-  emscripten node-acorn chromium ffmpeg
+  emscripten node-acorn chromium firefox-esr ffmpeg
 )
 # Some nodejs builds bring their own npm, which Debian's would conflict with.
 command -v npm >/dev/null || packages+=(npm)
@@ -36,8 +36,9 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# The web page tests drive chromium with playwright-core, installed from the
-# committed lockfile; a copy of the lockfile marks what was installed.
+# The web page tests drive chromium with playwright-core and firefox-esr with
+# puppeteer-core (neither downloads a browser), installed from the committed
+# lockfile; a copy of the lockfile marks what was installed.
 install_node_modules() {
   local root lock stamp
   root=$(cd "$(dirname "$0")/.." && pwd)

@@ -17,9 +17,12 @@ trap 'rm -rf "$OUT"' EXIT
 cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Noise does not compress: each picture a few hundred KB, some 30 MB in all,
-# stored as they are (--keep-pictures) so that the writing takes its time.
-convert -size 800x600 xc: +noise Random -quality 85 media/noise.jpg
+# Noise does not compress: each picture some 85 KB, 8 MB in all, stored as
+# they are (--keep-pictures) so that the writing takes a while. Larger
+# pictures would prove nothing more (a build's time grows with the bytes it
+# checks and writes, and the kills are timed by it) and cost minutes under
+# the sanitizers.
+convert -size 400x300 xc: +noise Random -quality 85 media/noise.jpg
 for i in $(seq -w 1 $QUESTIONS); do cp media/noise.jpg "media/q$i.jpg"; done
 rm media/noise.jpg
 quiz() {  # title

@@ -5,19 +5,15 @@
 // the same player, the page as `mirvo export`.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { mirvo, matchesMirvo, player32, player64, writeStudio } from './studio_outputs.mjs';
 
 const root = process.env.MIRVO_ROOT;
-const cli = process.env.MIRVO_CLI;
-const player32 = process.env.MIRVO_PLAYER32;
-const player64 = process.env.MIRVO_PLAYER64;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'studio');
 const requireRoot = createRequire(path.join(root, 'package.json'));
 const { chromium } = requireRoot('playwright-core');
-const fflate = requireRoot('fflate');
 const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
 const data = path.join(root, 'tests/data/authoring');
 const pictures = path.join(root, 'tests/data/pictures');
@@ -26,11 +22,6 @@ let browser;
 let studioUrl;
 const strayRequests = [];
 
-function mirvo(cwd, ...args) {
-  const r = spawnSync(cli, args, { cwd, encoding: 'utf8' });
-  assert.equal(r.status, 0, `mirvo ${args.join(' ')}: ${r.stderr}`);
-  return r;
-}
 
 // A fresh browser profile (its own IndexedDB), the studio opened in it.
 async function openStudio(context) {
@@ -76,36 +67,19 @@ const q = (k, inner) => `[data-question="${k}"] ${inner}`;
 // Downloads everything, unzips the source beside it, and compares with what
 // mirvo makes of that source.
 async function downloadsMatchMirvo(page, name) {
-  const dir = path.join(out, name);
-  fs.rmSync(dir, { recursive: true, force: true });
-  fs.mkdirSync(dir, { recursive: true });
   const exe = await downloaded(page, 'download-exe');
   const exe64 = await downloaded(page, 'download-exe64');
   const html = await downloaded(page, 'download-html');
   const source = await downloaded(page, 'download-source');
-  for (const [entry, bytes] of Object.entries(fflate.unzipSync(source.bytes))) {
-    fs.mkdirSync(path.join(dir, path.dirname(entry)), { recursive: true });
-    fs.writeFileSync(path.join(dir, entry), bytes);
-  }
-  const toml = source.name.replace(/\.zip$/, '.toml');
-  assert.ok(fs.existsSync(path.join(dir, toml)), `${toml} in ${source.name}`);
-  mirvo(dir, 'build', toml, '-o', 'built.exe', '--player', player32);
-  mirvo(dir, 'build', toml, '-o', 'built64.exe', '--player', player64);
-  mirvo(dir, 'export', toml, '-o', 'exported.html');
-  assert.ok(exe.bytes.equals(fs.readFileSync(path.join(dir, 'built.exe'))), `${name}: the 32-bit executable differs`);
-  assert.ok(exe64.bytes.equals(fs.readFileSync(path.join(dir, 'built64.exe'))), `${name}: the 64-bit executable differs`);
-  assert.ok(html.bytes.equals(fs.readFileSync(path.join(dir, 'exported.html'))), `${name}: the page differs`);
+  const dir = path.join(out, name);
+  const toml = matchesMirvo(dir, name, { source, exe, exe64, html });
   return { exe, exe64, html, source, dir, toml };
 }
 
 before(async () => {
-  for (const [p, what] of [[player32, 'MIRVO_PLAYER32'], [player64, 'MIRVO_PLAYER64']]) {
-    assert.ok(p && fs.existsSync(p), `${what}: the players are built first (${p})`);
-  }
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
-  mirvo(out, 'studio', '-o', 'studio.html', '--player32', player32, '--player64', player64);
-  studioUrl = 'file://' + path.join(out, 'studio.html');
+  studioUrl = writeStudio(out);
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
 });

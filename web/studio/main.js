@@ -65,8 +65,8 @@
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
     components.results.update(doc);
-    undoButton.disabled = !history.canUndo;
-    redoButton.disabled = !history.canRedo;
+    undoButton.disabled = readOnly || !history.canUndo;
+    redoButton.disabled = readOnly || !history.canRedo;
   }
 
   let pending = Promise.resolve();
@@ -532,7 +532,7 @@
   $('studio').hidden = false;
   // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
   // settled(): every change made so far stored and shown (the tests).
-  globalThis.mirvoStudio = { doc: () => history.doc, quiz: () => current, settled: () => pending };
+  globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending };
   performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {
