@@ -18,6 +18,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
+#include "authoring/json_text.h"
 #include "authoring/nearest_word.h"
 #include "authoring/source_document.h"
 
@@ -98,25 +99,6 @@ MediaReader sessionMedia() {
     }
     return missing;
   };
-}
-
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
 }
 
 // {"ok":true,"errors":0,"warnings":1,"cut":false,"count":"1 warning",
