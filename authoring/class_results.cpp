@@ -238,7 +238,7 @@ PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
     b.typed = cp1252ToUtf8(model.typed(box));
     b.verdict = cp1252ToUtf8(model.verdict(box));
     b.tone = toneName(model.verdict(box));
-    b.right = model.verdict(box) == verdict::kRight;
+    b.right = model.boxRight(box);  // a forgiven slip counts, as in the score
     if (i < read.wrongTries.size()) b.wrongTries = read.wrongTries[i];
     out.boxes.push_back(std::move(b));
   }

@@ -141,9 +141,8 @@ class MoodleReader {
     b.text = readable(q, "questiontext");
     b.explanation = readable(q, "generalfeedback");
     picture(q, b);
-    if (const Node* u = q->first_node("usecase"); u && std::atoi(textOf(u).c_str()) == 1) {
-      change(u, "usecase 1 (case matters) cannot be kept: the player ignores case");
-    }
+    // Capitals that count make the whole quiz case = "exact" (see writeQuiz).
+    if (const Node* u = q->first_node("usecase"); u && std::atoi(textOf(u).c_str()) == 1) b.caseMatters = true;
     for (const Node* a = q->first_node("answer"); a; a = a->next_sibling("answer")) {
       const std::string text = textOf(a->first_node("text"));
       const double fraction = std::strtod(attribute(a, "fraction").c_str(), nullptr);

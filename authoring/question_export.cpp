@@ -54,7 +54,11 @@ std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaF
   if (std::any_of(quiz.rewardCodes.begin(), quiz.rewardCodes.end(), [](const std::string& c) { return !c.empty(); })) {
     out.notes.push_back("the reward codes");
   }
-  if (quiz.answerOptions.accents == AccentRule::Ignore) out.notes.push_back("accents = \"ignore\"");
+  const AnswerOptions& options = quiz.answerOptions;
+  if (options.accents == AccentRule::Ignore) out.notes.push_back("accents = \"ignore\"");
+  if (options.typos == TypoRule::Forgive) out.notes.push_back("typos = \"forgive\"");
+  if (options.order == QuestionOrder::Shuffled) out.notes.push_back("order = \"shuffled\"");
+  if (!options.website.empty()) out.notes.push_back("the website");
   return entries;
 }
 
@@ -116,7 +120,7 @@ std::string pictureName(const MediaFile& m) {
   return slash == std::string::npos ? m.name : m.name.substr(slash + 1);
 }
 
-std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
+std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule letterCase) {
   XmlWriter xml;
   auto* quiz = xml.element(nullptr, "quiz");
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -152,7 +156,7 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
     xml.element(q, "defaultgrade", "1");
     xml.element(q, "penalty", "0");
     xml.element(q, "hidden", "0");
-    xml.element(q, "usecase", "0");
+    xml.element(q, "usecase", letterCase == CaseRule::Exact ? "1" : "0");
     std::vector<std::string> answers = {e.answer};
     answers.insert(answers.end(), e.accept.begin(), e.accept.end());
     for (const std::string& a : answers) {
@@ -169,7 +173,11 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
 WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
   WrittenBank out;
   const std::vector<BankEntry> entries = entriesOf(quiz, media, out);
-  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries);
+  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries, quiz.answerOptions.letterCase);
+  // GIFT has no way to say that capitals count; the XML's usecase does.
+  if (format == BankFormat::Gift && quiz.answerOptions.letterCase == CaseRule::Exact) {
+    out.notes.push_back("case = \"exact\"");
+  }
   if (format == BankFormat::Gift && quiz.type == QuizType::Picture) out.notes.push_back("the pictures (GIFT holds text only)");
   return out;
 }

@@ -138,7 +138,7 @@ class QuizAssembler {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
       if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true, TextUse::Typed)) continue;
-      const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, AccentRule::Exact); };
+      const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, MatchRules{}); };
       if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
         change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
         continue;
@@ -220,6 +220,18 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   if (explained && quiz.type == QuizType::Text) {
     notes.push_back({0, true, "the explanations are kept, but a text quiz reveals none (check says so too); a picture "
                               "layout shows them"});
+  }
+  // Capitals count for the whole quiz or for none of it: a question that
+  // wants them makes it case = "exact", and the others are named.
+  const auto caseMatters = [](const QuizQuestion& q) { return q.bank != nullptr && q.bank->caseMatters; };
+  if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
+    quiz.answerOptions.letterCase = CaseRule::Exact;
+    for (const QuizQuestion& q : questions) {
+      if (!caseMatters(q)) {
+        notes.push_back({q.line, true, "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
+                                       "case = \"exact\", so this question's capitals count too"});
+      }
+    }
   }
   ImportedQuiz out;
   out.fileName = stem + ".toml";

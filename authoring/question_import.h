@@ -29,6 +29,7 @@ struct BankQuestion {
   std::string explanation;
   std::string mediaName;  // as the file names it; empty without one
   std::vector<std::uint8_t> media;
+  bool caseMatters = false;  // the bank judges its capitals (question-bank XML usecase 1)
 };
 
 // Notes are SourceProblems so they print as check's do: an error is a

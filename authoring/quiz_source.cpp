@@ -20,6 +20,7 @@
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
+#include "quiz/web_address.h"
 #include "media/picture_header.h"
 
 namespace mirvo::authoring {
@@ -34,6 +35,9 @@ constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio"
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
 constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
+constexpr std::array<Word, 2> kCaseRules = {{{"ignore", 0}, {"exact", 1}}};
+constexpr std::array<Word, 2> kTypoRules = {{{"count", 0}, {"forgive", 1}}};
+constexpr std::array<Word, 2> kOrders = {{{"fixed", 0}, {"shuffled", 1}}};
 std::string_view wordOf(std::span<const Word> words, std::int32_t value);
 
 // A file name's extension as paths have it: from the last dot of the last
@@ -122,30 +126,16 @@ std::string controlName(char ch) {
 }
 
 // What a word processor or a pasted text puts into an answer that pupils'
-// keyboards do not type: the answer is then never judged right. With accents
-// ignored the matcher folds the apostrophes, so those are fine.
-std::string_view untypedMark(std::string_view answer, AccentRule accents) {
-  constexpr std::string_view kApostrophe =
-      "a typographic apostrophe (\xE2\x80\x98 or \xE2\x80\x99), which pupils' keyboards do not type: write ' "
-      "(or set accents = \"ignore\", which takes it for ')";
-  constexpr std::string_view kQuote =
-      "a typographic quotation mark (\xE2\x80\x9C or \xE2\x80\x9D), which pupils' keyboards do not type: write \"";
+// keyboards do not type: the answer is then never judged right. Typographic
+// apostrophes and quotation marks are fine: the matcher takes them for the
+// typed ones.
+std::string_view untypedMark(std::string_view answer) {
   constexpr std::string_view kNoBreakSpace =
       "a non-breaking space, which pupils' keyboards do not type: write a plain space";
-  for (const char ch : answer) {
-    switch (static_cast<unsigned char>(ch)) {
-      case 0x91:
-      case 0x92:
-        if (accents != AccentRule::Ignore) return kApostrophe;
-        break;
-      case 0x93:
-      case 0x94: return kQuote;
-      case 0xA0: return kNoBreakSpace;
-      default: break;
-    }
-  }
-  return {};
+  constexpr char kNoBreakSpaceByte = '\xA0';
+  return answer.find(kNoBreakSpaceByte) != std::string_view::npos ? kNoBreakSpace : std::string_view();
 }
+
 
 // As the verbs answer an unknown option: the key probably meant, or when
 // none is near, every key that goes there.
@@ -175,7 +165,7 @@ class SourceReader {
       } else {
         error(key, unknownKey(key.str(), "", kQuizKeys,
                               "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                              "accents, window, [[question]]"));
+                              "accents, case, typos, order, window, website, [[question]]"));
       }
     }
     if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
@@ -203,8 +193,15 @@ class SourceReader {
     }
     word(root, "accents", kAccents, "exact or ignore", value);
     accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
+    word(root, "case", kCaseRules, "ignore or exact", value);
+    letterCase_ = q.answerOptions.letterCase = static_cast<CaseRule>(value);
+    word(root, "typos", kTypoRules, "count or forgive", value);
+    q.answerOptions.typos = static_cast<TypoRule>(value);
+    word(root, "order", kOrders, "fixed or shuffled", value);
+    q.answerOptions.order = static_cast<QuestionOrder>(value);
     word(root, "window", kWindowSizes, "fixed or fit", value);
     q.answerOptions.window = static_cast<WindowSize>(value);
+    website(root, q.answerOptions.website);
     background(root, q);
     columns(root, q);
     questions(root, out);
@@ -266,7 +263,7 @@ class SourceReader {
   // The player trims blanks off the typed answer only: an expected answer
   // with its own, or none at all, is never matched.
   void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer) {
-    if (const std::string_view mark = untypedMark(answer, accents_); !mark.empty()) {
+    if (const std::string_view mark = untypedMark(answer); !mark.empty()) {
       warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) + " holds " + std::string(mark));
     }
     if (answer.empty()) {
@@ -302,13 +299,25 @@ class SourceReader {
         continue;
       }
       expectedAnswer(item, itemName, text);
-      const auto same = [&](const std::string& other) { return sameAnswer(text, other, accents_); };
+      const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
       if (same(answer)) {
         warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is the answer itself, as the player judges it");
       } else if (std::any_of(out.begin(), out.end(), same)) {
         warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is accepted already");
       }
       out.push_back(std::move(text));
+    }
+  }
+
+  // The header link: shown and opened as written, so only an address a
+  // browser opens as a page.
+  void website(const toml::table& t, std::string& out) {
+    const toml::node* n = t.get("website");
+    if (!n || !convert(*n, "website", out)) return;
+    if (!isWebAddress(out)) {
+      error(*n, "website " + inQuotes(cp1252ToUtf8(out)) +
+                    " is not a web address: write it whole, starting with https:// or http:// (no blank in it)");
+      out.clear();
     }
   }
 
@@ -591,6 +600,7 @@ class SourceReader {
   const SourceOptions& options_;
   bool layoutKnown_ = true;
   AccentRule accents_ = AccentRule::Exact;
+  CaseRule letterCase_ = CaseRule::Ignore;
   bool revealKnown_ = true;
   bool answersKnown_ = true;
   bool questionsKnown_ = false;
@@ -1045,10 +1055,20 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(quiz.answerOptions.accents))) +
          "\"\n";
   }
-  if (quiz.answerOptions.window != WindowSize::Fixed) {
-    s += "window = \"" + std::string(wordOf(kWindowSizes, static_cast<std::int32_t>(quiz.answerOptions.window))) +
-         "\"\n";
+  const AnswerOptions& options = quiz.answerOptions;
+  if (options.letterCase != CaseRule::Ignore) {
+    s += "case = \"" + std::string(wordOf(kCaseRules, static_cast<std::int32_t>(options.letterCase))) + "\"\n";
   }
+  if (options.typos != TypoRule::Count) {
+    s += "typos = \"" + std::string(wordOf(kTypoRules, static_cast<std::int32_t>(options.typos))) + "\"\n";
+  }
+  if (options.order != QuestionOrder::Fixed) {
+    s += "order = \"" + std::string(wordOf(kOrders, static_cast<std::int32_t>(options.order))) + "\"\n";
+  }
+  if (options.window != WindowSize::Fixed) {
+    s += "window = \"" + std::string(wordOf(kWindowSizes, static_cast<std::int32_t>(options.window))) + "\"\n";
+  }
+  if (!options.website.empty()) s += "website = " + tomlString(options.website) + "\n";
   if (!quiz.columnLabel2.empty()) {
     s += "columns = [" + tomlString(quiz.columnLabel1) + ", " + tomlString(quiz.columnLabel2) + "]\n";
   } else if (!quiz.columnLabel1.empty()) {

@@ -19,9 +19,9 @@
 namespace mirvo::authoring {
 
 // The keys a source may give, in the order the writers put them.
-inline constexpr std::array<std::string_view, 12> kQuizKeys = {"title",   "creator", "explanation", "layout",
-                                                               "answers", "reveal",  "background",  "columns",
-                                                               "codes",   "accents", "window",      "question"};
+inline constexpr std::array<std::string_view, 16> kQuizKeys = {
+    "title", "creator", "explanation", "layout", "answers", "reveal", "background", "columns",
+    "codes", "accents", "case",        "typos",  "order",   "window", "website",    "question"};
 inline constexpr std::array<std::string_view, 10> kQuestionKeys = {"text",        "answer", "answer2", "accept",
                                                                    "accept2",     "explanation", "media", "alt",
                                                                    "answer_picture", "answer_alt"};

@@ -1,4 +1,4 @@
-// `mirvo judge EXPECTED TYPED [--accept ALT]... [--ignore-accents] [--explain]`:
+// `mirvo judge EXPECTED TYPED [--accept ALT]... [--ignore-accents] [--exact-case] [--forgive-typos] [--explain]`:
 // the verdict the player would show.
 #include <CLI/CLI.hpp>
 
@@ -22,6 +22,8 @@ struct JudgeOptions {
   std::string typed;
   std::vector<std::string> accepted;
   bool ignoreAccents = false;
+  bool exactCase = false;
+  bool forgiveTypos = false;
   bool explain = false;
 };
 
@@ -67,10 +69,12 @@ void runJudge(const JudgeOptions& options) {
       throw CLI::RuntimeError(2);
     }
   }
-  const CandidateMatch match = matchCandidates(expected, accepted, typed,
-                                               options.ignoreAccents ? AccentRule::Ignore : AccentRule::Exact);
+  const MatchRules rules{options.ignoreAccents ? AccentRule::Ignore : AccentRule::Exact,
+                         options.exactCase ? CaseRule::Exact : CaseRule::Ignore};
+  const CandidateMatch match = matchCandidates(expected, accepted, typed, rules);
   const MatchDetails& details = match.details;
   std::cout << cp1252ToUtf8(details.verdict) << '\n';
+  if (options.forgiveTypos && details.slip) std::cout << "counts as right: a slip of one letter is forgiven\n";
   if (options.explain && !accepted.empty()) {
     std::cout << "judged against ";
     if (match.candidate == 0) {
@@ -110,6 +114,10 @@ void addJudgeVerb(CLI::App& app) {
       ->allow_extra_args(false);
   judge->add_flag("--ignore-accents", options->ignoreAccents,
                   "judge as a quiz with accents = \"ignore\": é is e, œ is oe, and accented letters fold their case");
+  judge->add_flag("--exact-case", options->exactCase,
+                  "judge as a quiz with case = \"exact\": an answer right but for its capitals is \"Majuscules\"");
+  judge->add_flag("--forgive-typos", options->forgiveTypos,
+                  "judge as a quiz with typos = \"forgive\": say when a slip of one letter counts as right");
   judge->add_flag("--explain", options->explain,
                   "add a line with the distance, containment result and lengths (and, with --accept, one naming "
                   "the candidate judged against)");

@@ -49,30 +49,52 @@ constexpr FoldRow kAccentFolds[] = {
     {"Z", "\x8E\x9E"},
     {"\xD0", "\xF0"},
     {"\xDE", "\xFE"},
-    // Typographic apostrophes, as a word processor puts them into a pasted
-    // answer, are the one a keyboard types.
-    {"'", "\x91\x92"},
 };
+
+// Whatever the rules: typographic apostrophes and double quotes, as a phone
+// keyboard types them by itself and a word processor puts them into a pasted
+// answer, are the ones a computer keyboard types.
+constexpr FoldRow kTypographicMarks[] = {
+    {"'", "\x91\x92"},
+    {"\"", "\x84\x93\x94"},
+};
+
+constexpr void setFolds(FoldTable& table, std::span<const FoldRow> rows) {
+  for (const FoldRow& row : rows) {
+    for (char letter : row.letters) {
+      FoldedByte& f = table[static_cast<unsigned char>(letter)];
+      f.length = row.base.size();
+      for (std::size_t i = 0; i < row.base.size(); ++i) f.bytes[i] = row.base[i];
+    }
+  }
+}
 
 constexpr FoldTable makeFoldTable(AccentRule accents) {
   FoldTable table{};
   for (std::size_t b = 0; b < table.size(); ++b) table[b].bytes[0] = upperAsciiOnly(static_cast<char>(b));
-  if (accents == AccentRule::Ignore) {
-    for (const FoldRow& row : kAccentFolds) {
-      for (char letter : row.letters) {
-        FoldedByte& f = table[static_cast<unsigned char>(letter)];
-        f.length = row.base.size();
-        for (std::size_t i = 0; i < row.base.size(); ++i) f.bytes[i] = row.base[i];
-      }
-    }
-  }
+  setFolds(table, kTypographicMarks);
+  if (accents == AccentRule::Ignore) setFolds(table, kAccentFolds);
   return table;
 }
 
 constexpr FoldTable kExactFold = makeFoldTable(AccentRule::Exact);
 constexpr FoldTable kAccentBlindFold = makeFoldTable(AccentRule::Ignore);
 
-JudgedText normalise(std::string_view text, bool trimBlanks, AccentRule accents) {
+// Windows-1252 small letters: a-z, š œ ž, ß and à to ÿ but the ÷.
+bool isSmallLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E || (c >= 0xDF && c != 0xF7);
+}
+
+// A capital as its small letter: what the folds give is A-Z or, for the eth
+// and the thorn, their capitals.
+char smallOf(char folded) {
+  const auto c = static_cast<unsigned char>(folded);
+  return (c >= 'A' && c <= 'Z') || c == 0xD0 || c == 0xDE ? static_cast<char>(c + ('a' - 'A')) : folded;
+}
+
+enum class Capitals : bool { Fold, Keep };
+
+JudgedText normalise(std::string_view text, bool trimBlanks, AccentRule accents, Capitals capitals = Capitals::Fold) {
   text = capped(text);
   if (trimBlanks) {
     // Only byte 32: a tab or a non-breaking space is part of the answer.
@@ -81,11 +103,13 @@ JudgedText normalise(std::string_view text, bool trimBlanks, AccentRule accents)
   }
   JudgedText out;
   for (char c : text) {
+    // Kept capitals: the fold as it is, a small letter's back in small.
+    const bool small = capitals == Capitals::Keep && isSmallLetter(static_cast<unsigned char>(c));
     // A ligature folds to two bytes; a text that grows past the room is
     // judged on what fits, as a longer text is.
     for (char f : foldedByte(c, accents)) {
       if (out.length == out.bytes.size()) return out;
-      out.bytes[out.length++] = f;
+      out.bytes[out.length++] = small ? smallOf(f) : f;
     }
   }
   return out;
@@ -97,6 +121,14 @@ bool sameBytesSameCounts(std::string_view a, std::string_view b) {
   for (unsigned char c : a) ++balance[c];
   for (unsigned char c : b) --balance[c];
   return std::all_of(balance.begin(), balance.end(), [](int n) { return n == 0; });
+}
+
+// Two neighbours swapped, and nothing else: "Pairs" for "Paris".
+bool oneSwap(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
 }
 
 }  // namespace
@@ -196,8 +228,10 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed, Acc
   } else if (sameBytesSameCounts(e.view(), t.view())) {
     // Before the distance rules: "BA" for "AB" is two edits but an anagram.
     m.verdict = verdict::kAnagram;
+    m.slip = oneSwap(e.view(), t.view());
   } else if (d == 1) {
     m.verdict = verdict::kOneEdit;
+    m.slip = true;
   } else if (d == 2) {
     m.verdict = verdict::kTwoEdits;
   } else {
@@ -224,6 +258,16 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed, Acc
   return m;
 }
 
+MatchDetails explainMatch(std::string_view expected, std::string_view typed, MatchRules rules) {
+  MatchDetails m = explainMatch(expected, typed, rules.accents);
+  if (m.verdict == verdict::kRight && rules.letterCase == CaseRule::Exact &&
+      normalise(expected, false, rules.accents, Capitals::Keep).view() !=
+          normalise(typed, true, rules.accents, Capitals::Keep).view()) {
+    m.verdict = verdict::kCapitals;
+  }
+  return m;
+}
+
 MatchDetails explainMatch(std::string_view expected, std::string_view typed) {
   return explainMatch(expected, typed, AccentRule::Exact);
 }
@@ -237,18 +281,19 @@ std::string_view matchAnswer(std::string_view expected, std::string_view typed, 
 }
 
 CandidateMatch matchCandidates(std::string_view expected, std::span<const std::string> accepted,
-                               std::string_view typed, AccentRule accents) {
-  CandidateMatch best{explainMatch(expected, typed, accents), 0};
+                               std::string_view typed, MatchRules rules) {
+  CandidateMatch best{explainMatch(expected, typed, rules), 0};
   for (std::size_t i = 0; i < accepted.size() && best.details.verdict != verdict::kRight; ++i) {
-    const MatchDetails m = explainMatch(accepted[i], typed, accents);
+    const MatchDetails m = explainMatch(accepted[i], typed, rules);
     // Strictly smaller: on a tie the candidate listed first keeps its verdict.
     if (m.verdict == verdict::kRight || m.distance < best.details.distance) best = {m, i + 1};
   }
   return best;
 }
 
-bool sameAnswer(std::string_view a, std::string_view b, AccentRule accents) {
-  return normalise(a, false, accents).view() == normalise(b, false, accents).view();
+bool sameAnswer(std::string_view a, std::string_view b, MatchRules rules) {
+  const Capitals capitals = rules.letterCase == CaseRule::Exact ? Capitals::Keep : Capitals::Fold;
+  return normalise(a, false, rules.accents, capitals).view() == normalise(b, false, rules.accents, capitals).view();
 }
 
 std::string_view foldedByte(char c, AccentRule accents) {

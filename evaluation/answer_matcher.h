@@ -24,10 +24,15 @@ struct MatchDetails {
   int expectedLength = 0;     // after uppercasing
   int typedLength = 0;        // after trimming
   bool containmentTried = false;
+  // A slip of one letter: one wrong, missing or extra (distance 1), or two
+  // neighbours swapped. What a quiz that forgives typos scores as right.
+  bool slip = false;
 };
 
 // The verdict word for `typed` against `expected`. Only byte 32 is trimmed,
-// and only from the typed text; only a-z are uppercased.
+// and only from the typed text; only a-z are uppercased. Whatever the rules,
+// the typographic apostrophes (‘ ’) are the typed ' and the typographic
+// double quotes (“ ” „) the typed ": a phone puts them in by itself.
 std::string_view matchAnswer(std::string_view expected, std::string_view typed);
 MatchDetails explainMatch(std::string_view expected, std::string_view typed);
 
@@ -38,6 +43,11 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed);
 std::string_view matchAnswer(std::string_view expected, std::string_view typed, AccentRule accents);
 MatchDetails explainMatch(std::string_view expected, std::string_view typed, AccentRule accents);
 
+// The same with every rule of the quiz. With CaseRule::Exact an answer that
+// is right but for its capitals is verdict::kCapitals; every other verdict
+// is the one capitals aside.
+MatchDetails explainMatch(std::string_view expected, std::string_view typed, MatchRules rules);
+
 // The typed answer against the expected one and the answers accepted
 // besides it: the first candidate judged "BRAVO", else the one at the
 // smallest edit distance, the first listed on a tie.
@@ -46,13 +56,14 @@ struct CandidateMatch {
   std::size_t candidate = 0;  // 0 the expected answer, i the i-th accepted one
 };
 CandidateMatch matchCandidates(std::string_view expected, std::span<const std::string> accepted,
-                               std::string_view typed, AccentRule accents);
+                               std::string_view typed, MatchRules rules);
 
-// Whether two texts are the same once folded by the accent rule, nothing
-// trimmed: what the reveal of an exactly typed answer asks.
-bool sameAnswer(std::string_view a, std::string_view b, AccentRule accents);
+// Whether two texts are the same once folded by the rules, nothing trimmed:
+// what the reveal of an exactly typed answer asks.
+bool sameAnswer(std::string_view a, std::string_view b, MatchRules rules);
 
-// What one byte becomes under the accent rule. Exact: upperAsciiOnly.
+// What one byte becomes under the accent rule. Exact: upperAsciiOnly, and
+// the typographic apostrophes and double quotes their typed forms.
 // Ignore: one byte, or two for the ligatures: œ and Œ fold to "OE", æ and Æ
 // to "AE", so that "coeur" typed on a keyboard without œ is "cœur".
 std::string_view foldedByte(char c, AccentRule accents);

@@ -34,6 +34,7 @@ PlayModel::PlayModel(PlayQuiz quiz) : quiz_(std::move(quiz)), perQuestion_(quiz_
   const std::size_t boxes = static_cast<std::size_t>(std::max(quiz_.questionCount, 0)) * perQuestion_;
   typed_.resize(boxes);
   verdicts_.assign(boxes, verdict::kNothingTyped);
+  slips_.assign(boxes, 0);
 }
 
 void PlayModel::setTyped(int box, std::string_view text) {
@@ -47,6 +48,11 @@ std::string_view PlayModel::typed(int box) const {
 
 std::string_view PlayModel::verdict(int box) const {
   return box >= 1 && box <= boxCount() ? verdicts_[box - 1] : verdict::kNothingTyped;
+}
+
+bool PlayModel::boxRight(int box) const {
+  if (box < 1 || box > boxCount()) return false;
+  return verdicts_[box - 1] == verdict::kRight || (quiz_.answerOptions.typos == TypoRule::Forgive && slips_[box - 1] != 0);
 }
 
 const PlayQuestion* PlayModel::questionAt(int position) const {
@@ -65,12 +71,12 @@ std::span<const std::string> PlayModel::acceptedAt(int position, int answer) con
 // right answer still scores but reveals nothing.
 bool PlayModel::answeredExactly(int position) const {
   const PlayQuestion* q = questionAt(position);
-  const AccentRule accents = quiz_.answerOptions.accents;
+  const MatchRules rules = quiz_.answerOptions.rules();
   for (int j = 1; j <= perQuestion_; ++j) {
     const std::string_view typedText = typed(boxOf(position, j));
     const std::string_view expected = q == nullptr ? std::string_view() : j == 1 ? q->answer1 : q->answer2;
     const std::span<const std::string> accepted = acceptedAt(position, j);
-    const auto same = [&](std::string_view candidate) { return sameAnswer(typedText, candidate, accents); };
+    const auto same = [&](std::string_view candidate) { return sameAnswer(typedText, candidate, rules); };
     if (!same(expected) && std::none_of(accepted.begin(), accepted.end(), same)) return false;
   }
   return true;
@@ -86,10 +92,12 @@ Judgement PlayModel::judge(int box) {
   out.questionPosition = slot.questionPosition;
   const PlayQuestion* q = questionAt(slot.questionPosition);
   const std::string_view expected = q == nullptr ? std::string_view() : slot.answerNumber == 2 ? q->answer2 : q->answer1;
-  out.verdict = matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box),
-                                quiz_.answerOptions.accents)
-                    .details.verdict;
+  const MatchDetails match =
+      matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box), quiz_.answerOptions.rules())
+          .details;
+  out.verdict = match.verdict;
   verdicts_[box - 1] = out.verdict;
+  slips_[box - 1] = match.slip ? 1 : 0;
   if (out.verdict != verdict::kRight) {
     out.clearExplanation = true;
   } else if (q != nullptr && quiz_.revealMode != RevealMode::None && answeredExactly(slot.questionPosition)) {
@@ -102,7 +110,7 @@ Judgement PlayModel::judge(int box) {
 bool PlayModel::questionRight(int position) const {
   if (position < 0 || position >= quiz_.questionCount) return false;
   for (int j = 1; j <= perQuestion_; ++j) {
-    if (verdict(boxOf(position, j)) != verdict::kRight) return false;
+    if (!boxRight(boxOf(position, j))) return false;
   }
   return true;
 }

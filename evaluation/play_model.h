@@ -80,8 +80,11 @@ class PlayModel {
   Judgement judge(int box);
   // "?" until the box is judged.
   std::string_view verdict(int box) const;
+  // Whether the box counts as right: "BRAVO", or in a quiz that forgives
+  // typos a slip of one letter (its verdict still shows the slip).
+  bool boxRight(int box) const;
 
-  // Every box of the question at `position` judged "BRAVO".
+  // Every box of the question at `position` counts as right.
   bool questionRight(int position) const;
   int score() const;
   // " 3 / 10": the score and the question count, as the header shows them.
@@ -100,6 +103,7 @@ class PlayModel {
   int perQuestion_ = 1;
   std::vector<std::string> typed_;
   std::vector<std::string_view> verdicts_;
+  std::vector<char> slips_;  // per box: its last verdict was a slip of one letter
 };
 
 }  // namespace mirvo

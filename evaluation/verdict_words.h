@@ -1,5 +1,5 @@
 #pragma once
-// The ten words a judgement can end in. The result labels hold nothing but
+// The words a judgement can end in. The result labels hold nothing but
 // these texts, and the colours and the score are worked out by comparing the
 // label text with them, so every part of the program uses these definitions.
 // Windows-1252 bytes; each view is of a string literal, so data() is
@@ -20,9 +20,11 @@ inline constexpr std::string_view kNotFar = "pas loin";
 inline constexpr std::string_view kTooLong = "Trop long";
 inline constexpr std::string_view kMostlyAlike = "y a de l'id\xE9" "e";
 inline constexpr std::string_view kWrong = "FAUX";
+// Right but for its capitals, in a quiz where capitals count.
+inline constexpr std::string_view kCapitals = "Majuscules";
 
-inline constexpr std::array<std::string_view, 10> kAll = {
-    kNothingTyped, kRight, kAnagram, kOneEdit, kTwoEdits, kTooShort, kNotFar, kTooLong, kMostlyAlike, kWrong,
+inline constexpr std::array<std::string_view, 11> kAll = {
+    kNothingTyped, kRight, kAnagram, kOneEdit, kTwoEdits, kTooShort, kNotFar, kTooLong, kMostlyAlike, kWrong, kCapitals,
 };
 
 }  // namespace mirvo::verdict

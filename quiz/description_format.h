@@ -28,6 +28,8 @@ enum class ReadStatus {
   UnusedAnswer,       // answers accepted for answer 2 in a quiz of one answer per question
   TrailingBytes,      // bytes after the last group of the answer options or pictures' texts
   BadWindowSize,      // answer options' window byte other than 0 or 1
+  BadRule,            // answer options' case, typo or order byte other than 0 or 1
+  BadWebsite,         // answer options' website that is not an http or https address
 };
 
 // First byte of the answer options: the layout that follows. A reader takes
@@ -36,6 +38,11 @@ enum class ReadStatus {
 // a quiz whose window is not fixed, so every other quiz keeps version 1.
 inline constexpr std::uint8_t kAnswerOptionsVersion = 1;
 inline constexpr std::uint8_t kAnswerOptionsWithWindowVersion = 2;
+// Version 3 is version 2 followed by the case rule, the typo rule and the
+// question order (a byte each) and the website (a field ended by "|",
+// empty for none). It is written only for a quiz that uses one of these, so
+// every other quiz keeps the version it had.
+inline constexpr std::uint8_t kAnswerOptionsWithRulesVersion = 3;
 // First byte of the pictures' texts; then the question count, then per
 // question two fields: the picture's text and the answer picture's.
 inline constexpr std::uint8_t kPictureTextsVersion = 1;
@@ -59,6 +66,8 @@ enum class WriteStatus {
   TooManyAccepted,    // more than kMaxAcceptedAnswers for one answer
   BadAccentRule,      // neither Exact nor Ignore
   BadWindowSize,      // neither Fixed nor Fit
+  BadRule,            // a case rule, typo rule or question order of no known value
+  BadWebsite,         // a website that is not an http or https address
 };
 
 // Fills quiz from the unpacked description. Never reads outside bytes.

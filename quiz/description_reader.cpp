@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "quiz/description_format.h"
+#include "quiz/web_address.h"
 
 namespace mirvo {
 namespace {
@@ -132,7 +133,10 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
   Cursor in(bytes);
   std::uint8_t version = 0, accents = 0, count = 0;
   if (!in.byte(version)) return ReadStatus::EndsEarly;
-  if (version != kAnswerOptionsVersion && version != kAnswerOptionsWithWindowVersion) return ReadStatus::UnknownVersion;
+  if (version != kAnswerOptionsVersion && version != kAnswerOptionsWithWindowVersion &&
+      version != kAnswerOptionsWithRulesVersion) {
+    return ReadStatus::UnknownVersion;
+  }
   if (!in.byte(accents)) return ReadStatus::EndsEarly;
   if (accents != static_cast<std::uint8_t>(AccentRule::Exact) && accents != static_cast<std::uint8_t>(AccentRule::Ignore))
     return ReadStatus::BadAccentRule;
@@ -146,12 +150,26 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
     MIRVO_TRY(parseAccepted(in, a.answer2));
     if (!a.answer2.empty() && quiz.answersPerQuestion != 2) return ReadStatus::UnusedAnswer;
   }
-  if (version == kAnswerOptionsWithWindowVersion) {
+  if (version >= kAnswerOptionsWithWindowVersion) {
     std::uint8_t window = 0;
     if (!in.byte(window)) return ReadStatus::EndsEarly;
     if (window != static_cast<std::uint8_t>(WindowSize::Fixed) && window != static_cast<std::uint8_t>(WindowSize::Fit))
       return ReadStatus::BadWindowSize;
     read.window = static_cast<WindowSize>(window);
+  }
+  if (version >= kAnswerOptionsWithRulesVersion) {
+    // Each of the three is 0 (the rule of every older quiz) or 1.
+    std::uint8_t rules[3] = {};
+    for (std::uint8_t& rule : rules) {
+      if (!in.byte(rule)) return ReadStatus::EndsEarly;
+      if (rule > 1) return ReadStatus::BadRule;
+    }
+    read.letterCase = static_cast<CaseRule>(rules[0]);
+    read.typos = static_cast<TypoRule>(rules[1]);
+    read.order = static_cast<QuestionOrder>(rules[2]);
+    MIRVO_TRY(in.field(read.website));
+    // The player hands the link to the shell: only a web address may go.
+    if (!read.website.empty() && !isWebAddress(read.website)) return ReadStatus::BadWebsite;
   }
   if (!in.atEnd()) return ReadStatus::TrailingBytes;
   quiz.answerOptions = std::move(read);
@@ -176,26 +194,6 @@ ReadStatus readPictureTexts(std::span<const std::uint8_t> bytes, QuizContent& qu
     quiz.questions[i].answerPictureText = std::move(texts[i].second);
   }
   return ReadStatus::Ok;
-}
-
-std::string_view describe(ReadStatus status) {
-  switch (status) {
-    case ReadStatus::Ok: return "read";
-    case ReadStatus::EndsEarly: return "the data ends early (a number, a \"|\" or a CR LF is missing)";
-    case ReadStatus::FieldTooLong: return "a field or code is longer than 259 bytes";
-    case ReadStatus::BadType: return "the layout type byte is outside 1 to 4";
-    case ReadStatus::BadAnswerCount: return "the answers-per-question byte is neither 1 nor 2";
-    case ReadStatus::TooManyQuestions: return "more than 96 questions";
-    case ReadStatus::BadLineEnd: return "a code line ends with CR but no LF";
-    case ReadStatus::UnknownVersion: return "the answer options or pictures' texts are of a version this program does not know";
-    case ReadStatus::BadAccentRule: return "the accent byte is neither 0 (exact) nor 1 (ignore)";
-    case ReadStatus::CountMismatch: return "the answer options or pictures' texts are for another number of questions than the quiz";
-    case ReadStatus::EmptyField: return "an accepted answer is empty";
-    case ReadStatus::UnusedAnswer: return "answers are accepted for answer 2 in a quiz of one answer per question";
-    case ReadStatus::TrailingBytes: return "bytes follow the last question's accepted answers or pictures' texts";
-    case ReadStatus::BadWindowSize: return "the window byte is neither 0 (fixed) nor 1 (fit)";
-  }
-  return "unknown read status";
 }
 
 #undef MIRVO_TRY

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quiz/description_format.h"
+#include "quiz/web_address.h"
 
 namespace mirvo {
 namespace {
@@ -122,9 +123,18 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
   if (options.accepted.size() > quiz.questions.size()) return WriteStatus::UnusedText;
   if (options.accents != AccentRule::Exact && options.accents != AccentRule::Ignore) return WriteStatus::BadAccentRule;
   if (options.window != WindowSize::Fixed && options.window != WindowSize::Fit) return WriteStatus::BadWindowSize;
-  // A fixed window needs no byte: such options keep version 1, as they were.
-  const bool sizesWindow = options.window != WindowSize::Fixed;
-  std::vector<std::uint8_t> bytes = {sizesWindow ? kAnswerOptionsWithWindowVersion : kAnswerOptionsVersion,
+  const auto known = [](auto rule) { return static_cast<std::uint8_t>(rule) <= 1; };
+  if (!known(options.letterCase) || !known(options.typos) || !known(options.order)) return WriteStatus::BadRule;
+  if (const WriteStatus s = checkText(options.website); s != WriteStatus::Ok) return s;
+  if (!options.website.empty() && !isWebAddress(options.website)) return WriteStatus::BadWebsite;
+  // Each layout only when its bytes are needed: options without the later
+  // rules keep the version they always had, byte for byte.
+  const bool carriesRules = options.usesLaterOptions();
+  const bool sizesWindow = carriesRules || options.window != WindowSize::Fixed;
+  const std::uint8_t version = carriesRules  ? kAnswerOptionsWithRulesVersion
+                               : sizesWindow ? kAnswerOptionsWithWindowVersion
+                                             : kAnswerOptionsVersion;
+  std::vector<std::uint8_t> bytes = {version,
                                      static_cast<std::uint8_t>(options.accents),
                                      static_cast<std::uint8_t>(quiz.questions.size())};
   for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
@@ -136,6 +146,13 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
     }
   }
   if (sizesWindow) bytes.push_back(static_cast<std::uint8_t>(options.window));
+  if (carriesRules) {
+    for (const std::uint8_t rule : {static_cast<std::uint8_t>(options.letterCase), static_cast<std::uint8_t>(options.typos),
+                                    static_cast<std::uint8_t>(options.order)}) {
+      bytes.push_back(rule);
+    }
+    putField(bytes, options.website);
+  }
   out = std::move(bytes);
   return WriteStatus::Ok;
 }
@@ -172,6 +189,8 @@ std::string_view describe(WriteStatus status) {
     case WriteStatus::TooManyAccepted: return "more than 255 accepted answers for one answer";
     case WriteStatus::BadAccentRule: return "the accent rule is neither exact nor ignore";
     case WriteStatus::BadWindowSize: return "the window size is neither fixed nor fit";
+    case WriteStatus::BadRule: return "the case rule, typo rule or question order has no known value";
+    case WriteStatus::BadWebsite: return "the website is not an http or https address";
   }
   return "unknown write status";
 }

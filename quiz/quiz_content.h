@@ -47,6 +47,26 @@ struct QuestionContent {
 // before the option existed: only a-z fold to A-Z.
 enum class AccentRule : std::uint8_t { Exact = 0, Ignore = 1 };
 
+// Whether capitals count. Ignore is how every quiz played before the
+// option existed: a-z are A-Z (and, with accents ignored, every letter
+// folds its case); Exact wants the answer's capitals as written.
+enum class CaseRule : std::uint8_t { Ignore = 0, Exact = 1 };
+
+// What the score makes of a slip of one letter (one wrong, missing or extra,
+// or two neighbours swapped). Count: it is wrong, as it always was; Forgive:
+// it scores as right while its verdict still shows the slip.
+enum class TypoRule : std::uint8_t { Count = 0, Forgive = 1 };
+
+// The order the questions are shown in. Shuffled: an order drawn at each
+// start; the boxes, the sheet and the results keep the quiz's own order.
+enum class QuestionOrder : std::uint8_t { Fixed = 0, Shuffled = 1 };
+
+// How a typed answer is compared with an expected one.
+struct MatchRules {
+  AccentRule accents = AccentRule::Exact;
+  CaseRule letterCase = CaseRule::Ignore;
+};
+
 // Other answers accepted besides answer1 and answer2 of one question.
 struct AcceptedAnswers {
   std::vector<std::string> answer1;
@@ -67,10 +87,21 @@ struct AnswerOptions {
   // Slot i belongs to question i; slots may stop before the last question.
   std::vector<AcceptedAnswers> accepted;
   WindowSize window = WindowSize::Fixed;
+  CaseRule letterCase = CaseRule::Ignore;
+  TypoRule typos = TypoRule::Count;
+  QuestionOrder order = QuestionOrder::Fixed;
+  // The header link's text and target (http or https); empty: no link.
+  std::string website{};
 
+  MatchRules rules() const { return {accents, letterCase}; }
+  // Whether any option of the later layout is used: only such quizzes carry it.
+  bool usesLaterOptions() const {
+    return letterCase != CaseRule::Ignore || typos != TypoRule::Count || order != QuestionOrder::Fixed ||
+           !website.empty();
+  }
   // Whether any option differs from the default; nothing is written otherwise.
   bool inUse() const {
-    if (accents != AccentRule::Exact || window != WindowSize::Fixed) return true;
+    if (accents != AccentRule::Exact || window != WindowSize::Fixed || usesLaterOptions()) return true;
     for (const AcceptedAnswers& a : accepted) {
       if (!a.answer1.empty() || !a.answer2.empty()) return true;
     }

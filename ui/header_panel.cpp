@@ -74,9 +74,13 @@ BOOL onInitDialog(HWND panel) {
   constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE;
   // The quiz maker's texts show "&" as written, not as a shortcut's mark.
   constexpr DWORD kMakersLabel = kLabel | SS_NOPREFIX;
-  // No word wrap, like the code label: a wrapped address shows only its tail.
-  HWND link = createControl(panel, "Static", kMakerWebAddress, kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP, kLinkLabelId,
-                            736, 5, 115, 18);
+  // The quiz's website, as its maker gave it. No word wrap, like the code
+  // label: a wrapped address shows only its tail. Without a website the
+  // label stays, empty, so that the header keeps its layout, but it takes no
+  // click (no SS_NOTIFY): nothing to open, no hand.
+  const char* website = quiz != nullptr ? quiz->content.answerOptions.website.c_str() : "";
+  const DWORD linkStyle = *website != '\0' ? kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP : kLabel | SS_LEFTNOWORDWRAP;
+  HWND link = createControl(panel, "Static", website, linkStyle | SS_NOPREFIX, kLinkLabelId, 736, 5, 115, 18);
   state->linkFont.reset(createLinkFont(link));
   setFont(link, state->linkFont.get(), false);
   // The class cursor of every Static: only the link (SS_NOTIFY) takes the
@@ -133,8 +137,9 @@ void onSize(HWND panel) {
 
 void onCommand(WPARAM wParam) {
   // Whole wParam: a click on the link, not a double-click (STN_DBLCLK).
-  if (wParam == kLinkLabelId) {
-    ShellExecuteA(nullptr, "open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
+  // The website was checked as an http or https address when it was read.
+  if (wParam == kLinkLabelId && app.quiz != nullptr && !app.quiz->content.answerOptions.website.empty()) {
+    ShellExecuteA(nullptr, "open", app.quiz->content.answerOptions.website.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   } else if (wParam == MAKEWPARAM(kSaveButtonId, BN_CLICKED)) {
     saveAnswerSheet(app.questionPanel);
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "evaluation/play_model.h"
+#include "evaluation/question_order.h"
 #include "media/media_host.h"
 #include "media/picture_loader.h"
 #include "quiz/quiz_model.h"
@@ -48,7 +49,9 @@ PanelRows::PanelRows(Quiz& quiz, HWND panel, QuestionPanelState& state)
       state_(state),
       instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(panel, GWLP_HINSTANCE))),
       questions_(std::clamp(quiz.questionCount(), 0, kMaxQuestions)),
-      answers_(quiz.answersPerQuestion()) {}
+      answers_(quiz.answersPerQuestion()),
+      // A shuffled quiz draws its order from the clock, anew at each start.
+      order_(shownOrder(questions_, quiz.content.answerOptions.order, GetTickCount())) {}
 
 // Pictures measured but never handed to a box (beyond the last question, or
 // rows the panel went without) are released with the rows.
@@ -113,13 +116,16 @@ void PanelRows::plan() {
 // missing picture counting 0. Read from the pictures' headers where they can
 // be; a picture decoded to be measured is kept for its cell, so nothing is
 // decoded twice.
-int PanelRows::measureRow(int firstQuestion) {
+int PanelRows::measureRow(int firstQuestion) {  // the row's first place
   int height = 0;
-  for (int i = firstQuestion; i < firstQuestion + kCellsPerRow; ++i) {
-    CellPicture& picture = pictures_[i - 1];
+  for (int place = firstQuestion; place < firstQuestion + kCellsPerRow; ++place) {
+    CellPicture& picture = pictures_[place - 1];
+    // Cells past the last question measure what they always did: the
+    // resource of that number, if any.
+    const int i = place <= questions_ ? questionAt(place) : place;
     const int id = MIRVO_QUESTION_MEDIA_BASE + i;
     const PictureProbe probe = probeFittedPicture(nullptr, id, MIRVO_MEDIA_TYPE, kPictureBoxSize, kPictureBoxSize);
-    const char* text = i <= questions_ ? quiz_.questionText(i - 1) : "";
+    const char* text = place <= questions_ ? quiz_.questionText(i - 1) : "";
     if (showsTextCard(quiz_.content.type, probe.state != PictureProbe::State::Missing, text[0] != '\0')) {
       picture.card = measureTextCard(text);
       height = std::max(height, picture.card.height);
@@ -157,24 +163,29 @@ int PanelRows::lastBoxOf(int question) const {
   return quiz_.content.type == QuizType::Text ? question : gridAnswerNumber(question, answers_, answers_);
 }
 
-void PanelRows::createQuestion(int question) {
+void PanelRows::createQuestion(int place) {
   if (quiz_.content.type == QuizType::Text) {
-    layOutTextRow(question);
+    layOutTextRow(place);
   } else if (isGridType(quiz_.content.type)) {
-    layOutGridCell(question);
+    layOutGridCell(place);
   }
 }
 
 // What judgeAnswerBox would do to the model right after the question's
 // boxes were created: the boxes so far hold their lines, later ones nothing.
-void PanelRows::judgeWithoutWindows(int question) {
+void PanelRows::judgeWithoutWindows(int place) {
   PlayModel* model = state_.playModel.get();
   if (model == nullptr) return;
-  const int lastBox = lastBoxOf(question);
-  const auto held = [&](int box) {
-    return box <= lastBox && box <= static_cast<int>(lines_.size()) ? lines_[box - 1] : std::string();
-  };
+  const int lastBox = lastBoxOf(questionAt(place));
   const int boxesOfQuestion = boxesShownPerQuestion(quiz_.content.type, answers_);
+  // A box holds its line once its question's place was reached.
+  std::array<bool, kMaxQuestions + 1> reached{};
+  for (int before = 1; before <= place; ++before) reached[static_cast<std::size_t>(questionAt(before))] = true;
+  const auto held = [&](int box) {
+    const int question = (box - 1) / boxesOfQuestion + 1;
+    const bool exists = question <= questions_ && reached[static_cast<std::size_t>(question)];
+    return exists && box <= static_cast<int>(lines_.size()) ? lines_[box - 1] : std::string();
+  };
   for (int box = lastBox - boxesOfQuestion + 1; box <= lastBox; ++box) {
     judgeInModel(*model, kAnswerBoxBase + box, held);
     judgedAny_ = true;
@@ -194,8 +205,9 @@ HWND PanelRows::create(const char* className, const char* text, DWORD style, con
   return control;
 }
 
-void PanelRows::createNumberLabel(int question, const PanelRect& r) const {
-  const std::string number = std::to_string(question) + ".";
+// Numbered as shown: 1, 2, 3 down the panel whatever the order.
+void PanelRows::createNumberLabel(int place, const PanelRect& r) const {
+  const std::string number = std::to_string(place) + ".";
   create("Static", number.c_str(), kNumberLabelStyle, r, kNumberLabelId, ControlFont::None);
 }
 
@@ -217,9 +229,10 @@ void PanelRows::judge(int boxNumber) {
   judgedAny_ = true;
 }
 
-void PanelRows::layOutTextRow(int i) {
-  const TextRow row = textRow(rowTopOf(i));
-  createNumberLabel(i, row.numberLabel);
+void PanelRows::layOutTextRow(int place) {
+  const int i = questionAt(place);
+  const TextRow row = textRow(rowTopOf(place));
+  createNumberLabel(place, row.numberLabel);
   create("Static", quiz_.questionText(i - 1), kFramedLabelStyle, row.questionLabel, kQuestionLabelId,
          ControlFont::Gui);
   // One box per question whatever the answers per question.
@@ -228,8 +241,9 @@ void PanelRows::layOutTextRow(int i) {
   judge(i);
 }
 
-void PanelRows::layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight) {
-  CellPicture taken = std::exchange(pictures_[i - 1], CellPicture{});
+void PanelRows::layOutPicture(int place, const GridCell& cell, int rowTop, int rowHeight) {
+  const int i = questionAt(place);
+  CellPicture taken = std::exchange(pictures_[place - 1], CellPicture{});
   if (taken.card.width > 0) {
     layOutTextCard(i, cell, rowTop, rowHeight, taken.card);
     return;
@@ -256,19 +270,20 @@ void PanelRows::layOutTextCard(int i, const GridCell& cell, int rowTop, int rowH
          pictureBoxRect(cell, rowTop, rowHeight, card.width, card.height), kTextCardBase + i, ControlFont::Gui);
 }
 
-void PanelRows::layOutGridCell(int i) {
-  const int rowTop = rowTopOf(i);
-  const int rowHeight = rowHeightOf(i);
-  const GridCell cell = gridCell(quiz_.content.type, answers_, i, rowTop, rowHeight);
-  if (quiz_.content.type == QuizType::Picture) layOutPicture(i, cell, rowTop, rowHeight);
+void PanelRows::layOutGridCell(int place) {
+  const int i = questionAt(place);
+  const int rowTop = rowTopOf(place);
+  const int rowHeight = rowHeightOf(place);
+  const GridCell cell = gridCell(quiz_.content.type, answers_, place, rowTop, rowHeight);
+  if (quiz_.content.type == QuizType::Picture) layOutPicture(place, cell, rowTop, rowHeight);
 
-  if (firstInRow(i) && answers_ == 2) {
+  if (firstInRow(place) && answers_ == 2) {
     create("Static", quiz_.content.columnLabel1.c_str(), kColumnLabelStyle, columnLabelRect(cell, 1), kColumnLabelId,
            ControlFont::Gui);
     create("Static", quiz_.content.columnLabel2.c_str(), kColumnLabelStyle, columnLabelRect(cell, 2), kColumnLabelId,
            ControlFont::Gui);
   }
-  createNumberLabel(i, gridNumberLabelRect(cell));
+  createNumberLabel(place, gridNumberLabelRect(cell));
   if (isMediaType(quiz_.content.type)) {
     createMediaButton(kPlayButtonBase + i, playButtonRect(cell), app.media.playIcon);
     createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);

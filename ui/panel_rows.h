@@ -53,6 +53,8 @@ class PanelRows {
     PixelSize card;
   };
 
+  // The question shown at place `place` (both counted from 1).
+  int questionAt(int place) const { return order_[static_cast<std::size_t>(place - 1)] + 1; }
   void readSheet();
   void plan();
   int measureRow(int firstQuestion);
@@ -60,18 +62,18 @@ class PanelRows {
   int rowTopOf(int question) const;
   int rowHeightOf(int question) const;
   int lastBoxOf(int question) const;
-  void createQuestion(int question);
-  void judgeWithoutWindows(int question);
+  void createQuestion(int place);
+  void judgeWithoutWindows(int place);
 
   enum class ControlFont { None, Gui, Answer };
   HWND create(const char* className, const char* text, DWORD style, const PanelRect& r, int id,
               ControlFont font) const;
-  void createNumberLabel(int question, const PanelRect& r) const;
+  void createNumberLabel(int place, const PanelRect& r) const;
   void createAnswerBox(int boxNumber, const PanelRect& r);
   void createMediaButton(int id, const PanelRect& r, HICON icon) const;
-  void layOutTextRow(int i);
-  void layOutGridCell(int i);
-  void layOutPicture(int i, const GridCell& cell, int rowTop, int rowHeight);
+  void layOutTextRow(int place);
+  void layOutGridCell(int place);
+  void layOutPicture(int place, const GridCell& cell, int rowTop, int rowHeight);
   void layOutTextCard(int i, const GridCell& cell, int rowTop, int rowHeight, PixelSize card);
   void judge(int boxNumber);
 
@@ -81,17 +83,21 @@ class PanelRows {
   HINSTANCE instance_;
   const int questions_;
   const int answers_;
+  // Place s (from 1) shows the question at position order_[s - 1]: the
+  // quiz's order, or one drawn at this start. Rows, numbers and the Tab
+  // order follow it; boxes, labels and pictures keep the question's numbers.
+  std::vector<int> order_;
   HFONT answerFont_ = nullptr;
   // The sheet's line for every box, in box order.
   std::vector<std::string> lines_;
   // Grid rows, counted from 0; and the measured picture of every cell,
-  // those beyond the last question included, counted from question 1.
+  // those beyond the last question included, counted from place 1.
   std::array<int, kMaxQuestions / kCellsPerRow + 1> rowTops_{};
   std::array<int, kMaxQuestions / kCellsPerRow + 1> rowHeights_{};
   std::array<CellPicture, kMaxQuestions + kCellsPerRow> pictures_{};
   // Where created controls go: the panel may have scrolled since the plan.
   POINT scrolled_{};
-  int next_ = 1;  // the first question whose controls do not exist yet
+  int next_ = 1;  // the first place whose controls do not exist yet
   bool judgedAny_ = false;
 };
 

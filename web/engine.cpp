@@ -21,6 +21,7 @@
 #include "evaluation/palette.h"
 #include "evaluation/platform_report.h"
 #include "evaluation/play_model.h"
+#include "evaluation/question_order.h"
 #include "evaluation/verdict_words.h"
 #include "media/picture_fit.h"
 #include "quiz/description_format.h"
@@ -68,6 +69,7 @@ enum QuizText : int {
   kExplanation = 6,       // of the question at `position`
   kPictureText = 7,       // what the picture of the question at `position` shows; empty: the page's words
   kAnswerPictureText = 8, // the same of its answer picture
+  kWebsite = 9,           // the header link's text and target; empty: no link
 };
 
 // Colours the page asks for with mirvo_colour, as 0xRRGGBB.
@@ -99,6 +101,9 @@ constexpr char kUnrepresentable = '?';
 struct Game {
   QuizContent content;
   std::optional<PlayModel> model;
+  // Shown place s shows the question at shownOrder[s]; the quiz's own order
+  // until mirvo_shuffle draws another.
+  std::vector<int> shownOrder;
 };
 
 Game& game() {
@@ -165,6 +170,7 @@ int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::
   }
   g.content = std::move(content);
   g.model.emplace(mirvo::PlayQuiz::from(g.content));
+  g.shownOrder = mirvo::shownOrder(g.model->quiz().questionCount, mirvo::QuestionOrder::Fixed, 0);
   return result;
 }
 
@@ -209,6 +215,7 @@ const char* mirvo_quiz_text(int which, int position) {
     case kPictureText: return giveUtf8(question ? std::string_view(question->pictureText) : std::string_view());
     case kAnswerPictureText:
       return giveUtf8(question ? std::string_view(question->answerPictureText) : std::string_view());
+    case kWebsite: return giveUtf8(q.answerOptions.website);
     default: return giveUtf8({});
   }
 }
@@ -387,7 +394,7 @@ const char* mirvo_interaction_response(int box, int maxCharacters) {
 // 1 when box `box` was last judged right.
 int mirvo_box_right(int box) {
   const Game& g = game();
-  return g.model && g.model->verdict(box) == mirvo::verdict::kRight ? 1 : 0;
+  return g.model && g.model->boxRight(box) ? 1 : 0;
 }
 
 // 1 when every box the page shows holds an answer that was judged: the
@@ -422,6 +429,24 @@ const char* mirvo_unpack_suspend_data(const char* text, int size) {
   const std::string_view given = text == nullptr || size <= 0 ? std::string_view() : std::string_view(text, static_cast<std::size_t>(size));
   returned() = mirvo::authoring::unpackSuspendData(given).value_or(std::string());
   return returned().data();
+}
+
+// Draws the order the questions are shown in from `seed`, as the quiz's
+// order rule says (a fixed order stays the quiz's own). Answers 1 when the
+// order is shuffled.
+int mirvo_shuffle(unsigned seed) {
+  Game& g = game();
+  if (!g.model) return 0;
+  const mirvo::QuestionOrder order = g.content.answerOptions.order;
+  g.shownOrder = mirvo::shownOrder(g.model->quiz().questionCount, order, seed);
+  return order == mirvo::QuestionOrder::Shuffled ? 1 : 0;
+}
+
+// The position (from 0) of the question shown at place `place` (from 0).
+int mirvo_shown_question(int place) {
+  const Game& g = game();
+  return place >= 0 && static_cast<std::size_t>(place) < g.shownOrder.size() ? g.shownOrder[static_cast<std::size_t>(place)]
+                                                                              : place;
 }
 
 void* mirvo_alloc(int size) { return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1); }

@@ -12,7 +12,7 @@ var MirvoEngineApi = (function () {
   // can); above it, what it plays without.
   const Open = { fatalMask: 0xff, codesUnreadable: 1 << 8, optionsUnreadable: 1 << 9 };
   const Text = { title: 0, creator: 1, explanation: 2, column1: 3, column2: 4, question: 5, questionExplanation: 6,
-    pictureAlt: 7, answerPictureAlt: 8 };
+    pictureAlt: 7, answerPictureAlt: 8, website: 9 };
   // What checkSheet answers (web/engine.cpp, ui/sheet_lines.h).
   const SheetVerdicts = ['sheet', 'empty', 'notText', 'tooManyLines'];
   const SHEET_ANSWERS_SHIFT = 8;
@@ -129,6 +129,10 @@ var MirvoEngineApi = (function () {
       }),
       // Whether every box holds a judged answer.
       allAnswered: () => M._mirvo_all_answered() === 1,
+      // Draws the shown order from a 32-bit seed; true when the quiz shuffles.
+      shuffle: (seed) => M._mirvo_shuffle(seed >>> 0) === 1,
+      // The position (from 0) of the question shown at `place` (from 0).
+      shownQuestion: (place) => M._mirvo_shown_question(place),
       // Whether the question at `position` (from 0) counts in the score.
       questionRight: (position) => M._mirvo_question_right(position) === 1,
       // The sheet packed for the platform; '' when it does not fit `limit`.

@@ -105,6 +105,14 @@
     const background = engine.number(Number_.background);
     const grid = layout !== Layout.text;
     const showsExplanation = engine.number(Number_.explanations) === 1;
+    // The order the questions are shown in, drawn at each start when the
+    // quiz shuffles them; boxes, sheet and results keep the quiz's order.
+    const seed = window.crypto && window.crypto.getRandomValues
+      ? window.crypto.getRandomValues(new Uint32Array(1))[0] : Math.floor(Math.random() * 0x100000000);
+    engine.shuffle(seed);
+    const shownOrder = Array.from({ length: questions }, (_, place) => engine.shownQuestion(place));
+    const shownNumber = [];  // shownNumber[p] the number the question at position p is shown with
+    shownOrder.forEach((p, place) => { shownNumber[p] = place + 1; });
     const key = storageKey();
     const platform = MirvoPlatform.connect(engine, quizData.scorm);
     // The results file the pupil hands in: counts kept beside the answers.
@@ -199,6 +207,16 @@
     document.getElementById('creator').textContent = engine.text(Text.creator);
     // An empty "Par :" says nothing.
     document.querySelector('.creator').hidden = engine.text(Text.creator) === '';
+    // The quiz's website, when it gives one (checked as http or https when
+    // it was read); none: no link at all.
+    const website = engine.text(Text.website);
+    const link = document.getElementById('website');
+    link.hidden = website === '';
+    if (website) {
+      link.href = website;
+      link.textContent = website;
+      link.title = website;
+    }
     const rgb = [(background >> 16) & 0xff, (background >> 8) & 0xff, background & 0xff];
     document.body.style.setProperty('--panel-background', 'rgb(' + rgb.join(',') + ')');
     for (const [name, value] of Object.entries(engine.colours())) {
@@ -269,25 +287,28 @@
     }
 
     if (!grid) {
-      for (let i = 1; i <= questions; i++) {
+      for (const p of shownOrder) {
+        const i = p + 1;
         const row = element('div', 'row');
-        const number = element('span', 'number', i + '.');
-        const question = element('span', 'question', engine.text(Text.question, i - 1));
+        const number = element('span', 'number', shownNumber[p] + '.');
+        const question = element('span', 'question', engine.text(Text.question, p));
         question.id = 'question-' + i;
         // One box per question, whatever the answers per question.
-        row.append(number, question, ...answerBox(i, 'Réponse à la question ' + i + ' : ' + question.textContent));
+        row.append(number, question,
+          ...answerBox(i, 'Réponse à la question ' + shownNumber[p] + ' : ' + question.textContent));
         panel.append(row);
       }
     } else {
       const columns = [engine.text(Text.column1), engine.text(Text.column2)];
-      for (let p = 0; p < questions; p++) {
-        const number = p + 1;
+      for (const p of shownOrder) {
+        const number = p + 1;  // the question's own number: its pictures and clip
+        const shown = shownNumber[p];
         const cell = element('section', 'cell');
-        cell.setAttribute('aria-label', 'Question ' + number);
+        cell.setAttribute('aria-label', 'Question ' + shown);
         if (layout === Layout.picture) {
           const frame = element('div', 'picture-frame');
           const picture = element('img', 'picture');
-          picture.alt = engine.text(Text.pictureAlt, p) || Texts.pictureAlt(number);
+          picture.alt = engine.text(Text.pictureAlt, p) || Texts.pictureAlt(shown);
           picture.decoding = 'async';
           // A picture that does not decode leaves the empty box, as in the
           // player; an empty box says nothing, not even its alternative text.
@@ -326,7 +347,7 @@
           cell.append(film);
         }
         const area = element('div', 'answers');
-        area.append(element('span', 'number', number + '.'));
+        area.append(element('span', 'number', shown + '.'));
         if (layout === Layout.audio || layout === Layout.video) area.append(mediaButtons(p));
         const list = element('div', 'answer-list');
         for (let j = 1; j <= answers; j++) {
@@ -334,7 +355,7 @@
           const column = answers === 2 ? columns[j - 1] : '';
           const line = element('div', 'answer');
           if (column) line.append(element('span', 'column', column));
-          const name = 'Question ' + number + (answers === 2 ? ', réponse ' + j : '') + (column ? ' : ' + column : '');
+          const name = 'Question ' + shown + (answers === 2 ? ', réponse ' + j : '') + (column ? ' : ' + column : '');
           line.append(...answerBox(k, name));
           list.append(line);
         }
@@ -355,7 +376,7 @@
     const finishList = document.getElementById('finish-todo');
     function questionName(p) {
       const text = grid && !cards[p] ? '' : engine.text(Text.question, p);
-      return 'Question ' + (p + 1) + (text ? ' : ' + text : '');
+      return 'Question ' + shownNumber[p] + (text ? ' : ' + text : '');
     }
     function showFinish() {
       const finished = engine.allAnswered();
@@ -368,7 +389,7 @@
       // Each question not right, with the first of its boxes not right.
       const todo = [];
       const perQuestion = boxCount / questions;
-      for (let p = 0; p < questions; p++) {
+      for (const p of shownOrder) {
         if (engine.questionRight(p)) continue;
         let k = p * perQuestion + 1;
         while (k < (p + 1) * perQuestion && engine.toneOf(k) === 'right') k++;
@@ -423,7 +444,7 @@
         shownPicture[position] = 'answer';
         picture.removeAttribute('src');
         picture.style.removeProperty('--fit-share');
-        picture.alt = engine.text(Text.answerPictureAlt, position) || Texts.answerPictureAlt(position + 1);
+        picture.alt = engine.text(Text.answerPictureAlt, position) || Texts.answerPictureAlt(shownNumber[position]);
         enlargers[position].disabled = false;
         enlargers[position].hidden = false;
         if (cards[position]) cards[position].hidden = true;

@@ -55,9 +55,15 @@ rows=(
   "a Windows path in an answer, read as a character number|1|4|\"\\Users\" is not an escape (\\U takes 8 hexadecimal digits): in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes|title = \"T\""$'\n[[question]]\ntext = "Dossier"\n''answer = "C:\Users"'
   "a backspace in a title|1|1|title holds a backspace (\\b), which the player cannot show|title = \"C:\\b\""$'\n'"$Q"
   "reveal in the text layout|0|2|warning: reveal = \"explanation\" in the text layout: the player reveals nothing there|title = \"T\""$'\nreveal = "explanation"\n[[question]]\ntext = "France"\nanswer = "Paris"\nexplanation = "Depuis 508."\n'
-  "a typographic apostrophe in an answer|0|4|warning: answer \"l’eau\" holds a typographic apostrophe (‘ or ’), which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\n'
+  "a typographic apostrophe in an answer (the player takes it for ')|0|||title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\n'
   "a typographic apostrophe with accents ignored|0|||title = \"T\""$'\naccents = "ignore"\n[[question]]\ntext = "a"\nanswer = "l’eau"\naccept = ["‘eau"]\n'
-  "typographic quotation marks in an accepted answer|0|4|warning: accept 1 \"“Oui”\" holds a typographic quotation mark (“ or ”), which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\nanswer = "a"\naccept = ["“Oui”"]\n'
+  "typographic quotation marks in an accepted answer|0|||title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "a"\naccept = ["“Oui”"]\n'
+  "an accepted answer that differs only by its apostrophe|0|5|warning: accept 1 \"l'eau\" is the answer itself, as the player judges it|title = \"T\""$'\n[[question]]\ntext = "a"\nanswer = "l’eau"\naccept = ["l\'eau"]\n'
+  "a website without its scheme|1|2|website \"ecole.example\" is not a web address: write it whole, starting with https:// or http://|title = \"T\""$'\nwebsite = "ecole.example"\n'"$Q"
+  "a website that is a file|1|2|website \"file:///C:/quiz\" is not a web address|title = \"T\""$'\nwebsite = "file:///C:/quiz"\n'"$Q"
+  "a website with a blank|1|2|website \"https://ecole.example/mon quiz\" is not a web address|title = \"T\""$'\nwebsite = "https://ecole.example/mon quiz"\n'"$Q"
+  "an unknown case rule|1|2|unknown case \"strict\" (ignore or exact)|title = \"T\""$'\ncase = "strict"\n'"$Q"
+  "a misspelt typos key|1|2|unknown key \"typo\"; did you mean \`typos\`?|title = \"T\""$'\ntypo = "forgive"\n'"$Q"
   "a non-breaking space in an answer|0|4|warning: answer \"Le"$'\xc2\xa0'"Mans\" holds a non-breaking space, which pupils' keyboards do not type|title = \"T\""$'\n[[question]]\ntext = "a"\n''answer = "Le\u00A0Mans"'
   "a media path in another letter case|1|5|cannot read the media file \"Media/Red.JPG\": no such file or directory; did you mean media/red.jpg?|title = \"T\""$'\n'"$PIC"'media = "Media/Red.JPG"'
   "no title|1|1|the quiz has no title|$Q"

@@ -133,6 +133,27 @@ answer_alt = "Un gland"
 answer = "Hêtre"
 media = "media/q02.gif"
 T
+  # The judging rules and the website: option layout 3.
+  cat > rules.toml <<'T'
+title = "Symboles chimiques"
+creator = "Atelier"
+layout = "text"
+answers = 1
+reveal = "none"
+background = "#5A5F96"
+case = "exact"
+typos = "forgive"
+order = "shuffled"
+website = "https://ecole.example/chimie?classe=4&groupe=b"
+
+[[question]]
+text = "Sel"
+answer = "NaCl"
+
+[[question]]
+text = "Eau"
+answer = "H2O"
+T
   mkdir -p media
   cp red.jpg media/q01.jpg; cp green.gif media/a01.gif; cp green.gif media/q02.gif
   cp beep.mp3 media/q01.mp3; cp red.jpg media/a01.jpg; cp blank.avi media/q01.avi
@@ -153,13 +174,13 @@ build_on_player() {  # fixture
 
   # Only a quiz with answer options carries "PATCH" 106, only one whose
   # pictures have texts "PATCH" 107.
-  for name in text picture audio video options alts; do
+  for name in text picture audio video options alts rules; do
     "$CLI" check $name.toml >/dev/null || die "check $name"
     "$CLI" build $name.toml -o $name.exe --player "$player" >/dev/null || die "build $name on $fixture"
 
     # Exactly the player's resources plus the quiz's.
     expected=$( { echo "$player_listing"; echo "'PATCH' 104 0"; echo "'PATCH' 105 0"
-                  if grep -qE '^(accents|accept2?) = ' $name.toml; then echo "'PATCH' 106 0"; fi
+                  if grep -qE '^(accents|accept2?|case|typos|order|website) = ' $name.toml; then echo "'PATCH' 106 0"; fi
                   if grep -qE '^(alt|answer_alt) = ' $name.toml; then echo "'PATCH' 107 0"; fi
                   while read -r key n; do
                     if [[ $key == media ]]; then echo "'IMG' $((400 + 10#$n)) 0"; else echo "'IMG' $((10400 + 10#$n)) 0"; fi
@@ -198,14 +219,17 @@ P
     [[ $("$CLI" inspect $name.exe) == "$(cat back_$name/$name.toml)" ]] || die "inspect to stdout of $fixture/$name"
   done
 
-  # A quiz that gives its pictures no texts builds byte for byte as it did
-  # before they could be given (these are the builds of that time).
+  # A quiz that gives its pictures no texts, and one that uses none of the
+  # judging rules or the website, build byte for byte as they did before
+  # those could be given (these are the builds of that time).
   declare -A BEFORE=(
+    [tiny:text]=18654fe7f5498ac0edff3605cf8e8428a39026e572beb53421bf547ed42bf423
+    [tiny64:text]=82d1295c0c9477cc4d5415d54fa0528c759505a38521b0f845e814b78696d033
     [tiny:picture]=a1590083340381cc06a8e0533f46aadd526324abacd2ca87c5b90ffd48c3d3e1
     [tiny64:picture]=e965449ada2d09e46c6f8326e07f9e4df98fce370640c80689f7fca540047e9a
     [tiny:options]=db7ec0bac8f384da0552f89eadfe82211c52a61515c925ec8652855a463a8f34
     [tiny64:options]=39dad890e82a9f5c8d05a1718f2a36e2b9f4f1d67a247fa29f490ec552fda9a6)
-  for name in picture options; do
+  for name in text picture options; do
     [[ $(sha256sum < $name.exe) == "${BEFORE[$fixture:$name]}  -" ]] || die "$fixture/$name.exe is no longer what it was"
   done
 

@@ -69,6 +69,12 @@ options_cases=(
   "--ignore-accents"                   "Étienne"  "etienne"      "BRAVO"      ''
   "--ignore-accents"                   "cœur"     "COEUR"        "BRAVO"      ''
   "--ignore-accents"                   "Straße"   "strasse"      "Presque"    ''
+  "--exact-case"                       "NaCl"     "NaCl"         "BRAVO"      ''
+  "--exact-case"                       "NaCl"     "nacl"         "Majuscules" ''
+  "--exact-case"                       "NaCl"     "NaC"          "Quasiment"  ''
+  "--exact-case --ignore-accents"      "Été"      "Ete"          "BRAVO"      ''
+  "--exact-case --ignore-accents"      "Été"      "ete"          "Majuscules" ''
+  "--exact-case --accept NACL"         "NaCl"     "NACL"         "BRAVO"      'accepted answer 1 "NACL"'
 )
 for ((i = 0; i < ${#options_cases[@]}; i += 5)); do
   read -r -a extra <<<"${options_cases[i]}"
@@ -83,6 +89,40 @@ for ((i = 0; i < ${#options_cases[@]}; i += 5)); do
       fail "judge «$expected» «$typed» ${extra[*]}: explain names «$(sed -n 2p <<<"$got")», want «$candidate»"
   else
     [[ "$(sed -n 2p <<<"$got")" == distance* ]] || fail "judge ${extra[*]}: without --accept no candidate line: «$got»"
+  fi
+done
+
+# Typographic apostrophes and quotation marks, whichever side they are on,
+# are the typed ones under every rule: a phone types ’ by itself.
+for extra in "" "--ignore-accents" "--exact-case"; do
+  for pair in "l'écran|l’écran" "l’écran|l'écran" "le lac d’Annecy|le lac d'annecy" "‘a’|'a'" "“Oui”|\"Oui\"" "„Ja“|\"Ja\""; do
+    expected=${pair%%|*} typed=${pair#*|}
+    [[ $extra == --exact-case ]] && typed=$expected
+    # shellcheck disable=SC2086  # no option, or one
+    got=$("$cli" judge "$expected" "$typed" $extra) || fail "judge «$expected» «$typed» $extra: exit $?"
+    [[ "$got" == "BRAVO" ]] || fail "judge «$expected» «$typed» $extra: got «$got», want BRAVO"
+  done
+done
+
+# --forgive-typos says when a slip of one letter counts: one letter wrong,
+# missing or extra, or two neighbours swapped; the verdict stays the same.
+forgive_cases=(
+  "Paris" "Parks"  "Quasiment" yes
+  "Paris" "Pars"   "Quasiment" yes
+  "Paris" "Pairs"  "Anagramme" yes
+  "Paris" "Sarip"  "Anagramme" no
+  "Paris" "Pxrxs"  "Presque"   no
+  "Paris" "paris"  "BRAVO"     no
+)
+for ((i = 0; i < ${#forgive_cases[@]}; i += 4)); do
+  expected=${forgive_cases[i]} typed=${forgive_cases[i + 1]} want=${forgive_cases[i + 2]}
+  got=$("$cli" judge "$expected" "$typed" --forgive-typos) || fail "judge --forgive-typos «$typed»: exit $?"
+  [[ "$(sed -n 1p <<<"$got")" == "$want" ]] || fail "judge --forgive-typos «$typed»: got «$got», want «$want»"
+  if [[ ${forgive_cases[i + 3]} == yes ]]; then
+    [[ "$(sed -n 2p <<<"$got")" == "counts as right: a slip of one letter is forgiven" ]] ||
+      fail "judge --forgive-typos «$typed»: no forgiven line: «$got»"
+  else
+    [[ $(wc -l <<<"$got") -eq 1 ]] || fail "judge --forgive-typos «$typed»: forgiven although not a slip: «$got»"
   fi
 done
 

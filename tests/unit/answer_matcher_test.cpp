@@ -31,7 +31,7 @@ void expectVerdicts(const std::vector<VerdictCase>& cases) {
 TEST(VerdictWords, AreTheSystemsBytesAndZeroTerminated) {
   const std::vector<std::string_view> words = {
       "?", "BRAVO", "Anagramme", "Quasiment", "Presque", "Trop court", "pas loin", "Trop long",
-      std::string_view("y a de l'id\xE9" "e", 13), "FAUX"};
+      std::string_view("y a de l'id\xE9" "e", 13), "FAUX", "Majuscules"};
   EXPECT_TRUE(std::equal(words.begin(), words.end(), v::kAll.begin(), v::kAll.end()));
   EXPECT_EQ(static_cast<unsigned char>(v::kMostlyAlike[11]), 0xE9);
   for (auto w : v::kAll) EXPECT_EQ(w.data()[w.size()], '\0') << w;
@@ -161,9 +161,9 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
       {"\xD7", "\xF7", v::kOneEdit, v::kOneEdit},  // × and ÷ sit where a case pair would
       {"\xC9loi", "oile", v::kWrong, v::kAnagram},  // the rules run on the folded texts
       {"\xE9t\xE9", "  ETE ", v::kTwoEdits, v::kRight},
-      {"l\x92" "eau", "L'eau", v::kOneEdit, v::kRight},  // a typographic apostrophe is the typed one
-      {"\x91" "a", "'A", v::kOneEdit, v::kRight},
-      {"\x93" "a\x94", "\"a\"", v::kTwoEdits, v::kTwoEdits},  // quotation marks are not folded
+      {"l\x92" "eau", "L'eau", v::kRight, v::kRight},  // a typographic apostrophe is the typed one
+      {"\x91" "a", "'A", v::kRight, v::kRight},
+      {"\x93" "a\x94", "\"a\"", v::kRight, v::kRight},  // and so are the quotation marks
   };
   for (const auto& row : rows) {
     SCOPED_TRACE("expected \"" + row.expected + "\", typed \"" + row.typed + "\"");
@@ -173,10 +173,13 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
   }
 }
 
-TEST(FoldedByte, ExactIsTheAsciiCaseFoldAndIgnoreChangesNoAsciiByte) {
+TEST(FoldedByte, ExactIsTheAsciiCaseFoldBesidesTypographicMarksAndIgnoreChangesNoAsciiByte) {
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
-    EXPECT_EQ(foldedByte(c, AccentRule::Exact), std::string(1, upperAsciiOnly(c))) << b;
+    const bool typographic = c == '\x84' || (c >= '\x91' && c <= '\x94');
+    if (!typographic) {
+      EXPECT_EQ(foldedByte(c, AccentRule::Exact), std::string(1, upperAsciiOnly(c))) << b;
+    }
     if (b < 0x80) {
       EXPECT_EQ(foldedByte(c, AccentRule::Ignore), std::string(1, upperAsciiOnly(c))) << b;
     }
@@ -214,7 +217,7 @@ TEST(MatchCandidates, AnyRightCandidateWinsElseTheNearestFirstListed) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const CandidateMatch m = matchCandidates(row.expected, row.accepted, row.typed, row.accents);
+    const CandidateMatch m = matchCandidates(row.expected, row.accepted, row.typed, MatchRules{row.accents});
     EXPECT_EQ(m.details.verdict, row.verdict);
     EXPECT_EQ(m.candidate, row.candidate);
   }
@@ -236,8 +239,109 @@ TEST(SameAnswer, IsEqualityAfterTheFoldWithoutTrimming) {
       {"\xD7", "\xF7", AccentRule::Ignore, false},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(sameAnswer(row.a, row.b, row.accents), row.same) << row.a << " / " << row.b;
-    EXPECT_EQ(sameAnswer(row.b, row.a, row.accents), row.same) << row.b << " / " << row.a;
+    EXPECT_EQ(sameAnswer(row.a, row.b, MatchRules{row.accents}), row.same) << row.a << " / " << row.b;
+    EXPECT_EQ(sameAnswer(row.b, row.a, MatchRules{row.accents}), row.same) << row.b << " / " << row.a;
+  }
+}
+
+// A phone types ’ and “ ” by itself, a word processor puts them into a
+// pasted answer, a computer keyboard types ' and ": every rule takes them
+// for one another, on either side, and only them.
+TEST(TypographicMarks, AreTheTypedOnesUnderEveryRule) {
+  const std::string apostrophes[] = {"'", "\x91", "\x92"};
+  const std::string quotes[] = {"\"", "\x93", "\x94", "\x84"};
+  for (const AccentRule accents : {AccentRule::Exact, AccentRule::Ignore}) {
+    for (const CaseRule letterCase : {CaseRule::Ignore, CaseRule::Exact}) {
+      const MatchRules rules{accents, letterCase};
+      for (const std::string& expected : apostrophes) {
+        for (const std::string& typed : apostrophes) {
+          SCOPED_TRACE(expected + " / " + typed);
+          EXPECT_EQ(explainMatch("l" + expected + "\xE9" "cran", "l" + typed + "\xE9" "cran", rules).verdict, v::kRight);
+          EXPECT_TRUE(sameAnswer("d" + expected + "Annecy", "d" + typed + "Annecy", rules));
+        }
+      }
+      for (const std::string& open : quotes) {
+        for (const std::string& close : quotes) {
+          EXPECT_EQ(explainMatch(open + "Oui" + close, "\"Oui\"", rules).verdict, v::kRight) << open << close;
+        }
+      }
+      // Nothing else is taken for them: the guillemets, the prime, the
+      // accents, a comma.
+      for (const std::string other : {"\xAB", "\xB4", "`", ",", "\x8B", "\xBB"}) {
+        EXPECT_EQ(explainMatch("l'eau", "l" + other + "eau", rules).verdict, v::kOneEdit) << other;
+      }
+    }
+  }
+}
+
+// With case = "exact" an answer right but for its capitals says so; every
+// other verdict, and every answer with case ignored, is as before.
+TEST(CaseRule, ExactCapitalsOrTheirOwnVerdict) {
+  const struct {
+    std::string expected;
+    std::string typed;
+    AccentRule accents;
+    std::string_view verdict;
+  } rows[] = {
+      {"NaCl", "NaCl", AccentRule::Exact, v::kRight},
+      {"NaCl", "  NaCl ", AccentRule::Exact, v::kRight},  // blanks are trimmed as ever
+      {"NaCl", "nacl", AccentRule::Exact, v::kCapitals},
+      {"NaCl", "NACL", AccentRule::Exact, v::kCapitals},
+      {"der Hund", "der hund", AccentRule::Exact, v::kCapitals},
+      {"NaCl", "NaC", AccentRule::Exact, v::kOneEdit},  // a hint stays the hint
+      {"\xC9t\xE9", "\xC9t\xE9", AccentRule::Exact, v::kRight},
+      {"\xC9t\xE9", "\xE9t\xE9", AccentRule::Exact, v::kOneEdit},  // accents exact: É is not é anyway
+      {"\xC9t\xE9", "Ete", AccentRule::Ignore, v::kRight},          // the accent goes, the capital stays
+      {"\xC9t\xE9", "ete", AccentRule::Ignore, v::kCapitals},
+      {"\xC9t\xE9", "\xC9T\xC9", AccentRule::Ignore, v::kCapitals},
+      {"C\x9C" "ur", "Coeur", AccentRule::Ignore, v::kRight},  // the ligature keeps its case
+      {"C\x9C" "ur", "COEUR", AccentRule::Ignore, v::kCapitals},
+      {"\x8C" "uvre", "OEuvre", AccentRule::Ignore, v::kRight},
+      {"\xDE\xF3r", "\xFE\xF3r", AccentRule::Ignore, v::kCapitals},  // the thorn keeps its case
+      {"l'Eau", "l\x92" "Eau", AccentRule::Exact, v::kRight},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE("expected \"" + row.expected + "\", typed \"" + row.typed + "\"");
+    EXPECT_EQ(explainMatch(row.expected, row.typed, MatchRules{row.accents, CaseRule::Exact}).verdict, row.verdict);
+    const std::string_view ignored = row.verdict == v::kCapitals ? v::kRight : row.verdict;
+    EXPECT_EQ(explainMatch(row.expected, row.typed, MatchRules{row.accents, CaseRule::Ignore}).verdict, ignored);
+    EXPECT_EQ(sameAnswer(row.expected, row.typed, MatchRules{row.accents, CaseRule::Exact}), row.verdict == v::kRight &&
+                                                                                     row.typed.front() != ' ');
+  }
+  // An accepted answer written with the capitals typed wins over the answer's "Majuscules".
+  const std::vector<std::string> accepted = {"NACL"};
+  const CandidateMatch m = matchCandidates("NaCl", accepted, "NACL", MatchRules{AccentRule::Exact, CaseRule::Exact});
+  EXPECT_EQ(m.details.verdict, v::kRight);
+  EXPECT_EQ(m.candidate, 1u);
+}
+
+// What a quiz that forgives typos may count as right: one letter wrong,
+// missing or extra, or two neighbours swapped; nothing further.
+TEST(Slip, IsOneLetterOffOrTwoNeighboursSwapped) {
+  const struct {
+    const char* expected;
+    const char* typed;
+    std::string_view verdict;
+    bool slip;
+  } rows[] = {
+      {"Paris", "Parks", v::kOneEdit, true},    // one wrong
+      {"Paris", "Pars", v::kOneEdit, true},     // one missing
+      {"Paris", "Pariss", v::kOneEdit, true},   // one extra
+      {"Paris", "Pairs", v::kAnagram, true},    // two neighbours swapped
+      {"Paris", "aPris", v::kAnagram, true},
+      {"Paris", "Parsi", v::kAnagram, true},
+      {"Paris", "Sarip", v::kAnagram, false},   // swapped but not neighbours
+      {"Roma", "amor", v::kAnagram, false},
+      {"Paris", "Piras", v::kAnagram, false},   // swapped two places apart
+      {"Paris", "Pxrxs", v::kTwoEdits, false},
+      {"Paris", "paris", v::kRight, false},
+      {"Paris", "", v::kNothingTyped, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.expected) + " / " + row.typed);
+    const MatchDetails m = explainMatch(row.expected, row.typed, MatchRules{});
+    EXPECT_EQ(m.verdict, row.verdict);
+    EXPECT_EQ(m.slip, row.slip);
   }
 }
 
@@ -433,8 +537,9 @@ TEST(MatchAnswer, AgreesWithAPlainVersionOnRandomPairs) {
     ASSERT_EQ(matchAnswer(e, t), want) << "expected \"" << e << "\", typed \"" << t << "\"";
     seen.insert(want);
   }
-  // The pairs must have reached every rule for the comparison to mean anything.
-  EXPECT_EQ(seen.size(), v::kAll.size());
+  // The pairs must have reached every rule for the comparison to mean
+  // anything: every word but "Majuscules", which needs capitals that count.
+  EXPECT_EQ(seen.size(), v::kAll.size() - 1);
 }
 
 // The distance of long texts crosses the 64-row words of a fast implementation;

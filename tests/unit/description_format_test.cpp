@@ -359,6 +359,16 @@ TEST(AnswerOptions, WritesTheVersionedLayoutAndReadsItBack) {
       {"the window only", 1, 2, {AccentRule::Exact, {{}, {}}, WindowSize::Fit}, "\x02\x00\x02" "\0\0" "\0\0" "\x01"s},
       {"the window and an accepted answer", 2, 1, {AccentRule::Ignore, {{{"a"}, {"b"}}}, WindowSize::Fit},
        "\x02\x01\x01" "\x01" "a|\x01" "b|" "\x01"s},
+      // Capitals, typos, order or a website take version 3: version 2, three
+      // rule bytes and the website's field.
+      {"every later option", 1, 1,
+       {AccentRule::Exact, {{}}, WindowSize::Fixed, CaseRule::Exact, TypoRule::Forgive, QuestionOrder::Shuffled,
+        "https://a.fr/?x&y"},
+       "\x03\x00\x01" "\0\0" "\x00" "\x01\x01\x01" "https://a.fr/?x&y|"s},
+      {"the website only", 1, 1, {AccentRule::Exact, {{}}, WindowSize::Fit, {}, {}, {}, "http://a.fr"},
+       "\x03\x00\x01" "\0\0" "\x01" "\0\0\0" "http://a.fr|"s},
+      {"the order only", 1, 1, {AccentRule::Exact, {{}}, WindowSize::Fixed, {}, {}, QuestionOrder::Shuffled},
+       "\x03\x00\x01" "\0\0" "\x00" "\0\0\x01" "|"s},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -389,7 +399,16 @@ TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
   const Damaged rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
-      {"version 3 (a later layout)", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::UnknownVersion},
+      {"version 4 (a later layout)", "\x04\x01\x02\0\0\0\0\x01\0\0\0|"s, ReadStatus::UnknownVersion},
+      {"version 3 without its rules", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::EndsEarly},
+      {"version 3 without its website", "\x03\x01\x02\0\0\0\0\x01\0\0\0"s, ReadStatus::EndsEarly},
+      {"version 3, case byte 2", "\x03\x01\x02\0\0\0\0\x01\x02\0\0|"s, ReadStatus::BadRule},
+      {"version 3, order byte 7", "\x03\x01\x02\0\0\0\0\x01\0\0\x07|"s, ReadStatus::BadRule},
+      // The player hands the website to the shell: nothing but a web address.
+      {"version 3, a program as website", "\x03\x01\x02\0\0\0\0\x01\0\0\0C:\\cmd.exe|"s, ReadStatus::BadWebsite},
+      {"version 3, a script as website", "\x03\x01\x02\0\0\0\0\x01\0\0\0javascript:alert(1)|"s,
+       ReadStatus::BadWebsite},
+      {"version 3, a byte after the website", "\x03\x01\x02\0\0\0\0\x01\0\0\0|\0"s, ReadStatus::TrailingBytes},
       {"version 2 without its window byte", "\x02\x01\x02\0\0\0\0"s, ReadStatus::EndsEarly},
       {"version 2, window byte 2", "\x02\x01\x02\0\0\0\0\x02"s, ReadStatus::BadWindowSize},
       {"version 2, a byte after the window", "\x02\x01\x02\0\0\0\0\x01\x01"s, ReadStatus::TrailingBytes},
@@ -435,6 +454,9 @@ TEST(AnswerOptions, WriterRefusesWhatTheLayoutCannotHold) {
       {"more slots than questions", 1, {AccentRule::Exact, {{}, {}, {{"c"}, {}}}}, WriteStatus::UnusedText},
       {"an accent rule of 7", 1, {static_cast<AccentRule>(7), {}}, WriteStatus::BadAccentRule},
       {"a window size of 2", 1, {AccentRule::Exact, {}, static_cast<WindowSize>(2)}, WriteStatus::BadWindowSize},
+      {"a case rule of 2", 1, {AccentRule::Exact, {}, WindowSize::Fixed, static_cast<CaseRule>(2)}, WriteStatus::BadRule},
+      {"a website that is a file", 1, {AccentRule::Exact, {}, WindowSize::Fixed, {}, {}, {}, "file:///C:/x"},
+       WriteStatus::BadWebsite},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -230,5 +230,43 @@ TEST(PlayModel, IgnoredAccentsJudgeAndRevealWithoutThem) {
   EXPECT_EQ(m.score(), 2);
 }
 
+// A quiz that forgives typos scores a slip of one letter as right, code and
+// all, while the box still shows the slip's verdict, the sheet keeps what was
+// typed and nothing is revealed; capitals that count score nothing.
+TEST(PlayModel, ForgivenTyposScoreAndExactCapitalsDoNot) {
+  const struct {
+    const char* typed;
+    TypoRule typos;
+    CaseRule letterCase;
+    std::string_view verdict;
+    bool right;
+  } rows[] = {
+      {"Pars", TypoRule::Forgive, CaseRule::Ignore, v::kOneEdit, true},
+      {"Pairs", TypoRule::Forgive, CaseRule::Ignore, v::kAnagram, true},
+      {"Sarip", TypoRule::Forgive, CaseRule::Ignore, v::kAnagram, false},
+      {"Pxrxs", TypoRule::Forgive, CaseRule::Ignore, v::kTwoEdits, false},
+      {"Pars", TypoRule::Count, CaseRule::Ignore, v::kOneEdit, false},
+      {"paris", TypoRule::Count, CaseRule::Exact, v::kCapitals, false},
+      {"paris", TypoRule::Forgive, CaseRule::Exact, v::kCapitals, false},
+      {"Paris", TypoRule::Count, CaseRule::Exact, v::kRight, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    PlayQuiz q = oneAnswerQuiz({"Paris", "Rome"}, RevealMode::ExplanationText);
+    q.rewardCodes = {"UN", "DEUX"};
+    q.answerOptions.typos = row.typos;
+    q.answerOptions.letterCase = row.letterCase;
+    PlayModel m(q);
+    const Judgement j = type(m, 1, row.typed);
+    EXPECT_EQ(j.verdict, row.verdict);
+    EXPECT_EQ(m.boxRight(1), row.right);
+    EXPECT_EQ(m.score(), row.right ? 1 : 0);
+    EXPECT_EQ(m.rewardCode(), row.right ? "UN" : kNoRewardCode);
+    // Only the exact answer reveals.
+    EXPECT_EQ(j.showExplanation, row.verdict == v::kRight);
+    EXPECT_EQ(m.sheetText(), std::string(row.typed) + "\r\n\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace mirvo

@@ -189,10 +189,18 @@ TEST(ImportMoodleXml, EachRule) {
               "<generalfeedback format=\"html\"><text>&lt;i&gt;Depuis&lt;/i&gt; 508</text></generalfeedback>"
               "<answer fraction=\"100\"><text>a</text><feedback><text></text></feedback></answer></question>\n"),
        {{"Q", "a", {}, "Depuis 508"}}, {}},
-      {"usecase 1 warns",
+      {"usecase 1 is kept (as case = \"exact\")",
        moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
               "<answer fraction=\"100\"><text>a</text></answer></question>\n"),
-       {{"Q", "a", {}, ""}}, {"4:w usecase 1 (case matters) cannot be kept: the player ignores case"}},
+       {{"Q", "a", {}, ""}}, {}},
+      {"usecase 0 beside usecase 1 is named",
+       moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
+              "<answer fraction=\"100\"><text>a</text></answer></question>\n"
+              "<question type=\"shortanswer\"><questiontext><text>R</text></questiontext>\n<usecase>0</usecase>\n"
+              "<answer fraction=\"100\"><text>b</text></answer></question>\n"),
+       {{"Q", "a", {}, ""}, {"R", "b", {}, ""}},
+       {"6:w usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
+        "question's capitals count too"}},
       {"other types skipped and named, categories passed over",
        moodle("<question type=\"category\"><category><text>$course$/x</text></category></question>\n"
               "<question type=\"multichoice\"></question>\n<question type=\"truefalse\"></question>\n"
@@ -211,6 +219,26 @@ TEST(ImportMoodleXml, EachRule) {
 }
 
 const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
+
+// Capitals that count in the bank count in the quiz.
+TEST(ImportMoodleXml, UsecaseOneMakesTheQuizCaseExact) {
+  ImportOptions o;
+  o.format = ImportFormat::MoodleXml;
+  o.name = "bank";
+  o.fromFile = "bank.xml";
+  const auto bank = [&](const char* usecase) {
+    return importQuestions(bytesOf(moodle(std::string("<question type=\"shortanswer\"><questiontext><text>Sel</text>"
+                                                      "</questiontext><usecase>") + usecase + "</usecase><answer "
+                                                      "fraction=\"100\"><text>NaCl</text></answer></question>\n")),
+                           o);
+  };
+  const ImportResult exact = bank("1");
+  ASSERT_EQ(exact.quizzes.size(), 1u);
+  EXPECT_NE(exact.quizzes[0].source.find("\ncase = \"exact\"\n"), std::string::npos) << exact.quizzes[0].source;
+  const ImportResult ignored = bank("0");
+  ASSERT_EQ(ignored.quizzes.size(), 1u);
+  EXPECT_EQ(ignored.quizzes[0].source.find("case ="), std::string::npos) << ignored.quizzes[0].source;
+}
 
 TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuizWhenEveryQuestionHasOne) {
   const std::string file = "<file name=\"la tour.jpg\" path=\"/\" encoding=\"base64\">" + base64Encode(kJpeg) + "</file>";

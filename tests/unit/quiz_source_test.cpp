@@ -509,6 +509,35 @@ TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
   EXPECT_NE(writeQuizSource(found.content, {}, "").find("\nwindow = \"fit\"\n"), std::string::npos);
 }
 
+// Capitals, typos, order and the website travel in "PATCH" 106 as version
+// 3, only for a quiz that uses one; inspect gives them back as written.
+TEST(QuizResources, JudgingRulesAndTheWebsiteTravelAsOptionsVersion3) {
+  const std::string questions = "[[question]]\ntext = \"Sel\"\nanswer = \"NaCl\"\n";
+  const std::vector<Resource> plain = resourcesOf("title = \"T\"\ncase = \"ignore\"\ntypos = \"count\"\n"
+                                                  "order = \"fixed\"\n" + questions);
+  EXPECT_EQ(plain.size(), 2u) << "the defaults written out carry nothing";
+  const std::string rules = "case = \"exact\"\ntypos = \"forgive\"\norder = \"shuffled\"\n"
+                            "website = \"https://ecole.example/?a&b\"\n";
+  const std::vector<Resource> resources = resourcesOf("title = \"T\"\n" + rules + questions);
+  ASSERT_EQ(resources.size(), 3u);
+  std::vector<std::uint8_t> options;
+  ASSERT_EQ(lzw::unpack(resources[2].data, options), lzw::kOk);
+  const std::string website = "https://ecole.example/?a&b|";
+  std::vector<std::uint8_t> want = {3, 0, 1, 0, 0, 0, 1, 1, 1};
+  want.insert(want.end(), website.begin(), website.end());
+  EXPECT_EQ(options, want);
+
+  InspectedQuiz found;
+  std::string error;
+  ASSERT_TRUE(readQuizResources(resources, found, error)) << error;
+  const AnswerOptions& o = found.content.answerOptions;
+  EXPECT_EQ(o.letterCase, CaseRule::Exact);
+  EXPECT_EQ(o.typos, TypoRule::Forgive);
+  EXPECT_EQ(o.order, QuestionOrder::Shuffled);
+  EXPECT_EQ(o.website, "https://ecole.example/?a&b");
+  EXPECT_NE(writeQuizSource(found.content, {}, "").find(rules), std::string::npos);
+}
+
 // What the pictures show travels in "PATCH" 107, and only for a quiz that
 // says it; a damaged one costs the page those texts, not the quiz.
 TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {

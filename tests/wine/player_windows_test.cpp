@@ -357,7 +357,8 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
   const RECT client = clientOf(app.headerPanel);
   const int cw = client.right;
   const HeaderControl rows[] = {
-      {kLinkLabelId, "Static", kMakerWebAddress, SS_NOTIFY | SS_LEFTNOWORDWRAP, cw - 134, 0, 115, 18},
+      // The demonstration quiz has no website: an empty label keeps the place.
+      {kLinkLabelId, "Static", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, cw - 134, 0, 115, 18},
       {25, "Static", "Par :", 0, cw - 134, 25, 26, 18},
       {26, "Static", "Createur mirvo", 0, cw - 107, 25, 105, 18},
       {27, "Button", "Sauver", 0, cw - 204, 25, 55, 18},
@@ -383,6 +384,29 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
     EXPECT_EQ(style & WS_BORDER, row.style & WS_BORDER);
     EXPECT_EQ(style & WS_TABSTOP, 0u);
     expectPlace(control, row.x, row.y, row.width, row.height);
+  }
+}
+
+// The link is the quiz's website, "&" and all, and takes clicks; without
+// one the label is empty and lets the mouse through (no hand, no click).
+TEST_F(PlayerWindows, HeaderLinkIsTheQuizsWebsiteOrNothing) {
+  const struct {
+    const char* website;
+    bool takesClicks;
+  } rows[] = {{"http://a.fr/?a&b", true}, {"", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.website);
+    quiz_->content.answerOptions.website = row.website;
+    createPanels();
+    HWND link = header(kLinkLabelId);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(windowText(link), row.website);
+    const auto style = static_cast<DWORD>(GetWindowLongA(link, GWL_STYLE));
+    EXPECT_EQ((style & SS_NOTIFY) != 0, row.takesClicks);
+    if (row.takesClicks) testing::expectPaintsAsWritten(link);
+    DestroyWindow(app.questionPanel);
+    DestroyWindow(app.headerPanel);
+    drainMessages();
   }
 }
 

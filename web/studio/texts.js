@@ -19,6 +19,7 @@ return Object.freeze({
     answers: 'Réponses par question', reveal: 'Après une réponse, montrer', background: 'Couleur de fond',
     backgroundHex: 'Couleur de fond (hexadécimal)', columns: 'Titres des colonnes', column1: 'Colonne 1',
     column2: 'Colonne 2', codes: 'Codes de récompense', accents: 'Accents', window: 'Fenêtre du quiz',
+    case: 'Majuscules', typos: 'Fautes de frappe', order: 'Ordre des questions', website: 'Site web (lien du bandeau)',
     text: 'Question', answer: 'Réponse', answer2: 'Deuxième réponse', accept: 'Autres réponses acceptées',
     accept2: 'Autres deuxièmes réponses acceptées', qexplanation: 'Explication', media: 'Média',
     answer_picture: 'Image de la réponse',
@@ -28,6 +29,17 @@ return Object.freeze({
   reveals: { none: 'rien', picture: 'l’image de la réponse', explanation: 'l’explication', both: 'l’explication et l’image' },
   accents: { exact: 'exigés', ignore: 'ignorés (e = é = è)' },
   windows: { fixed: 'taille fixe (544 × 375)', fit: 'à la taille des questions' },
+  cases: { ignore: 'ignorées (paris = Paris)', exact: 'exigées (NaCl, pas nacl)' },
+  typoRules: { count: 'comptées fausses', forgive: 'pardonnées (une lettre)' },
+  orders: { fixed: 'celui du quiz', shuffled: 'mélangé à chaque partie' },
+  help: {
+    case: 'Exigées : une réponse juste à la majuscule près reçoit « Majuscules » et ne compte pas.',
+    typos: 'Pardonnées : une lettre fausse, en trop, en moins ou deux lettres voisines inversées comptent juste ; '
+      + 'l’élève voit quand même « Quasiment » ou « Anagramme ».',
+    order: 'Mélangé : chaque partie montre les questions dans un autre ordre ; la feuille de réponses et les '
+      + 'résultats gardent celui du quiz.',
+    website: 'Adresse complète en https:// ou http:// ; sans adresse, le bandeau n’affiche aucun lien.',
+  },
   answerCounts: { 1: 'une', 2: 'deux' },
   codeLabel: (n) => `score ${n}`,
   acceptedLabel: (n) => `acceptée ${n}`,

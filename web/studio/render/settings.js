@@ -1,5 +1,6 @@
 // The quiz's own keys: title, creator, explanation, layout, answers, reveal,
-// background, columns, codes and accents, each a field named as its key.
+// background, columns, codes, accents, case, typos, order, window and
+// website, each a field named as its key.
 'use strict';
 const StudioSettings = (() => {
   const { h, field, show, setUnused, uid } = StudioDom;
@@ -30,6 +31,11 @@ const StudioSettings = (() => {
       reveal: choice('reveal', ['none', 'picture', 'explanation', 'both'], T.reveals, set('reveal')),
       accents: choice('accents', ['exact', 'ignore'], T.accents, set('accents')),
       window: choice('window', ['fixed', 'fit'], T.windows, set('window')),
+      case: choice('case', ['ignore', 'exact'], T.cases, set('case')),
+      typos: choice('typos', ['count', 'forgive'], T.typoRules, set('typos')),
+      order: choice('order', ['fixed', 'shuffled'], T.orders, set('order')),
+      website: h('input', { type: 'url', dataset: { field: 'website' }, placeholder: 'https://', spellcheck: false,
+        onInput: set('website', true) }),
       background: h('input', { type: 'text', dataset: { field: 'background' }, placeholder: '#RRGGBB', spellcheck: false,
         onInput: set('background', true) }),
       picker: h('input', { type: 'color', dataset: { keepEnabled: '1' }, 'aria-label': T.fields.background,
@@ -66,11 +72,23 @@ const StudioSettings = (() => {
         field(0, 'reveal', T.fields.reveal, c.reveal),
         field(0, 'accents', T.fields.accents, c.accents),
         field(0, 'window', T.fields.window, c.window),
+        helped('case', c.case),
+        helped('typos', c.typos),
+        helped('order', c.order),
+        helped('website', c.website),
         field(0, 'background', T.fields.backgroundHex, c.background, c.picker)),
       field(0, 'explanation', T.fields.explanation, c.explanation),
       h('div', { class: 'grid' },
         wrapList(0, 'columns', columnsBox, c.column1),
         codes.box));
+
+    // A field with what its rule does said under it, and read with it.
+    function helped(key, control) {
+      const help = h('p', { class: 'field-note field-help', id: uid('h'), text: T.help[key] });
+      const box = field(0, key, T.fields[key], control, help);
+      control.setAttribute('aria-describedby', control.getAttribute('aria-describedby') + ' ' + help.id);
+      return box;
+    }
 
     // The pair's problems go beside it; its first box takes the focus.
     function wrapList(question, key, box, control) {
@@ -92,6 +110,10 @@ const StudioSettings = (() => {
         showChoice(c.reveal, q.reveal, 'none');
         showChoice(c.accents, q.accents, 'exact');
         showChoice(c.window, q.window, 'fixed');
+        showChoice(c.case, q.case, 'ignore');
+        showChoice(c.typos, q.typos, 'count');
+        showChoice(c.order, q.order, 'fixed');
+        show(c.website, q.website);
         show(c.background, q.background);
         const hex = typeof q.background === 'string' && /^#[0-9a-fA-F]{6}$/.test(q.background) ? q.background.toLowerCase() : '#ffffff';
         show(c.picker, hex);
