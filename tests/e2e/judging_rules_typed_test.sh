@@ -25,12 +25,30 @@ header_crop() {
   /usr/bin/convert "$E2E_DIR/$1.png" -crop "95x48+${origin% *}+${origin#* }" +repage "$E2E_DIR/$1.score.png"
 }
 
-# same_score SHOT REFERENCE: the header of SHOT shows the score and the code
-# of the header of REFERENCE.
+# same_score SHOT REFERENCE: the header on screen, saved as SHOT, comes to
+# show the score and the code of the header of REFERENCE.
 same_score() {
-  local differ
-  differ=$(/usr/bin/compare -metric AE "$E2E_DIR/$1.score.png" "$E2E_DIR/$2.score.png" null: 2>&1 || true)
-  [[ $differ == 0 ]] || e2e_fail "$1: the score or the code is not that of $2 ($differ pixels differ)"
+  local differ i
+  for ((i = 0; i < 20; i++)); do
+    e2e_screenshot "$E2E_DIR/$1.png"
+    header_crop "$1"
+    differ=$(/usr/bin/compare -metric AE "$E2E_DIR/$1.score.png" "$E2E_DIR/$2.score.png" null: 2>&1 || true)
+    [[ $differ == 0 ]] && return 0
+    sleep 0.5
+  done
+  e2e_fail "$1: the score or the code is not that of $2 ($differ pixels differ)"
+}
+
+# wait_shot SHOT COLOUR MORE SECONDS: screenshots into $E2E_DIR/SHOT.png
+# until more than MORE pixels of COLOUR show; false after SECONDS.
+wait_shot() {
+  local i
+  for ((i = 0; i < $4 * 4; i++)); do
+    e2e_screenshot "$E2E_DIR/$1.png"
+    (($(count "$1" "$2") > $3)) && return 0
+    sleep 0.25
+  done
+  return 1
 }
 
 # box_one SHOT: "x y" of the middle of the first answer box shown: 11 pixels
@@ -38,6 +56,7 @@ same_score() {
 # label.
 box_one() {
   local geometry x y w
+  wait_shot "$1" '#FFFFC0' 1000 20 || e2e_fail "no question label in $1"
   geometry=$(/usr/bin/convert "$E2E_DIR/$1.png" -alpha off -fill black +opaque '#FFFFC0' -fill white \
     -opaque '#FFFFC0' -trim -format '%X %Y %w' info:) || e2e_fail "no question label in $1"
   geometry=${geometry//+/}
@@ -53,14 +72,14 @@ typed() { xdotool type --delay 60 -- "$1"; sleep 0.3; }
 # the label of each takes its colour. A click into box 1 that comes before
 # the player is ready is lost: then the first answer is typed again.
 play() {
-  local game=$1 n=$(( ($# - 1) / 2 )) i before after attempt xy
+  local game=$1 n=$(( ($# - 1) / 2 )) i before attempt xy
   shift
   local answers=("${@:1:n}") colours=("${@:n+1:n}")
   xy=$(box_one "$game")
   for ((i = 0; i < n; i++)); do
+    e2e_screenshot "$E2E_DIR/$game.before.png"
+    before=$(count "$game.before" "${colours[i]}")
     for attempt in 1 2 3; do
-      e2e_screenshot "$E2E_DIR/$game.before.png"
-      before=$(count "$game.before" "${colours[i]}")
       if ((i == 0)); then
         e2e_focus "$win"
         xdotool mousemove ${xy% *} ${xy#* } click 1
@@ -70,9 +89,9 @@ play() {
       fi
       typed "${answers[i]}"
       key Tab
-      e2e_screenshot "$E2E_DIR/$game.after.png"
-      after=$(count "$game.after" "${colours[i]}")
-      ((after - before > 1000)) && break
+      # A label repaints once its box is judged; box 1's click may have been
+      # lost, so it is given less time before it is tried again.
+      wait_shot "$game.after" "${colours[i]}" $((before + 1000)) $((i == 0 ? 5 : 20)) && break
       ((i == 0 && attempt < 3)) || e2e_fail "$game: \"${answers[i]}\" in box $((i + 1)) gave no ${colours[i]} label"
     done
   done
@@ -90,6 +109,7 @@ e2e_build_quiz reference.toml reference.exe
 for right in 1 3; do
   if ((right == 1)); then printf 'a\r\nzzzz\r\nzzzz\r\n'; else printf 'a\r\nb\r\nc\r\n'; fi >"$E2E_DIR/reference.txt"
   start_quiz reference.exe Reference "right$right"
+  wait_shot "right$right" "$green" $((right * 1000)) 20 || e2e_fail "the reference sheet is not judged"
   header_crop "right$right"
   e2e_close "$win"
 done
@@ -100,7 +120,6 @@ quiz_source Majuscules 'case = "exact"\n' NaCl Paris Berlin >"$E2E_DIR/case.toml
 e2e_build_quiz case.toml case.exe
 start_quiz case.exe Majuscules case
 play case nacl Paris BERLIN "$gold" "$green" "$gold"
-header_crop case
 same_score case right1
 e2e_close "$win"
 sheet_is case 'nacl\r\nParis\r\nBERLIN\r\n'
@@ -112,7 +131,6 @@ quiz_source Fautes 'typos = "forgive"\n' Paris Berlin Rome >"$E2E_DIR/typos.toml
 e2e_build_quiz typos.toml typos.exe
 start_quiz typos.exe Fautes typos
 play typos Pairs Berlim Rome "$orange" "$gold" "$green"
-header_crop typos
 same_score typos right3
 e2e_close "$win"
 sheet_is typos 'Pairs\r\nBerlim\r\nRome\r\n'
@@ -123,7 +141,42 @@ quiz_source Apostrophes '' "l'eau" "aujourd'hui" "c'est" >"$E2E_DIR/apostrophe.t
 e2e_build_quiz apostrophe.toml apostrophe.exe
 start_quiz apostrophe.exe Apostrophes apostrophe
 play apostrophe 'l’eau' 'aujourd’hui' "c'est" "$green" "$green" "$green"
-header_crop apostrophe
 same_score apostrophe right3
 e2e_close "$win"
 sheet_is apostrophe 'l\x92eau\r\naujourd\x92hui\r\nc'"'"'est\r\n'
+
+# ---- Shuffled questions: a sheet in the quiz's order, restored, shows where
+# each question is (BRAVO, Anagramme, FAUX); the pupil then types over the
+# boxes in the order shown, and the sheet comes back in the quiz's order. The
+# quiz is started again until the order drawn is not the quiz's own.
+quiz_source Melange 'order = "shuffled"\n' Paris Berlin Madrid >"$E2E_DIR/shuffled.toml"
+e2e_build_quiz shuffled.toml shuffled.exe
+probe=("$green" "$orange" "$red")
+typed_in_quiz_order=(Pari yyyy Madrid)
+colours_in_quiz_order=("$gold" "$red" "$green")
+printf 'Paris\r\nBrelin\r\nzzzz\r\n' >"$E2E_DIR/shuffled.txt"
+for start in 1 2 3 4 5 6; do
+  start_quiz shuffled.exe Melange shuffled
+  wait_shot shuffled "$red" 1000 20 || e2e_fail "start $start: the restored sheet is not judged"
+  shown=()  # question numbers, from the top
+  while read -r _ question; do shown+=("$question"); done < <(
+    for question in 0 1 2; do
+      origin=$(e2e_colour_origin "$E2E_DIR/shuffled.png" "${probe[question]}") ||
+        e2e_fail "start $start: question $((question + 1)) shows no verdict of the restored sheet"
+      echo "${origin#* } $question"
+    done | sort -n)
+  ((${#shown[@]} == 3)) || e2e_fail "start $start: the restored verdicts are not all shown"
+  [[ ${shown[*]} != "0 1 2" ]] && break
+  ((start < 6)) || e2e_fail "six starts all in the quiz's own order"
+  e2e_close "$win"
+done
+typed_shown=() colours_shown=()
+for question in "${shown[@]}"; do
+  typed_shown+=("${typed_in_quiz_order[question]}")
+  colours_shown+=("${colours_in_quiz_order[question]}")
+done
+play shuffled "${typed_shown[@]}" "${colours_shown[@]}"
+same_score shuffled right1
+e2e_close "$win"
+sheet_is shuffled 'Pari\r\nyyyy\r\nMadrid\r\n'
+echo "each rule played from the keyboard; shuffled shown as questions ${shown[*]} (from 0), typed in that order; screenshots in $E2E_DIR"
