@@ -51,7 +51,8 @@ step "tests: host (unit and end to end)"
 ctest --preset host || status=1
 
 # The sanitizer preset leaves out what it would only repeat (the
-# end-to-end tests drive the same player under Wine); see CMakePresets.json.
+# end-to-end tests drive the same player under Wine, the build kills test
+# the order of file operations); see CMakePresets.json.
 step "configure and build: host with ASan and UBSan"
 if cmake --preset host-asan >/dev/null && cmake --build --preset host-asan; then
   step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "authoring/text_encoding.h"
@@ -322,6 +323,40 @@ std::string boxHeading(const ClassResults& r, int box) {
   return heading;
 }
 
+// A JSON text written value by value. Texts are UTF-8 (names from the file
+// system are made valid before they come here); control characters, quotes
+// and backslashes are escaped.
+struct JsonOut {
+  std::string out;
+  JsonOut& raw(std::string_view s) {
+    out += s;
+    return *this;
+  }
+  JsonOut& number(std::int64_t n) {
+    out += std::to_string(n);
+    return *this;
+  }
+  JsonOut& text(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += ch;
+      } else if (c < 0x20) {
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+      } else {
+        out += ch;
+      }
+    }
+    out += '"';
+    return *this;
+  }
+};
+
 }  // namespace
 
 std::string quizIdentity(std::span<const Resource> resources) {
@@ -353,10 +388,13 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
   ClassResults r;
   r.questions = play.questionCount;
   r.answersPerQuestion = PlayModel(play).answersPerQuestion();
-  std::map<std::vector<std::uint8_t>, std::string> seen;  // bytes -> the file that first had them
+  // The bytes of each file read -> its name; hashed, as a class's files
+  // share long beginnings that an ordered map would compare again and again.
+  std::unordered_map<std::string_view, std::string> seen;
   for (const HandedFile& f : files) {
     const std::string name = validUtf8(withFolder(f));
-    if (const auto it = seen.find(f.bytes); it != seen.end()) {
+    const std::string_view bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+    if (const auto it = seen.find(bytes); it != seen.end()) {
       r.leftOut.push_back({name, "the same as " + it->second});
       continue;
     }
@@ -365,7 +403,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
       r.leftOut.push_back({name, read.error});
       continue;
     }
-    seen.emplace(f.bytes, name);
+    seen.emplace(bytes, name);
     PupilResult pupil = judgePupil(play, read);
     pupil.pupil = pupilName(f, read, ownSheetNames);
     pupil.file = name;
@@ -400,54 +438,61 @@ std::string classCsv(const ClassResults& r) {
 }
 
 std::string classJson(const ClassResults& r, std::string_view identity, std::string_view csv) {
-  Json out = Json::object();
-  out["identity"] = std::string(identity);
-  out["questions"] = r.questions;
-  out["answersPerQuestion"] = r.answersPerQuestion;
-  Json pupils = Json::array();
-  for (const PupilResult& p : r.pupils) {
-    Json boxes = Json::array();
-    for (const PupilBox& b : p.boxes) {
-      Json box = {{"typed", b.typed}, {"verdict", b.verdict}, {"tone", b.tone}, {"right", b.right}};
-      if (b.wrongTries) box["wrongTries"] = *b.wrongTries;
-      boxes.push_back(std::move(box));
+  // Written straight out: a class of hundreds is tens of thousands of
+  // values, which a tree of JSON nodes would allocate one by one.
+  JsonOut o;
+  o.raw("{\"identity\":").text(identity).raw(",\"questions\":").number(r.questions);
+  o.raw(",\"answersPerQuestion\":").number(r.answersPerQuestion).raw(",\"pupils\":[");
+  for (std::size_t i = 0; i < r.pupils.size(); ++i) {
+    const PupilResult& p = r.pupils[i];
+    o.raw(i ? ",{" : "{").raw("\"pupil\":").text(p.pupil).raw(",\"file\":").text(p.file);
+    o.raw(",\"index\":").number(static_cast<std::int64_t>(p.index));
+    o.raw(",\"kind\":").text(p.kind == HandedKind::Results ? "results" : "sheet");
+    o.raw(",\"score\":").number(p.score).raw(",\"code\":").text(p.rewardCode);
+    if (p.rightFirstTime) o.raw(",\"rightFirstTime\":").number(*p.rightFirstTime);
+    if (p.seconds) o.raw(",\"seconds\":").number(*p.seconds).raw(",\"time\":").text(durationText(*p.seconds));
+    o.raw(",\"boxes\":[");
+    for (std::size_t k = 0; k < p.boxes.size(); ++k) {
+      const PupilBox& b = p.boxes[k];
+      o.raw(k ? ",{" : "{").raw("\"typed\":").text(b.typed).raw(",\"verdict\":").text(b.verdict);
+      o.raw(",\"tone\":").text(b.tone).raw(",\"right\":").raw(b.right ? "true" : "false");
+      if (b.wrongTries) o.raw(",\"wrongTries\":").number(*b.wrongTries);
+      o.raw("}");
     }
-    Json pupil = {{"pupil", p.pupil},
-                  {"file", p.file},
-                  {"index", p.index},
-                  {"kind", p.kind == HandedKind::Results ? "results" : "sheet"},
-                  {"score", p.score},
-                  {"code", p.rewardCode},
-                  {"boxes", std::move(boxes)}};
-    if (p.rightFirstTime) pupil["rightFirstTime"] = *p.rightFirstTime;
-    if (p.seconds) {
-      pupil["seconds"] = *p.seconds;
-      pupil["time"] = durationText(*p.seconds);
-    }
-    pupils.push_back(std::move(pupil));
+    o.raw("]}");
   }
-  out["pupils"] = std::move(pupils);
-  Json leftOut = Json::array();
-  for (const LeftOutFile& l : r.leftOut) leftOut.push_back({{"file", l.file}, {"reason", l.reason}});
-  out["leftOut"] = std::move(leftOut);
-  Json boxes = Json::array();
-  for (const BoxSummary& s : r.boxes) {
-    Json answers = Json::array();
-    for (const GivenAnswer& a : s.answers) {
-      answers.push_back(
-          {{"text", a.text}, {"verdict", a.verdict}, {"tone", a.tone}, {"right", a.right}, {"count", a.count}});
-    }
-    boxes.push_back({{"box", s.box}, {"question", s.question}, {"answer", s.answer},
-                     {"heading", boxHeading(r, s.box)}, {"answers", std::move(answers)}});
+  o.raw("],\"leftOut\":[");
+  for (std::size_t i = 0; i < r.leftOut.size(); ++i) {
+    o.raw(i ? ",{" : "{").raw("\"file\":").text(r.leftOut[i].file).raw(",\"reason\":").text(r.leftOut[i].reason).raw("}");
   }
-  out["boxes"] = std::move(boxes);
-  out["rightPerQuestion"] = r.rightPerQuestion;
-  out["scoreCounts"] = r.scoreCounts;
+  o.raw("],\"boxes\":[");
+  for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+    const BoxSummary& s = r.boxes[i];
+    o.raw(i ? ",{" : "{").raw("\"box\":").number(s.box).raw(",\"question\":").number(s.question);
+    o.raw(",\"answer\":").number(s.answer).raw(",\"heading\":").text(boxHeading(r, s.box)).raw(",\"answers\":[");
+    for (std::size_t k = 0; k < s.answers.size(); ++k) {
+      const GivenAnswer& a = s.answers[k];
+      o.raw(k ? ",{" : "{").raw("\"text\":").text(a.text).raw(",\"verdict\":").text(a.verdict);
+      o.raw(",\"tone\":").text(a.tone).raw(",\"right\":").raw(a.right ? "true" : "false");
+      o.raw(",\"count\":").number(a.count).raw("}");
+    }
+    o.raw("]}");
+  }
+  const auto numbers = [&](const std::vector<int>& list) {
+    o.raw("[");
+    for (std::size_t i = 0; i < list.size(); ++i) o.raw(i ? "," : "").number(list[i]);
+    o.raw("]");
+  };
+  o.raw("],\"rightPerQuestion\":");
+  numbers(r.rightPerQuestion);
+  o.raw(",\"scoreCounts\":");
+  numbers(r.scoreCounts);
   // The page's verdict colours, so the table paints a verdict as the pupil saw it.
-  out["tones"] = {{"right", cssColour(toneColour(Tone::Right))}, {"wrong", cssColour(toneColour(Tone::Wrong))},
-                  {"anagram", cssColour(toneColour(Tone::Anagram))}, {"hint", cssColour(toneColour(Tone::Hint))}};
-  out["csv"] = std::string(csv);
-  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  o.raw(",\"tones\":{\"right\":").text(cssColour(toneColour(Tone::Right)));
+  o.raw(",\"wrong\":").text(cssColour(toneColour(Tone::Wrong)));
+  o.raw(",\"anagram\":").text(cssColour(toneColour(Tone::Anagram)));
+  o.raw(",\"hint\":").text(cssColour(toneColour(Tone::Hint))).raw("},\"csv\":").text(csv).raw("}");
+  return std::move(o.out);
 }
 
 }  // namespace mirvo::authoring

@@ -233,8 +233,9 @@ const StudioResults = (() => {
       const key = box.answer === 2 ? 'accept2' : 'accept';
       const current = doc.questions[box.question - 1]?.[key];
       const list = Array.isArray(current) ? current : [];
+      // Said only when taken: a tab that only reads the quiz refuses edits.
       ctx.apply('setQuestionKey', [box.question, key, [...list, text]])
-        .then(() => { said.textContent = T.accepted(text, box.heading); });
+        .then(() => { if (ctx.doc() !== doc) said.textContent = T.accepted(text, box.heading); });
     }
 
     function perQuestion() {
