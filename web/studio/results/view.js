@@ -46,7 +46,7 @@ const StudioResults = (() => {
 
   function create(container, ctx) {
     let files = [];        // [{ file, folder, bytes, pupil }], as stored
-    let identity = null;   // the quiz the files are of
+    let quizId = null;     // the quiz of the library that keeps them
     let results = null;
     let shownFor = null;   // the document last judged
     let sort = { column: -1, descending: false };
@@ -121,12 +121,12 @@ const StudioResults = (() => {
 
     async function store(next) {
       files = next;
-      if (identity) await StudioResultsStore.save(identity, files);
+      if (quizId) await StudioResultsStore.save(quizId, files);
     }
 
     async function clear() {
       if (!confirm(T.confirmClear)) return;
-      if (identity) await StudioResultsStore.clear(identity);
+      if (quizId) await StudioResultsStore.clear(quizId);
       files = [];
       judge(ctx.doc());
       said.textContent = T.cleared;
@@ -159,14 +159,17 @@ const StudioResults = (() => {
       render();
     }
 
-    // Whether the files stored for this quiz are the ones held: another
-    // quiz opened (or its answers changed) brings its own class.
+    // Whether the files held are those kept for the library's quiz that is
+    // open: another quiz opened brings its own class. An edit keeps the
+    // class (a file of the quiz as it was is then left out, and undo brings
+    // it back).
     async function follow(doc) {
-      const r = StudioBridge.classResults(doc, files);
-      const now = r.results ? r.results.identity : null;
-      if (now && now !== identity) {
-        identity = now;
-        files = await StudioResultsStore.load(identity);
+      const now = ctx.quizId();
+      if (now !== quizId) {
+        quizId = now;
+        // Its identity finds a class an earlier studio kept under it.
+        const r = StudioBridge.classResults(doc, []);
+        files = quizId ? await StudioResultsStore.load(quizId, r.results ? r.results.identity : null) : [];
       }
       judge(doc);
     }
