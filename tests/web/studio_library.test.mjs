@@ -458,6 +458,60 @@ test('the quiz an earlier studio kept (one document under one key) comes back in
   await context.close();
 });
 
+test('a class an earlier studio kept under the quiz\'s identity moves to the quiz, once, and is kept', async () => {
+  const context = await newContext();
+  let page = await openStudio(context);
+  await setTitle(page, 'Capitales');
+  await page.fill('[data-question="1"] [data-field="answer"]', 'Paris');
+  await page.waitForFunction(() => mirvoStudio.doc().questions[0].answer === 'Paris');
+  await page.evaluate(() => mirvoStudio.settled());
+  const identity = await page.evaluate(() => StudioBridge.classResults(mirvoStudio.doc(), []).results.identity);
+  await page.close();
+  // What that studio wrote: database "mirvo-results" version 1, store
+  // "results", the class under the quiz's identity.
+  const blank = await context.newPage();
+  await blank.goto('file://' + path.join(out, 'blank.html'));
+  await blank.evaluate((key) => new Promise((resolve, reject) => {
+    const gone = indexedDB.deleteDatabase('mirvo-results');
+    gone.onerror = () => reject(gone.error);
+    gone.onsuccess = () => {
+      const r = indexedDB.open('mirvo-results', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('results');
+      r.onerror = () => reject(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('results', 'readwrite');
+        const bytes = new TextEncoder().encode('Paris\r\n');
+        tx.objectStore('results').put({ identity: key, files: [{ file: 'Léa.txt', folder: '', bytes, pupil: '' }] }, key);
+        tx.oncomplete = () => { r.result.close(); resolve(); };
+      };
+    };
+  }), identity);
+  await blank.close();
+
+  page = await openStudio(context);
+  await page.click('[data-action="results-view"]');
+  await page.waitForSelector('[data-results][data-settled] [data-pupil="Léa"]');
+  const id = await page.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('mirvo-studio');
+    r.onsuccess = () => r.result.transaction('quizzes').objectStore('quizzes').getAllKeys().onsuccess = (e) => {
+      r.result.close();
+      resolve(e.target.result);
+    };
+  }));
+  assert.deepEqual(await keptResults(page), { [id[0]]: 1 });
+  // The old store is emptied in the same move: the class is not there twice.
+  const left = await page.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('mirvo-results');
+    r.onsuccess = () => r.result.transaction('results').objectStore('results').count().onsuccess = (e) => {
+      r.result.close();
+      resolve(e.target.result);
+    };
+  }));
+  assert.equal(left, 0);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('room: a storage nearly full is warned of before it refuses; a refused store is said at once and the work stays', async () => {
   const context = await newContext();
   // A browser whose quota is 90 % used, and whose writes can be refused on demand.
