@@ -204,7 +204,9 @@ test('pupils\' results stay with their quiz: counted, kept in the bin, gone with
   // Two answer sheets handed in (one line per box, CR LF ends it).
   const sheet = (name, answer) => ({ name: `${name}.txt`, mimeType: 'text/plain', buffer: Buffer.from(`${answer}\r\n`, 'latin1') });
   await page.click('[data-action="results-view"]');
-  await page.setInputFiles('[data-action="open-results"]', [sheet('Léa', 'Paris'), sheet('Tom', 'Lyon')]);
+  // And a file no pupil could have made: kept, but no pupil's result.
+  const picture = { name: 'photo.txt', mimeType: 'text/plain', buffer: fs.readFileSync(path.join(data, 'red.jpg')) };
+  await page.setInputFiles('[data-action="open-results"]', [sheet('Léa', 'Paris'), sheet('Tom', 'Lyon'), picture]);
   await page.waitForSelector('[data-results][data-settled] [data-pupil="Tom"]');
   const kept = (title) => page.getAttribute(`${item(title)} .library-details`, 'data-results-kept');
 
@@ -225,8 +227,9 @@ test('pupils\' results stay with their quiz: counted, kept in the bin, gone with
   const inside = fflate.unzipSync(backup.bytes);
   assert.deepEqual(Object.keys(inside).sort(), ['Capitales (copie).zip', 'Capitales.results.json', 'Capitales.zip']);
   const json = JSON.parse(Buffer.from(inside['Capitales.results.json']).toString('utf8'));
-  assert.deepEqual(json.files.map((f) => [f.file, Buffer.from(f.bytes, 'base64').toString('latin1')]),
+  assert.deepEqual(json.files.slice(0, 2).map((f) => [f.file, Buffer.from(f.bytes, 'base64').toString('latin1')]),
     [['Léa.txt', 'Paris\r\n'], ['Tom.txt', 'Lyon\r\n']]);
+  assert.ok(Buffer.from(json.files[2].bytes, 'base64').equals(picture.buffer));
 
   // In the bin the class stays, restored it is back; the bin emptied takes it.
   await page.click(`${item('Capitales')} [data-action="delete-quiz"]`);

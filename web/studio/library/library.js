@@ -112,10 +112,9 @@ const StudioLibrary = (() => {
       let name = `${base}.zip`;
       for (let n = 2; files[name]; n++) name = `${base} (${n}).zip`;
       files[name] = [sourceZip(opened.doc, base), { level: 0 }];
-      if (q.results) {
-        const kept = await StudioResultsStore.load(q.id, null);
-        files[name.replace(/\.zip$/, resultsSuffix)] = strToU8(StudioResultsStore.toJson(kept));
-      }
+      // Every file kept, those left out too: the quiz may be edited back to the one they are of.
+      const kept = await StudioResultsStore.kept(q.id);
+      if (kept.files.length) files[name.replace(/\.zip$/, resultsSuffix)] = strToU8(StudioResultsStore.toJson(kept));
     }
     const bytes = fflate.zipSync(files, { mtime: zipTime });
     await StudioStore.setMeta(lastBackupKey, Date.now());
@@ -165,7 +164,7 @@ const StudioLibrary = (() => {
         there.set(same, id);
         added++;
       }
-      if (results?.length) await StudioResultsStore.merge(id, results);
+      if (results?.files.length) await StudioResultsStore.merge(id, results);
     }
     return { added, kept };
   }

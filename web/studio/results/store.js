@@ -97,14 +97,23 @@ const StudioResultsStore = (() => {
     for (const id of ids) s.byQuiz.delete(id);
   });
 
-  // { quizId: how many pupils' files } for the library's list.
+  // How many pupils the files of quiz `quizId` are, as last judged (files
+  // left out are none), for the library's list.
+  const setPupils = (quizId, pupils) => transaction(['byQuiz'], 'readwrite', (s) => {
+    s.byQuiz.get(quizId).onsuccess = (e) => {
+      if (e.target.result) s.byQuiz.put({ ...e.target.result, pupils }, quizId);
+    };
+  });
+
+  // { quizId: how many pupils' results } for the library's list (the files
+  // kept, where they were not judged since they came).
   async function counts() {
     const out = await transaction(['byQuiz'], 'readonly', (s) => {
       const r = {};
       s.byQuiz.openCursor().onsuccess = (e) => {
         const cursor = e.target.result;
         if (!cursor) return;
-        r[cursor.key] = cursor.value.files.length;
+        r[cursor.key] = cursor.value.pupils ?? cursor.value.files.length;
         cursor.continue();
       };
       return r;
@@ -123,35 +132,45 @@ const StudioResultsStore = (() => {
   }
   const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
-  function toJson(files) {
-    return JSON.stringify({ format, version: formatVersion, files: files.map((f) => ({
+  // The files kept for quiz `quizId`, and how many pupils they were last judged to be.
+  async function kept(quizId) {
+    const r = await transaction(['byQuiz'], 'readonly', (s) => s.byQuiz.get(quizId));
+    return r.result ? { files: r.result.files, pupils: r.result.pupils } : { files: [] };
+  }
+
+  function toJson({ files, pupils }) {
+    return JSON.stringify({ format, version: formatVersion, ...(Number.isInteger(pupils) ? { pupils } : {}), files: files.map((f) => ({
       file: f.file, folder: f.folder, pupil: f.pupil, bytes: toBase64(f.bytes) })) }, null, 1);
   }
 
-  // The files of a backup's results.json, or null when it is not one.
+  // { files, pupils } of a backup's results.json, or null when it is not one.
   function fromJson(text) {
     try {
       const json = JSON.parse(text);
       if (json?.format !== format || !Number.isInteger(json.version) || json.version > formatVersion
         || !Array.isArray(json.files)) return null;
-      return json.files.filter((f) => f && typeof f.file === 'string' && typeof f.bytes === 'string').map((f) => ({
+      const files = json.files.filter((f) => f && typeof f.file === 'string' && typeof f.bytes === 'string').map((f) => ({
         file: f.file, folder: typeof f.folder === 'string' ? f.folder : '', pupil: typeof f.pupil === 'string' ? f.pupil : '',
         bytes: fromBase64(f.bytes) }));
+      return { files, pupils: Number.isInteger(json.pupils) ? json.pupils : undefined };
     } catch {
       return null;
     }
   }
 
-  // Files from a backup added to those quiz `quizId` keeps: a file already
-  // there (same place, same bytes) is not added twice.
-  async function merge(quizId, files) {
+  // Files from a backup ({ files, pupils }) added to those quiz `quizId`
+  // keeps: a file already there (same place, same bytes) is not added
+  // twice. The backup's count of pupils holds while nothing was there.
+  async function merge(quizId, { files, pupils }) {
     const there = await load(quizId, null);
     const key = (f) => `${f.folder}/${f.file}/${toBase64(f.bytes)}`;
     const known = new Set(there.map(key));
     const fresh = files.filter((f) => !known.has(key(f)));
-    if (fresh.length) await save(quizId, [...there, ...fresh]);
+    if (!fresh.length) return 0;
+    await save(quizId, [...there, ...fresh]);
+    if (!there.length && pupils !== undefined) await setPupils(quizId, pupils);
     return fresh.length;
   }
 
-  return { save, load, clear, removeQuizzes, counts, toJson, fromJson, merge };
+  return { save, load, kept, clear, removeQuizzes, setPupils, counts, toJson, fromJson, merge };
 })();

@@ -47,6 +47,7 @@ const StudioResults = (() => {
   function create(container, ctx) {
     let files = [];        // [{ file, folder, bytes, pupil }], as stored
     let quizId = null;     // the quiz of the library that keeps them
+    let keptPupils = -1;   // how many pupils the library's list was told of
     let results = null;
     let shownFor = null;   // the document last judged
     let sort = { column: -1, descending: false };
@@ -121,6 +122,7 @@ const StudioResults = (() => {
 
     async function store(next) {
       files = next;
+      keptPupils = -1;  // a record stored anew holds no count until judged
       if (quizId) await StudioResultsStore.save(quizId, files);
     }
 
@@ -155,6 +157,10 @@ const StudioResults = (() => {
       }
       results = r.results;
       performance.mark('mirvo-results-judged');
+      if (quizId && files.length && results.pupils.length !== keptPupils) {
+        keptPupils = results.pupils.length;
+        StudioResultsStore.setPupils(quizId, keptPupils).catch(() => { keptPupils = -1; });
+      }
       csvButton.disabled = results.pupils.length === 0;
       render();
     }
@@ -167,6 +173,7 @@ const StudioResults = (() => {
       const now = ctx.quizId();
       if (now !== quizId) {
         quizId = now;
+        keptPupils = -1;
         // Its identity finds a class an earlier studio kept under it.
         const r = StudioBridge.classResults(doc, []);
         files = quizId ? await StudioResultsStore.load(quizId, r.results ? r.results.identity : null) : [];
