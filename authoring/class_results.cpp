@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include "authoring/json_text.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/palette.h"
 #include "evaluation/play_model.h"
@@ -337,22 +338,7 @@ struct JsonOut {
     return *this;
   }
   JsonOut& text(std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : s) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += ch;
-      } else if (c < 0x20) {
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-      } else {
-        out += ch;
-      }
-    }
-    out += '"';
+    appendJsonString(out, s);
     return *this;
   }
 };

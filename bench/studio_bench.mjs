@@ -79,8 +79,12 @@ for (let i = 0; i < runs; i++) {
 }
 console.log(`opened from disk to the first field taking input: median ${f(median(opened))} of ${runs} (${opened.map(f).join(', ')})`);
 
+// How many pictures the page's authoring core has decoded (NaN for a studio that does not say).
+const decodes = (page) => page.evaluate(() => mirvoStudio.picturesDecoded?.() ?? NaN);
+
 // A keystroke, and the check alone, on a 96-question quiz: text only, then with a picture each.
 async function keystrokes(page, what) {
+  const decodedBefore = await decodes(page);
   const times = await page.evaluate(async () => {
   const field = document.querySelector('[data-question="96"] [data-field="answer"]');
   const problems = document.querySelector('[data-problems]');
@@ -108,7 +112,7 @@ async function keystrokes(page, what) {
   }
   return times;
 });
-console.log(`${what}: a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(times))}`);
+console.log(`${what}: a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(times))}; pictures decoded over 40 checks: ${(await decodes(page)) - decodedBefore}`);
 console.log(`${what}: the check alone (source written and checked): median ${f(median(checkMs))}`);
 }
 async function openedWith(files) {
@@ -173,6 +177,7 @@ for (const n of [0, 10, 30, 96]) {
   if (n === 96) {
     // The studio opened again in the same profile, on that quiz.
     const again = [];
+    const againDecodes = [];
     for (let i = 0; i < Math.min(runs, 3); i++) {
       const other = await page.context().newPage();
       await other.goto(studio);
@@ -181,19 +186,24 @@ for (const n of [0, 10, 30, 96]) {
         document.querySelector('[data-field="title"]').focus();
         return performance.getEntriesByName('mirvo-studio-ready')[0].startTime;
       }));
+      againDecodes.push(await decodes(other));
       await other.close();
     }
-    console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')})`);
+    console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')}); pictures decoded: ${againDecodes.join(', ')}`);
     // A photo added to a question that has none... every one has: replace question 1's.
     const added = [];
+    const addedDecodes = [];
     for (let i = 0; i < 3; i++) {
+      const decodedBefore = await decodes(page);
       const before = Date.now();
       await page.setInputFiles('[data-question="1"] [data-media="media"]', photos[(i + 5) % 96]);
       await page.waitForFunction((name) => document.querySelector('[data-question="1"] .media-name')?.textContent.endsWith(name),
         path.basename(photos[(i + 5) % 96]), { timeout: 120000 });
       added.push(Date.now() - before);
+      await page.evaluate(() => mirvoStudio.settled());
+      addedDecodes.push(await decodes(page) - decodedBefore);
     }
-    console.log(`96 phone photos: a photo added, stored and shown: median ${f(median(added))} (${added.map(f).join(', ')})`);
+    console.log(`96 phone photos: a photo added, stored and shown: median ${f(median(added))} (${added.map(f).join(', ')}); pictures decoded: ${addedDecodes.join(', ')}`);
   }
   await page.context().close();
 }

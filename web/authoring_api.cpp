@@ -18,6 +18,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
+#include "authoring/json_text.h"
 #include "authoring/nearest_word.h"
 #include "authoring/source_document.h"
 
@@ -28,6 +29,11 @@ using namespace mirvo::authoring;
 // What a missing file reads as on the command line, so the studio's message
 // matches `mirvo check`'s word for word.
 constexpr std::string_view kNoSuchFile = "no such file or directory";
+
+// Which preparation a picture kept by the studio came from: raised whenever
+// preparePicture would give other bytes or facts for the same file, so that
+// a studio never hands back a picture an older one prepared otherwise.
+constexpr int kPreparedPictureVersion = 1;
 
 // A picture prepared for a check, by the media it came from (a number that
 // changes when the bytes under a name change) and how it was asked for.
@@ -47,6 +53,8 @@ struct Session {
   std::map<std::string, std::uint64_t, std::less<>> previousGiven;
   std::uint64_t lastGiven = 0;
   std::map<PreparedKey, PreparedPicture> prepared;
+  std::uint64_t decodes = 0;                      // pictures prepared from their bytes, not handed back
+  std::vector<std::pair<std::string, const PreparedPicture*>> listed;  // the last list of prepared pictures
   std::string text;                    // the last text produced (report, message, source, page data)
   std::vector<std::uint8_t> output;    // the last executable built
   std::vector<MediaFile> inspected;    // the media of the last executable read
@@ -75,12 +83,16 @@ SourceOptions sessionOptions() {
                               bool keepAsGiven) {
     Session& s = session();
     const auto given = s.given.find(name);
-    if (given == s.given.end()) return preparePicture(bytes, background, keepAsGiven);
+    if (given == s.given.end()) {
+      ++s.decodes;
+      return preparePicture(bytes, background, keepAsGiven);
+    }
     const PreparedKey key{given->second, background.red, background.green, background.blue, keepAsGiven};
     if (const auto it = s.prepared.find(key); it != s.prepared.end()) return it->second;
     std::erase_if(s.prepared, [&](const auto& entry) {
       return std::none_of(s.given.begin(), s.given.end(), [&](const auto& g) { return g.second == entry.first.given; });
     });
+    ++s.decodes;
     return s.prepared.emplace(key, preparePicture(bytes, background, keepAsGiven)).first->second;
   };
   return options;
@@ -98,25 +110,6 @@ MediaReader sessionMedia() {
     }
     return missing;
   };
-}
-
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
 }
 
 // {"ok":true,"errors":0,"warnings":1,"cut":false,"count":"1 warning",
@@ -237,6 +230,80 @@ void mirvo_author_media_add(const char* name, int nameSize, const std::uint8_t* 
   s.media[key] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   if (same) s.previousMedia.erase(before);
 }
+
+// The pictures prepared from the media now given, so that the studio can
+// keep them beside those media and hand them back another day instead of
+// decoding every photo of a quiz again: a JSON list, in the order
+// mirvo_author_prepared_data(i) gives their bytes:
+// [{"name":"…","red":255,"green":255,"blue":255,"keep":false,"ok":true,"why":"",
+//   "format":1,"width":4032,"height":3024,"converted":true,"storedWidth":…,"storedHeight":…}]
+// Each picture is handed back with mirvo_author_prepared_add after the
+// media: under the same name, for the same bytes.
+const char* mirvo_author_prepared_list() {
+  Session& s = session();
+  s.listed.clear();
+  std::string json = "[";
+  for (const auto& [name, number] : s.given) {
+    for (const auto& [key, picture] : s.prepared) {
+      if (key.given != number) continue;
+      if (!s.listed.empty()) json += ",";
+      s.listed.emplace_back(name, &picture);
+      json += "{\"name\":";
+      appendJsonString(json, name);
+      json += ",\"red\":" + std::to_string(key.red) + ",\"green\":" + std::to_string(key.green) +
+              ",\"blue\":" + std::to_string(key.blue) + ",\"keep\":" + (key.keepAsGiven ? "true" : "false") +
+              ",\"ok\":" + (picture.ok ? "true" : "false") + ",\"why\":";
+      appendJsonString(json, picture.why);
+      json += ",\"format\":" + std::to_string(static_cast<int>(picture.format)) +
+              ",\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) +
+              ",\"converted\":" + (picture.converted ? "true" : "false") +
+              ",\"storedWidth\":" + std::to_string(picture.storedWidth) +
+              ",\"storedHeight\":" + std::to_string(picture.storedHeight) + "}";
+    }
+  }
+  json += "]";
+  return give(std::move(json));
+}
+// Nothing (0) for an index the last list did not give.
+const std::uint8_t* mirvo_author_prepared_data(int i) {
+  const auto& listed = session().listed;
+  return i >= 0 && static_cast<std::size_t>(i) < listed.size() ? listed[static_cast<std::size_t>(i)].second->bytes.data()
+                                                                 : nullptr;
+}
+int mirvo_author_prepared_size(int i) {
+  const auto& listed = session().listed;
+  return i >= 0 && static_cast<std::size_t>(i) < listed.size()
+             ? static_cast<int>(listed[static_cast<std::size_t>(i)].second->bytes.size())
+             : 0;
+}
+// A picture listed another time, for the bytes given now under `name`
+// (nothing when no media has that name).
+void mirvo_author_prepared_add(const char* name, int nameSize, int red, int green, int blue, int keep, int ok,
+                               const char* why, int whySize, int format, int width, int height, int converted,
+                               int storedWidth, int storedHeight, const std::uint8_t* data, int size) {
+  Session& s = session();
+  const auto given = s.given.find(textOf(name, nameSize));
+  constexpr int kLargestFormat = static_cast<int>(PictureFormat::Bmp);
+  if (given == s.given.end() || format < 0 || format > kLargestFormat) return;
+  const PreparedKey key{given->second, static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                        static_cast<std::uint8_t>(blue), keep != 0};
+  PreparedPicture picture;
+  picture.ok = ok != 0;
+  picture.why = std::string(textOf(why, whySize));
+  picture.format = static_cast<PictureFormat>(format);
+  picture.width = width;
+  picture.height = height;
+  picture.converted = converted != 0;
+  picture.storedWidth = storedWidth;
+  picture.storedHeight = storedHeight;
+  const std::span<const std::uint8_t> bytes = bytesOf(data, size);
+  picture.bytes.assign(bytes.begin(), bytes.end());
+  s.prepared.insert_or_assign(key, std::move(picture));
+}
+int mirvo_author_prepared_version() { return kPreparedPictureVersion; }
+// How many pictures this session decoded and prepared from their bytes
+// (rather than keeping one it had or was handed back).
+int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes); }
 
 // Checks a source as `mirvo check` does; answers its report as JSON.
 const char* mirvo_author_check(const char* text, int size) {

@@ -41,6 +41,27 @@ var MirvoAuthoringApi = (function () {
     };
     return {
       setMedia,
+      // The pictures prepared from the media given now: [{ name, red, green,
+      // blue, keep, ok, why, format, width, height, converted, storedWidth,
+      // storedHeight, bytes }] (those `wanted` keeps), each to hand back with addPrepared once the
+      // same bytes are given under that name again, so they are not decoded again.
+      preparedPictures: (wanted = () => true) => {
+        const list = JSON.parse((M._mirvo_author_prepared_list(), message()));
+        const out = [];
+        list.forEach((p, i) => {
+          if (!wanted(p)) return;
+          const at = M._mirvo_author_prepared_data(i);
+          out.push({ ...p, bytes: M.HEAPU8.slice(at, at + M._mirvo_author_prepared_size(i)) });
+        });
+        return out;
+      },
+      addPrepared: (p) => withText(p.name, (n, nn) => withText(p.why, (w, wn) => withBytes(p.bytes,
+        (b, bn) => M._mirvo_author_prepared_add(n, nn, p.red, p.green, p.blue, p.keep ? 1 : 0, p.ok ? 1 : 0, w, wn,
+          p.format, p.width, p.height, p.converted ? 1 : 0, p.storedWidth, p.storedHeight, b, bn)))),
+      // Raised whenever the core would prepare a picture otherwise: what was kept under another is prepared again.
+      preparedVersion: () => M._mirvo_author_prepared_version(),
+      // How many pictures the core has decoded so far (not kept or handed back).
+      picturesDecoded: () => M._mirvo_author_pictures_decoded(),
       // The report `mirvo check` prints, as { ok, errors, warnings, cut, count, problems: [{ line, warning, message }] }.
       check: (source) => JSON.parse(withText(source, (p, n) => (M._mirvo_author_check(p, n), message()))),
       // { bytes } of the quiz executable, or { report } when the source has

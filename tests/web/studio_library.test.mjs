@@ -589,3 +589,61 @@ test('a tab that does not answer (frozen) has editing taken from it after a mome
   assert.match((await storedSource(second)).text, /title = "Figé"\ncreator = "Mme C"/);
   await context.close();
 });
+
+// A 24-bit BMP of `width` x `height`, a gradient: a picture the core decodes
+// and converts to JPEG, as it does a phone's large photo.
+function bmp(width, height) {
+  const row = Math.ceil((width * 3) / 4) * 4;
+  const b = Buffer.alloc(54 + row * height);
+  b.write('BM', 0, 'latin1');
+  b.writeUInt32LE(b.length, 2);
+  b.writeUInt32LE(54, 10);
+  b.writeUInt32LE(40, 14);
+  b.writeInt32LE(width, 18);
+  b.writeInt32LE(height, 22);
+  b.writeUInt16LE(1, 26);
+  b.writeUInt16LE(24, 28);
+  b.writeUInt32LE(row * height, 34);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) b.set([x % 256, y % 256, (x + y) % 256], 54 + y * row + x * 3);
+  }
+  return b;
+}
+
+test('a picture is decoded once in a browser: opened again, the studio shows and builds the same without decoding it', async () => {
+  fs.writeFileSync(path.join(out, 'photo.bmp'), bmp(640, 480));
+  fs.copyFileSync(path.join(data, 'red.jpg'), path.join(out, 'red.jpg'));
+  fs.writeFileSync(path.join(out, 'photos.toml'), ['title = "Photos"', 'layout = "picture"', '',
+    '[[question]]', 'text = "Une"', 'answer = "un"', 'media = "photo.bmp"', '',
+    '[[question]]', 'text = "Deux"', 'answer = "deux"', 'media = "red.jpg"', ''].join('\n'));
+  const context = await newContext();
+  const page = await openStudio(context);
+  await page.setInputFiles('[data-action="open"]', ['photos.toml', 'photo.bmp', 'red.jpg'].map((f) => path.join(out, f)));
+  await page.waitForFunction(() => mirvoStudio.doc().quiz.title === 'Photos');
+  await page.evaluate(() => mirvoStudio.settled());
+  const problems = await page.textContent('[data-problems]');
+  assert.ok(await page.evaluate(() => mirvoStudio.picturesDecoded()) >= 2);
+  const exe = await downloaded(page, '[data-action="download-exe"]');
+  // What the core prepared is kept beside the media (after the change is shown).
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const r = indexedDB.open('mirvo-studio');
+    r.onsuccess = () => r.result.transaction('pictures').objectStore('pictures').count().onsuccess = (e) => {
+      r.result.close();
+      resolve(e.target.result >= 2);
+    };
+  }));
+  await page.close();
+
+  const again = await openStudio(context);
+  assert.equal(await again.evaluate(() => mirvoStudio.doc().quiz.title), 'Photos');
+  assert.equal(await again.textContent('[data-problems]'), problems);
+  assert.equal(await again.evaluate(() => mirvoStudio.picturesDecoded()), 0, 'no picture decoded again');
+  assert.ok((await downloaded(again, '[data-action="download-exe"]')).bytes.equals(exe.bytes), 'the same executable');
+  // Another photo under the same name: prepared from its own bytes, not the one kept.
+  fs.writeFileSync(path.join(out, 'photo.bmp'), bmp(320, 200));
+  await again.setInputFiles('[data-question="1"] [data-media="media"]', path.join(out, 'photo.bmp'));
+  await again.waitForFunction(() => mirvoStudio.picturesDecoded() === 1);
+  await again.evaluate(() => mirvoStudio.settled());
+  assert.ok(!(await downloaded(again, '[data-action="download-exe"]')).bytes.equals(exe.bytes), 'the new photo is in it');
+  await context.close();
+});

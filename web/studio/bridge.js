@@ -18,6 +18,20 @@ const StudioBridge = (() => {
     mediaGiven = media;
   }
 
+  // Pictures the core prepared another time from the bytes now under these
+  // names ({ name, ...what preparedPictures gave }), handed back so that
+  // the next check does not decode them again.
+  function givePictures(doc, pictures) {
+    giveMedia(doc.media);
+    for (const p of pictures) api.addPrepared(p);
+  }
+  // The media the core holds now (the object last given).
+  const givenMedia = () => mediaGiven;
+  // The pictures the core prepared from the media it holds (those `wanted` keeps).
+  const preparedPictures = (wanted) => api.preparedPictures(wanted).map((p) => ({ ...p, version: api.preparedVersion() }));
+  const preparedVersion = () => api.preparedVersion();
+  const picturesDecoded = () => api.picturesDecoded();
+
   // What `mirvo studio` put in, packed with zlib as base64.
   function carriedBytes(id) {
     if (!carried[id]) {
@@ -86,5 +100,5 @@ const StudioBridge = (() => {
     return api.classResults(sourceText(doc), [`${stem}.txt`, `${stem}-64.txt`]);
   }
 
-  return { start, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  return { start, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();

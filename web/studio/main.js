@@ -65,6 +65,7 @@
     components.downloads.update(doc, latest);
     components.preview.update(doc, latest);
     components.results.update(doc);
+    StudioPictures.remember().catch(() => {});
     undoButton.disabled = readOnly || !history.canUndo;
     redoButton.disabled = readOnly || !history.canRedo;
   }
@@ -276,7 +277,16 @@
     if (!opened || id !== current) return;
     history.reset(opened.doc);
     inFile = opened.record.inFile ? opened.doc : null;
+    await recallPictures();
     refresh();
+  }
+
+  // The pictures of the shown document prepared another time, handed back
+  // to the core before it checks (a cache: without it, they are decoded).
+  async function recallPictures() {
+    try {
+      await StudioPictures.recall(history.doc);
+    } catch { /* decoded by the check instead */ }
   }
 
   // This tab shows quiz `id` (or, with `id` null, `doc` made a new quiz
@@ -309,6 +319,7 @@
       }
     }
     hideLibrary();
+    await recallPictures();
     refresh();
   }
 
@@ -524,6 +535,7 @@
     results: StudioResults.create($('results'), ctx),
   };
   libraryView = StudioLibraryView.create($('library'), libraryCtx);
+  await recallPictures();
   refresh();
   setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
   if (restored && !readOnly) notice(T.restored);
@@ -534,7 +546,9 @@
   $('studio').hidden = false;
   // The document as it stands, for the benchmarks (bench/studio_bench.mjs).
   // settled(): every change made so far stored and shown (the tests).
-  globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending };
+  // picturesDecoded(): how many pictures the core decoded so far (the tests).
+  globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending,
+    picturesDecoded: () => StudioBridge.picturesDecoded() };
   performance.mark('mirvo-studio-ready');
   document.body.dataset.ready = '';
 })().catch((e) => {

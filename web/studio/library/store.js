@@ -7,12 +7,15 @@
 // The schema is versioned and only ever migrated forward: version 1 (the
 // studio that kept one document) had a store "work" holding it under
 // "current"; version 2 adds "quizzes", "media" and "meta", and that
-// document becomes the library's first quiz the first time it opens.
+// document becomes the library's first quiz the first time it opens;
+// version 3 adds "pictures": what the authoring core prepared from a media
+// file (its facts and the bytes a quiz stores), under the file's hash, so
+// that a photo is decoded once in this browser, not at every opening.
 'use strict';
 const StudioStore = (() => {
   const databaseName = 'mirvo-studio';
-  const schemaVersion = 2;
-  const stores = { legacy: 'work', quizzes: 'quizzes', media: 'media', meta: 'meta' };
+  const schemaVersion = 3;
+  const stores = { legacy: 'work', quizzes: 'quizzes', media: 'media', meta: 'meta', pictures: 'pictures' };
   const legacyKey = 'current';
 
   function request(r) {
@@ -30,6 +33,7 @@ const StudioStore = (() => {
       db.createObjectStore(stores.media);
       db.createObjectStore(stores.meta);
     },
+    3: (db) => db.createObjectStore(stores.pictures),
   };
 
   let opened = null;
@@ -207,7 +211,7 @@ const StudioStore = (() => {
   // Removes the media no stored quiz names and `inUse` (hashes an open undo
   // history still holds) does not hold. Resolves with the hashes removed.
   async function collect(inUse) {
-    const deleted = await transaction(['quizzes', 'media'], 'readwrite', (s) => {
+    const deleted = await transaction(['quizzes', 'media', 'pictures'], 'readwrite', (s) => {
       const out = [];
       s.quizzes.getAll().onsuccess = (e) => {
         const named = new Set(inUse);
@@ -216,6 +220,7 @@ const StudioStore = (() => {
           for (const h of k.target.result) {
             if (!named.has(h)) {
               s.media.delete(h);
+              s.pictures.delete(picturesOf(h));
               out.push(h);
             }
           }
@@ -226,6 +231,30 @@ const StudioStore = (() => {
     forget(deleted);
     return deleted;
   }
+
+  // Pictures prepared from the media file of hash `h`: keys "h|…", one
+  // per way the core was asked to prepare it.
+  const picturesOf = (h) => IDBKeyRange.bound(`${h}|`, `${h}|\uffff`);
+  const pictureKey = (h, p) => `${h}|${p.version}|${p.red},${p.green},${p.blue}|${p.keep ? 1 : 0}`;
+
+  // The pictures prepared from the media files of hashes `hs`: [{ hash, ...picture }].
+  const readPictures = (hs) => transaction(['pictures'], 'readonly', (s) => {
+    const out = [];
+    for (const h of hs) {
+      s.pictures.getAll(picturesOf(h)).onsuccess = (e) => { for (const p of e.target.result) out.push({ ...p, hash: h }); };
+    }
+    return out;
+  });
+
+  // Keeps pictures [{ hash, version, red, green, blue, keep, ... }] whose
+  // media file is stored (one a collection has removed is not kept).
+  const savePictures = (pictures) => transaction(['media', 'pictures'], 'readwrite', (s) => {
+    for (const { hash, name, ...p } of pictures) {
+      s.media.getKey(hash).onsuccess = (e) => {
+        if (e.target.result !== undefined) s.pictures.put(p, pictureKey(hash, p));
+      };
+    }
+  });
 
   const getMeta = (key) => transaction(['meta'], 'readonly', (s) => request(s.meta.get(key))).then((r) => r);
   const setMeta = (key, value) => transaction(['meta'], 'readwrite', (s) => { s.meta.put(value, key); });
@@ -260,7 +289,7 @@ const StudioStore = (() => {
 
   return {
     saveQuiz, loadQuiz, quizRecord, listQuizzes, updateQuiz, removeQuizzes, collect, forget, hashOf,
-    getMeta, setMeta, migrateLegacy,
+    getMeta, setMeta, migrateLegacy, readPictures, savePictures,
     onClosedByNewer: (f) => { onClosedByNewer = f; },
   };
 })();

@@ -1,0 +1,55 @@
+// What the authoring core prepared from each picture (decoded whole, its
+// size, the JPEG a quiz stores), kept in the browser beside the media under
+// the file's hash: a photo is decoded once, not at every opening of the
+// studio. The core alone prepares a picture; this only remembers what it
+// gave, and hands it back for the same bytes.
+'use strict';
+const StudioPictures = (() => {
+  const known = new Set();  // "hash|version|…": kept in the browser or just handed back
+  let decodedSeen = 0;      // the core's count of decodes when last remembered
+  const keyOf = (h, p) => `${h}|${p.version}|${p.red},${p.green},${p.blue}|${p.keep ? 1 : 0}`;
+
+  // name -> hash of the media object `media`.
+  async function hashesOf(media) {
+    const out = new Map();
+    for (const [name, bytes] of Object.entries(media || {})) out.set(name, await StudioStore.hashOf(bytes));
+    return out;
+  }
+
+  // Hands the core what was prepared another time from the media `doc`
+  // names, before its check would decode them.
+  async function recall(doc) {
+    const hashes = await hashesOf(doc.media);
+    const names = new Map();
+    for (const [name, h] of hashes) names.set(h, [...(names.get(h) || []), name]);
+    if (!names.size) return;
+    const version = StudioBridge.preparedVersion();
+    const kept = (await StudioStore.readPictures([...names.keys()])).filter((p) => p.version === version);
+    for (const p of kept) known.add(keyOf(p.hash, p));
+    StudioBridge.givePictures(doc, kept.flatMap(({ hash, ...p }) => names.get(hash).map((name) => ({ ...p, name }))));
+  }
+
+  // Keeps what the core prepared since it was last asked; nothing to do
+  // (and nothing copied) when it decoded nothing new.
+  async function remember() {
+    const decoded = StudioBridge.picturesDecoded();
+    const media = StudioBridge.givenMedia();
+    if (decoded === decodedSeen || !media) return;
+    const hashes = await hashesOf(media);
+    // Other media given meanwhile: the names no longer say which bytes; the next check tries again.
+    if (StudioBridge.givenMedia() !== media) return;
+    const fresh = StudioBridge.preparedPictures((p) => hashes.has(p.name) &&
+      !known.has(keyOf(hashes.get(p.name), { ...p, version: StudioBridge.preparedVersion() })))
+      .map((p) => ({ ...p, hash: hashes.get(p.name) }));
+    decodedSeen = decoded;
+    if (!fresh.length) return;
+    for (const p of fresh) known.add(keyOf(p.hash, p));
+    try {
+      await StudioStore.savePictures(fresh);
+    } catch {
+      for (const p of fresh) known.delete(keyOf(p.hash, p));  // kept next time
+    }
+  }
+
+  return { recall, remember };
+})();
