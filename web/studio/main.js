@@ -292,6 +292,16 @@
   // This tab shows quiz `id` (or, with `id` null, `doc` made a new quiz
   // of the library); what it showed before is stored first.
   async function switchTo(id, doc, docInFile) {
+    // Nothing typed while the switch is under way may land in the quiz
+    // being left: the fields take no input until the next quiz is shown.
+    $('editor-fields').disabled = true;
+    try {
+      await switchDocument(id, doc, docInFile);
+    } finally {
+      $('editor-fields').disabled = readOnly;
+    }
+  }
+  async function switchDocument(id, doc, docInFile) {
     await pending;
     try {
       if (!id) {
