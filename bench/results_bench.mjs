@@ -67,6 +67,7 @@ console.log(`mirvo results, ${files.length} files of ${Questions} questions: med
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--no-first-run'] });
 const viewTimes = [];
+const settledTimes = [];
 for (let i = 0; i < runs; i++) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
@@ -79,9 +80,15 @@ for (let i = 0; i < runs; i++) {
   await page.click('[data-action="results-view"]');
   await page.waitForSelector('#results:not([hidden])');
   await page.setInputFiles('[data-action="open-results"]', files);
-  await page.waitForFunction(() => performance.getEntriesByName('mirvo-results-painted').length > 0);
-  // From the files in the studio's hands to the view painted; the steps
-  // between for the curious.
+  await page.waitForFunction(() => {
+    const given = performance.getEntriesByName('mirvo-results-given').at(-1);
+    const settled = performance.getEntriesByName('mirvo-results-settled').at(-1);
+    return given && settled && settled.startTime > given.startTime
+      && performance.getEntriesByName('mirvo-results-painted').length > 0;
+  });
+  // From the files in the studio's hands to the view painted (its first
+  // screenful), the steps between for the curious, and to the whole view
+  // built and painted (settled).
   const steps = await page.evaluate(() => {
     const at = (name) => performance.getEntriesByName(name).at(-1).startTime;
     const given = at('mirvo-results-given');
@@ -89,11 +96,14 @@ for (let i = 0; i < runs; i++) {
       stored: at('mirvo-results-stored') - at('mirvo-results-read'),
       judged: at('mirvo-results-judged') - at('mirvo-results-stored'),
       built: at('mirvo-results-shown') - at('mirvo-results-judged'),
-      painted: at('mirvo-results-painted') - at('mirvo-results-shown') };
+      painted: at('mirvo-results-painted') - at('mirvo-results-shown'),
+      settled: at('mirvo-results-settled') - given };
   });
   console.log(Object.entries(steps).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', '));
   viewTimes.push(steps.total);
+  settledTimes.push(steps.settled);
   await context.close();
 }
 await browser.close();
-console.log(`studio, ${files.length} files given to the table shown: median ${median(viewTimes).toFixed(0)} ms`);
+console.log(`studio, ${files.length} files given to the table shown: median ${median(viewTimes).toFixed(0)} ms;` +
+  ` to the whole view settled: median ${median(settledTimes).toFixed(0)} ms`);

@@ -78,7 +78,7 @@ for (const width of [1280, 360]) {
   await page.waitForFunction(() => document.querySelector('[data-field="title"]')?.value === 'Capitales d’Europe');
   await page.click('[data-action="results-view"]');
   await page.setInputFiles('[data-action="open-results"]', files);
-  await page.waitForSelector('[data-results] tbody tr');
+  await page.waitForSelector('[data-results][data-settled]');
   await page.screenshot({ path: path.join(root, `docs/results-${width}.png`), fullPage: true });
   await context.close();
 }

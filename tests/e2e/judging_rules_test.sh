@@ -6,16 +6,8 @@
 # is written back in the quiz's order; and the header shows the quiz's
 # website, or no address at all.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/judging_lib.sh"
 e2e_setup judging_rules
-green='#00FF00' red='#FF0000' orange='#FF6400' gold='#FFCB26'
-count() { e2e_count_colour "$E2E_DIR/$1.png" "$2"; }
-
-start_quiz() {  # EXE TITLE SHOT
-  e2e_start "$1"
-  win=$(e2e_wait_window "$2")
-  sleep 1.5
-  e2e_screenshot "$E2E_DIR/$3.png"
-}
 
 # ---- The rules, restored from a sheet written in the quiz's order.
 {

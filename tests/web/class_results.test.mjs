@@ -150,7 +150,7 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
   const files = fs.readdirSync(handedIn, { recursive: true }).map((f) => path.join(handedIn, f))
     .filter((f) => fs.statSync(f).isFile()).sort();
   await studio.setInputFiles('[data-action="open-results"]', files);
-  await studio.waitForSelector('[data-results] tbody tr');
+  await studio.waitForSelector('[data-results][data-settled]');
   // Folders do not come through a file input: the sheets are named after
   // their files there. Their names are edited in the view, as a teacher would.
   for (const name of ['Noé', 'Zoé']) {
@@ -159,6 +159,7 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
     await row.press('Enter');
     await studio.waitForSelector(`[data-pupil="${name}"]`);
   }
+  await studio.waitForSelector('[data-results][data-settled]');
 
   const table = await studio.$$eval('[data-results] tbody tr', (rows) => rows.map((r) => ({
     pupil: r.dataset.pupil, score: r.querySelector('[data-score]').dataset.score,

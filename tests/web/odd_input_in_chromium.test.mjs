@@ -26,9 +26,9 @@ async function openPage(url, width = 1280) {
 }
 
 // The sheet the page keeps for the quiz, as bytes (it keeps them one
-// character a byte).
+// character a byte); the hand-in's tries are kept beside it under their own key.
 const keptSheet = (page) => page.evaluate(() => {
-  const key = Object.keys(localStorage).find((k) => k.startsWith('mirvo:'));
+  const key = Object.keys(localStorage).find((k) => k.startsWith('mirvo:') && !k.endsWith(':hand-in'));
   return key ? Array.from(localStorage.getItem(key), (c) => c.charCodeAt(0)) : null;
 });
 const linesOf = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');

@@ -177,6 +177,94 @@ test('the library: new, duplicate, delete, restore, and a backup that gives the 
   await fresh.close();
 });
 
+// The classes kept in the browser, read straight from IndexedDB: { quiz id: pupils' files }.
+const keptResults = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const r = indexedDB.open('mirvo-results');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const out = {};
+    const tx = r.result.transaction('quizzes', 'readonly');
+    tx.objectStore('quizzes').openCursor().onsuccess = (e) => {
+      const cursor = e.target.result;
+      if (!cursor) return;
+      out[cursor.key] = cursor.value.files.length;
+      cursor.continue();
+    };
+    tx.oncomplete = () => { r.result.close(); resolve(out); };
+  };
+}));
+
+test('pupils\' results stay with their quiz: counted, kept in the bin, gone with it, not copied, carried by a backup', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  page.on('dialog', (d) => d.accept());
+  await setTitle(page, 'Capitales');
+  await page.fill('[data-question="1"] [data-field="answer"]', 'Paris');
+  await page.waitForFunction(() => mirvoStudio.doc().questions[0].answer === 'Paris');
+  // Two answer sheets handed in (one line per box, CR LF ends it).
+  const sheet = (name, answer) => ({ name: `${name}.txt`, mimeType: 'text/plain', buffer: Buffer.from(`${answer}\r\n`, 'latin1') });
+  await page.click('[data-action="results-view"]');
+  // And a file no pupil could have made: kept, but no pupil's result.
+  const picture = { name: 'photo.txt', mimeType: 'text/plain', buffer: fs.readFileSync(path.join(data, 'red.jpg')) };
+  await page.setInputFiles('[data-action="open-results"]', [sheet('Léa', 'Paris'), sheet('Tom', 'Lyon'), picture]);
+  await page.waitForSelector('[data-results][data-settled] [data-pupil="Tom"]');
+  const kept = (title) => page.getAttribute(`${item(title)} .library-details`, 'data-results-kept');
+
+  await showLibrary(page);
+  assert.equal(await kept('Capitales'), '2');
+  assert.match(await page.textContent(`${item('Capitales')} .library-details`), /résultats de 2 élèves/);
+  const id = await page.getAttribute(item('Capitales'), 'data-quiz-id');
+  // A copy is a quiz no pupil has handed anything in for.
+  await page.click(`${item('Capitales')} [data-action="duplicate-quiz"]`);
+  await page.waitForSelector(item('Capitales (copie)'));
+  assert.equal(await kept('Capitales (copie)'), '0');
+  assert.match(await page.textContent('#notice'), /sans les résultats/);
+
+  // "Tout enregistrer" carries the class beside the quiz's source.
+  const backup = await downloaded(page, '[data-action="backup"]');
+  backup.path = path.join(out, 'with-results.zip');
+  fs.writeFileSync(backup.path, backup.bytes);
+  const inside = fflate.unzipSync(backup.bytes);
+  assert.deepEqual(Object.keys(inside).sort(), ['Capitales (copie).zip', 'Capitales.results.json', 'Capitales.zip']);
+  const json = JSON.parse(Buffer.from(inside['Capitales.results.json']).toString('utf8'));
+  assert.deepEqual(json.files.slice(0, 2).map((f) => [f.file, Buffer.from(f.bytes, 'base64').toString('latin1')]),
+    [['Léa.txt', 'Paris\r\n'], ['Tom.txt', 'Lyon\r\n']]);
+  assert.ok(Buffer.from(json.files[2].bytes, 'base64').equals(picture.buffer));
+
+  // In the bin the class stays, restored it is back; the bin emptied takes it.
+  await page.click(`${item('Capitales')} [data-action="delete-quiz"]`);
+  await page.waitForSelector('[data-bin] [data-quiz-id]');
+  assert.equal(await page.getAttribute('[data-bin] .library-details', 'data-results-kept'), '2');
+  await page.click('[data-bin] [data-action="restore-quiz"]');
+  await page.waitForSelector(item('Capitales'));
+  assert.equal(await kept('Capitales'), '2');
+  await page.click(`${item('Capitales')} [data-action="delete-quiz"]`);
+  await page.waitForSelector('[data-bin] [data-quiz-id]');
+  await page.click('[data-action="empty-bin"]');
+  await page.waitForFunction(() => !document.querySelector('[data-bin] [data-quiz-id]'));
+  assert.equal((await keptResults(page))[id], undefined);
+
+  // The backup opened in a fresh profile brings the quiz and its class; opened twice, no pupil twice.
+  const fresh = await newContext();
+  const other = await openStudio(fresh);
+  for (let i = 0; i < 2; i++) {
+    await other.setInputFiles('[data-action="open"]', backup.path);
+    await other.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
+    await other.evaluate(() => { document.querySelector('#notice').textContent = ''; });
+  }
+  await showLibrary(other);
+  assert.equal(await other.getAttribute(`${item('Capitales')} .library-details`, 'data-results-kept'), '2');
+  await other.click(`${item('Capitales')} [data-action="open-quiz"]`);
+  await other.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Capitales');
+  await other.click('[data-action="results-view"]');
+  await other.waitForSelector('[data-results][data-settled]');
+  assert.deepEqual(await other.$$eval('[data-results] tbody tr', (rows) => rows.map((r) =>
+    [r.dataset.pupil, r.querySelector('[data-score]').dataset.score])), [['Léa', '1'], ['Tom', '0']]);
+  assert.deepEqual([...page.errors, ...other.errors], []);
+  await context.close();
+  await fresh.close();
+});
+
 test('media stored once: two quizzes sharing a photo and an undo history over it hold its bytes once', async () => {
   const context = await newContext();
   const page = await openStudio(context);
@@ -369,6 +457,60 @@ test('the quiz an earlier studio kept (one document under one key) comes back in
   const again = await openStudio(context);
   await showLibrary(again);
   assert.deepEqual(await listed(again), ['Gardé avant']);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a class an earlier studio kept under the quiz\'s identity moves to the quiz, once, and is kept', async () => {
+  const context = await newContext();
+  let page = await openStudio(context);
+  await setTitle(page, 'Capitales');
+  await page.fill('[data-question="1"] [data-field="answer"]', 'Paris');
+  await page.waitForFunction(() => mirvoStudio.doc().questions[0].answer === 'Paris');
+  await page.evaluate(() => mirvoStudio.settled());
+  const identity = await page.evaluate(() => StudioBridge.classResults(mirvoStudio.doc(), []).results.identity);
+  await page.close();
+  // What that studio wrote: database "mirvo-results" version 1, store
+  // "results", the class under the quiz's identity.
+  const blank = await context.newPage();
+  await blank.goto('file://' + path.join(out, 'blank.html'));
+  await blank.evaluate((key) => new Promise((resolve, reject) => {
+    const gone = indexedDB.deleteDatabase('mirvo-results');
+    gone.onerror = () => reject(gone.error);
+    gone.onsuccess = () => {
+      const r = indexedDB.open('mirvo-results', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('results');
+      r.onerror = () => reject(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('results', 'readwrite');
+        const bytes = new TextEncoder().encode('Paris\r\n');
+        tx.objectStore('results').put({ identity: key, files: [{ file: 'Léa.txt', folder: '', bytes, pupil: '' }] }, key);
+        tx.oncomplete = () => { r.result.close(); resolve(); };
+      };
+    };
+  }), identity);
+  await blank.close();
+
+  page = await openStudio(context);
+  await page.click('[data-action="results-view"]');
+  await page.waitForSelector('[data-results][data-settled] [data-pupil="Léa"]');
+  const id = await page.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('mirvo-studio');
+    r.onsuccess = () => r.result.transaction('quizzes').objectStore('quizzes').getAllKeys().onsuccess = (e) => {
+      r.result.close();
+      resolve(e.target.result);
+    };
+  }));
+  assert.deepEqual(await keptResults(page), { [id[0]]: 1 });
+  // The old store is emptied in the same move: the class is not there twice.
+  const left = await page.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('mirvo-results');
+    r.onsuccess = () => r.result.transaction('results').objectStore('results').count().onsuccess = (e) => {
+      r.result.close();
+      resolve(e.target.result);
+    };
+  }));
+  assert.equal(left, 0);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

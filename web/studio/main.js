@@ -94,6 +94,8 @@
 
   const ctx = {
     doc: () => history.doc,
+    // The library's quiz shown here (null while the browser keeps nothing).
+    quizId: () => current,
     tryAnswer: (k, answer, typed) => StudioBridge.tryAnswer(history.doc, k, answer, typed),
     apply,
     savedToFile: (doc) => {
@@ -225,7 +227,7 @@
     for (const entry of entries) {
       const r = StudioOpening.fromZip(entry.bytes);
       if (r.error !== undefined) return notice(T.openFailed(entry.name, r.error));
-      docs.push(r);
+      docs.push({ ...r, results: entry.results });
     }
     try {
       const { added, kept } = await StudioLibrary.addAll(docs, StudioBridge.sourceText);

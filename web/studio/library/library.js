@@ -10,6 +10,9 @@ const StudioLibrary = (() => {
   // A backup's entries and the sources in it are the same bytes whenever they are made.
   const zipTime = new Date(2020, 0, 1, 12, 0, 0);
   const lastBackupKey = 'backupAt';
+  // Beside a quiz's source in a backup: the pupils' files kept for it.
+  const resultsSuffix = '.results.json';
+  const strToU8 = (text) => new TextEncoder().encode(text);
 
   const newId = () => (crypto.randomUUID ? crypto.randomUUID()
     : `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`);
@@ -46,15 +49,19 @@ const StudioLibrary = (() => {
     return { doc: { quiz: r.quiz, questions: r.questions, media: r.media }, record: r, missing: r.missing };
   }
 
-  // The quizzes (newest change first) and the bin (latest deleted first).
+  // The quizzes (newest change first) and the bin (latest deleted first),
+  // each with how many pupils' results it keeps (`results`).
   async function list() {
-    const all = await StudioStore.listQuizzes();
+    const [all, counts] = await Promise.all([StudioStore.listQuizzes(), StudioResultsStore.counts()]);
+    for (const q of all) q.results = counts[q.id] || 0;
     return {
       quizzes: all.filter((q) => !q.deleted).sort((a, b) => b.updated - a.updated),
       bin: all.filter((q) => q.deleted).sort((a, b) => b.deleted - a.deleted),
     };
   }
 
+  // A copy of the quiz, without its pupils' results: they were handed in
+  // for the original.
   async function duplicate(id, copyTitle) {
     const opened = await open(id);
     if (!opened) return null;
@@ -65,10 +72,14 @@ const StudioLibrary = (() => {
   const toBin = (id) => StudioStore.updateQuiz(id, () => ({ deleted: Date.now() }));
   const restore = (id) => StudioStore.updateQuiz(id, () => ({ deleted: 0 }));
 
-  // The bin emptied: its quizzes and the media only they named are gone.
+  // The bin emptied: its quizzes, their pupils' results and the media only
+  // they named are gone. The results go after the quizzes: a quiz never
+  // stays without them.
   async function emptyBin(inUse) {
     const { bin } = await list();
-    await StudioStore.removeQuizzes(bin.map((q) => q.id));
+    const ids = bin.map((q) => q.id);
+    await StudioStore.removeQuizzes(ids);
+    await StudioResultsStore.removeQuizzes(ids);
     return StudioStore.collect(inUse);
   }
 
@@ -90,7 +101,8 @@ const StudioLibrary = (() => {
   const persist = () => (navigator.storage?.persist ? navigator.storage.persist().catch(() => false) : Promise.resolve(false));
 
   // The backup: one .zip holding each quiz's source .zip, as "La source
-  // (.zip)" downloads it, named from its title. { name, bytes }.
+  // (.zip)" downloads it, named from its title, and beside it, when pupils'
+  // results are kept for it, the same name with `.results.json`. { name, bytes }.
   async function backup(sourceZip, safeName, stamp) {
     const { quizzes } = await list();
     const files = {};
@@ -100,6 +112,9 @@ const StudioLibrary = (() => {
       let name = `${base}.zip`;
       for (let n = 2; files[name]; n++) name = `${base} (${n}).zip`;
       files[name] = [sourceZip(opened.doc, base), { level: 0 }];
+      // Every file kept, those left out too: the quiz may be edited back to the one they are of.
+      const kept = await StudioResultsStore.kept(q.id);
+      if (kept.files.length) files[name.replace(/\.zip$/, resultsSuffix)] = strToU8(StudioResultsStore.toJson(kept));
     }
     const bytes = fflate.zipSync(files, { mtime: zipTime });
     await StudioStore.setMeta(lastBackupKey, Date.now());
@@ -108,8 +123,9 @@ const StudioLibrary = (() => {
 
   const lastBackup = () => StudioStore.getMeta(lastBackupKey).then((t) => t || 0);
 
-  // A backup's bytes: the source .zips in it, or null when it is not one
-  // (a source .zip has its .toml; a backup holds only .zips).
+  // A backup's bytes: the source .zips in it, each with the pupils' files
+  // kept beside it (`results`, or null), or null when it is not one (a
+  // source .zip has its .toml; a backup holds only .zips and their results).
   function backupEntries(bytes) {
     let entries;
     try {
@@ -118,30 +134,37 @@ const StudioLibrary = (() => {
       return null;
     }
     const names = Object.keys(entries).filter((n) => !n.endsWith('/'));
-    if (!names.length || !names.every((n) => n.toLowerCase().endsWith('.zip'))) return null;
-    return names.map((name) => ({ name, bytes: entries[name] }));
+    const zips = names.filter((n) => n.toLowerCase().endsWith('.zip'));
+    const results = names.filter((n) => n.endsWith(resultsSuffix));
+    if (!zips.length || zips.length + results.length !== names.length) return null;
+    return zips.map((name) => {
+      const beside = entries[name.replace(/\.zip$/i, resultsSuffix)];
+      return { name, bytes: entries[name], results: beside ? StudioResultsStore.fromJson(fflate.strFromU8(beside)) : null };
+    });
   }
 
   // Quizzes read from a backup, added beside those there: one whose source
-  // and media are already in the library is not added twice.
-  // `docs` is [{ doc }]; resolves with { added, kept }.
+  // and media are already in the library is not added twice, and gains the
+  // pupils' files of the backup it does not keep yet.
+  // `docs` is [{ doc, results }]; resolves with { added, kept }.
   async function addAll(docs, sourceText) {
     const { quizzes } = await list();
-    const there = new Set();
-    for (const q of quizzes) there.add(sourceText(q) + JSON.stringify(q.media));
+    const there = new Map();
+    for (const q of quizzes) there.set(sourceText(q) + JSON.stringify(q.media), q.id);
     let added = 0;
     let kept = 0;
-    for (const { doc } of docs) {
+    for (const { doc, results } of docs) {
       const refs = {};
       for (const [name, bytes] of Object.entries(StudioState.usedMedia(doc))) refs[name] = await StudioStore.hashOf(bytes);
       const same = sourceText(doc) + JSON.stringify(refs);
-      if (there.has(same)) {
-        kept++;
-        continue;
+      let id = there.get(same);
+      if (id) kept++;
+      else {
+        id = await add(doc, true);
+        there.set(same, id);
+        added++;
       }
-      await add(doc, true);
-      there.add(same);
-      added++;
+      if (results?.files.length) await StudioResultsStore.merge(id, results);
     }
     return { added, kept };
   }

@@ -35,7 +35,8 @@ const StudioLibraryView = (() => {
     function item(q, current, inBin) {
       const title = titleOf(q);
       const count = Array.isArray(q.questions) ? q.questions.length : 0;
-      const details = inBin ? L.deletedOn(q.deleted) : L.details(layoutOf(q), count, q.updated, q.size || 0);
+      const details = (inBin ? L.deletedOn(q.deleted) : L.details(layoutOf(q), count, q.updated, q.size || 0))
+        + (q.results ? ` · ${L.results(q.results)}` : '');
       const tools = inBin
         ? [action('restore-quiz', L.restore, L.restoreLabel(title), () => ctx.restore(q.id))]
         : [action('open-quiz', L.open, L.openLabel(title), () => ctx.open(q.id)),
@@ -45,7 +46,7 @@ const StudioLibraryView = (() => {
         h('div', { class: 'library-text' },
           h('strong', { class: 'library-name', text: title }),
           current ? h('span', { class: 'badge', text: L.current }) : null,
-          h('span', { class: 'library-details', text: details })),
+          h('span', { class: 'library-details', text: details, dataset: { resultsKept: String(q.results || 0) } })),
         h('div', { class: 'tools' }, tools));
     }
 

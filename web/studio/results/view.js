@@ -39,13 +39,19 @@ const StudioResults = (() => {
   // Files no pupil handed in: what a system leaves in folders and zips.
   const leftover = (path) => /(^|\/)(\.[^/]*|__MACOSX\/.*|thumbs\.db|desktop\.ini)$/i.test(path) || /(^|\/)__MACOSX\//.test(path);
   const MaxFileBytes = 4 << 20;
+  // Rows built before the view is first shown (more than a screen holds),
+  // then per slice between frames.
+  const FirstRows = 40;
+  const SliceRows = 60;
 
   function create(container, ctx) {
     let files = [];        // [{ file, folder, bytes, pupil }], as stored
-    let identity = null;   // the quiz the files are of
+    let quizId = null;     // the quiz of the library that keeps them
+    let keptPupils = -1;   // how many pupils the library's list was told of
     let results = null;
     let shownFor = null;   // the document last judged
     let sort = { column: -1, descending: false };
+    let rendered = 0;      // which render() the slices being built belong to
     const said = h('p', { class: 'results-said', role: 'status' });
 
     const fileInput = h('input', { type: 'file', id: 'results-input', multiple: true, class: 'visually-hidden',
@@ -116,12 +122,13 @@ const StudioResults = (() => {
 
     async function store(next) {
       files = next;
-      if (identity) await StudioResultsStore.save(identity, files);
+      keptPupils = -1;  // a record stored anew holds no count until judged
+      if (quizId) await StudioResultsStore.save(quizId, files);
     }
 
     async function clear() {
       if (!confirm(T.confirmClear)) return;
-      if (identity) await StudioResultsStore.clear(identity);
+      if (quizId) await StudioResultsStore.clear(quizId);
       files = [];
       judge(ctx.doc());
       said.textContent = T.cleared;
@@ -143,24 +150,33 @@ const StudioResults = (() => {
       const r = StudioBridge.classResults(doc, files);
       if (r.report) {
         results = null;
+        rendered++;
         body.replaceChildren(h('p', { class: 'why', text: T.quizHasErrors }));
         csvButton.disabled = true;
         return;
       }
       results = r.results;
       performance.mark('mirvo-results-judged');
+      if (quizId && files.length && results.pupils.length !== keptPupils) {
+        keptPupils = results.pupils.length;
+        StudioResultsStore.setPupils(quizId, keptPupils).catch(() => { keptPupils = -1; });
+      }
       csvButton.disabled = results.pupils.length === 0;
       render();
     }
 
-    // Whether the files stored for this quiz are the ones held: another
-    // quiz opened (or its answers changed) brings its own class.
+    // Whether the files held are those kept for the library's quiz that is
+    // open: another quiz opened brings its own class. An edit keeps the
+    // class (a file of the quiz as it was is then left out, and undo brings
+    // it back).
     async function follow(doc) {
-      const r = StudioBridge.classResults(doc, files);
-      const now = r.results ? r.results.identity : null;
-      if (now && now !== identity) {
-        identity = now;
-        files = await StudioResultsStore.load(identity);
+      const now = ctx.quizId();
+      if (now !== quizId) {
+        quizId = now;
+        keptPupils = -1;
+        // Its identity finds a class an earlier studio kept under it.
+        const r = StudioBridge.classResults(doc, []);
+        files = quizId ? await StudioResultsStore.load(quizId, r.results ? r.results.identity : null) : [];
       }
       judge(doc);
     }
@@ -202,30 +218,61 @@ const StudioResults = (() => {
       store(next).then(() => judge(ctx.doc()));
     }
 
+    // One pupil's row, built with the DOM's own calls: a class of 300 is
+    // 13 500 cells, and each one costs.
+    function row(p) {
+      const tr = document.createElement('tr');
+      tr.dataset.pupil = p.pupil;
+      const name = document.createElement('th');
+      name.scope = 'row';
+      const input = document.createElement('input');
+      input.type = 'text';
+      input.className = 'pupil-name';
+      input.value = p.pupil;
+      input.setAttribute('aria-label', T.pupilName(p.file));
+      input.addEventListener('change', (e) => rename(p.index, e.target.value));
+      const printed = document.createElement('span');
+      printed.className = 'print-only';
+      printed.textContent = p.pupil;
+      name.append(input, printed);
+      const cell = (text) => {
+        const td = document.createElement('td');
+        td.textContent = text;
+        return td;
+      };
+      const score = cell(`${p.score} / ${results.questions}`);
+      score.dataset.score = String(p.score);
+      tr.append(name, score, cell(p.code), cell(p.rightFirstTime === undefined ? '' : String(p.rightFirstTime)),
+        cell(p.time || ''));
+      p.boxes.forEach((b, i) => {
+        const td = cell(b.verdict);
+        td.className = `verdict tone-${b.tone}`;
+        td.dataset.box = String(i + 1);
+        td.title = b.typed;
+        tr.append(td);
+      });
+      return tr;
+    }
+
+    // The table with its first screenful of rows; `rest` the rows still to come.
     function table() {
       const boxHeadings = results.boxes.map((b) => b.heading);
-      const rows = sortedPupils().map(({ p }) => {
-        const name = h('input', { type: 'text', class: 'pupil-name', value: p.pupil, 'aria-label': T.pupilName(p.file),
-          onChange: (e) => rename(p.index, e.target.value) });
-        return h('tr', { dataset: { pupil: p.pupil } },
-          h('th', { scope: 'row' }, name, h('span', { class: 'print-only', text: p.pupil })),
-          h('td', { dataset: { score: String(p.score) }, text: `${p.score} / ${results.questions}` }),
-          h('td', { text: p.code }),
-          h('td', { text: p.rightFirstTime === undefined ? '' : String(p.rightFirstTime) }),
-          h('td', { text: p.time || '' }),
-          p.boxes.map((b, i) => h('td', { class: `verdict tone-${b.tone}`, dataset: { box: String(i + 1) },
-            title: b.typed, text: b.verdict })));
-      });
+      const order = sortedPupils();
+      const tbody = h('tbody', {});
+      const first = document.createDocumentFragment();
+      for (const { p } of order.slice(0, FirstRows)) first.append(row(p));
+      tbody.append(first);
       // Fixed column widths: a class of 300 is laid out without measuring
       // every cell first.
       const widths = [12.5, 5, 6.5, 9, 7.5, ...boxHeadings.map(() => 6.5)];
-      return h('div', { class: 'table-scroll' }, h('table', { class: 'results-table', dataset: { results: '' },
+      const element = h('div', { class: 'table-scroll' }, h('table', { class: 'results-table', dataset: { results: '' },
         style: `width: ${widths.reduce((a, b) => a + b, 0)}rem` },
         h('caption', { text: T.count(results.pupils.length) }),
         h('colgroup', {}, widths.map((w) => h('col', { style: `width: ${w}rem` }))),
         h('thead', {}, h('tr', {}, [T.pupil, T.score, T.code, T.firstTry, T.time, ...boxHeadings]
           .map((text, column) => heading(text, column)))),
-        h('tbody', {}, rows)));
+        tbody));
+      return { element, tbody, rest: order.slice(FirstRows) };
     }
 
     function accept(box, text) {
@@ -268,13 +315,43 @@ const StudioResults = (() => {
           h('li', {}, h('span', { class: 'left-file', text: l.file }), ' : ', h('span', { text: l.reason })))));
     }
 
+    // The first screenful of the table is shown at once; the other rows,
+    // the charts and the answers per question follow in slices between
+    // frames, so a class of 300 is on screen before it is all built. The
+    // table says when it is whole (data-settled): what tests wait for.
     function render() {
+      const generation = ++rendered;
       for (const [tone, colour] of Object.entries(results.tones)) container.style.setProperty(`--tone-${tone}`, colour);
       if (!results.pupils.length) {
         body.replaceChildren(leftOut(), h('p', { text: T.none }));
+        settled(generation);
         return;
       }
-      body.replaceChildren(leftOut(), table(), StudioResultsCharts.draw(results, T), perQuestion());
+      const { element, tbody, rest } = table();
+      const later = h('div', { class: 'results-later' });
+      body.replaceChildren(leftOut(), element, later);
+      const slice = (from) => {
+        if (generation !== rendered) return;
+        if (from < rest.length) {
+          const part = document.createDocumentFragment();
+          for (const { p } of rest.slice(from, from + SliceRows)) part.append(row(p));
+          tbody.append(part);
+          setTimeout(() => slice(from + SliceRows));
+          return;
+        }
+        later.replaceWith(StudioResultsCharts.draw(results, T), perQuestion());
+        element.querySelector('[data-results]').dataset.settled = '';
+        settled(generation);
+      };
+      if (rest.length) requestAnimationFrame(() => setTimeout(() => slice(0)));
+      else slice(0);
+    }
+
+    // For the benchmark: the whole view built and painted.
+    function settled(generation) {
+      requestAnimationFrame(() => setTimeout(() => {
+        if (generation === rendered) performance.mark('mirvo-results-settled');
+      }));
     }
 
     return {
