@@ -212,6 +212,22 @@ test('the work comes back when the studio is opened again, media included; undo 
   await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-media="answer_picture"]')
     .closest('.field').querySelector('.media-name').textContent === 'aucun fichier');
   assert.deepEqual(page.errors, []);
+  await page.evaluate(() => mirvoStudio.settled());
+  await page.close();
+
+  // Typed the moment the studio opens, before the pictures' bytes are read
+  // back: both the typing and the pictures are kept.
+  const early = await context.newPage();
+  await early.goto(studioUrl);
+  await early.fill(q(1, '[data-field="answer"]'), 'tout de suite');
+  await early.evaluate(() => mirvoStudio.settled());
+  assert.equal(await early.$eval(q(2, 'img.thumb'), (img) => !img.hidden), true);
+  await early.close();
+  page = await openStudio(context);
+  assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'tout de suite');
+  await page.waitForFunction(() => [1, 2].every((k) =>
+    document.querySelector(`[data-question="${k}"] img.thumb`)?.naturalWidth > 0));
+  await waitForCounts(page, 0);
   await context.close();
 });
 

@@ -147,6 +147,7 @@
     // A file chosen for a media field is taken, and its problem shown
     // beside it; one dropped there that check refuses is refused at once.
     async giveFile(k, key, file, dropped) {
+      await mediaRead;
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (dropped) {
         const next = StudioState.commands.setMediaFile(history.doc, k, key, file.name, bytes);
@@ -512,22 +513,33 @@
 
   // The quiz this tab had (a reload), else the latest changed, else a new
   // one; the quiz kept by the studio before the library comes first into it.
-  // Nothing takes input before it is back.
+  // Nothing takes input before its keys are back. The editor is drawn from
+  // them at once; the media's bytes are read after (a class's photos are
+  // over a hundred megabytes), and the quiz is checked, and can be
+  // downloaded, once they are there. Edits made meanwhile wait for them to
+  // be stored: the stand-in `waitingMedia` is never stored.
   let restored = null;
+  const waitingMedia = {};
+  let mediaRefs = {};
   try {
     await StudioLibrary.migrate();
     StudioLibrary.persist();
     let id = rememberedQuiz();
-    const record = id && await StudioStore.quizRecord(id);
-    if (!record || record.deleted) id = await StudioLibrary.latest();
-    if (!id) id = await StudioLibrary.add(StudioState.emptyDocument(T.newQuizTitle), false);
-    else restored = id;
-    const opened = await StudioLibrary.open(id);
+    let record = id && await StudioStore.quizRecord(id);
+    if (!record || record.deleted) {
+      id = await StudioLibrary.latest();
+      record = id && await StudioStore.quizRecord(id);
+    }
+    if (!record) {
+      id = await StudioLibrary.add(StudioState.emptyDocument(T.newQuizTitle), false);
+      record = await StudioStore.quizRecord(id);
+    } else restored = id;
     current = id;
     rememberCurrent();
     const mine = await StudioTabs.claim(id);
-    history = StudioState.createHistory(opened.doc);
-    if (opened.record.inFile) inFile = history.doc;
+    mediaRefs = record.media || {};
+    history = StudioState.createHistory({ quiz: record.quiz, questions: record.questions, media: waitingMedia });
+    if (record.inFile) inFile = history.doc;
     if (!mine) readOnly = true;
   } catch (e) {
     current = null;
@@ -535,6 +547,25 @@
     refuse(T.storageRefused(why(e)));
   }
   if (!history) history = StudioState.createHistory(StudioState.emptyDocument(T.newQuizTitle));
+
+  // The media's bytes put in place of the stand-in. Unread, the quiz is no
+  // longer stored under its id (its photos would be lost from it): what is
+  // edited is kept as a new quiz instead, if the browser lets it.
+  const mediaRead = (async () => {
+    if (history.doc.media !== waitingMedia) return;
+    let media = {};
+    try {
+      media = (await StudioStore.readMedia(mediaRefs)).media;
+    } catch (e) {
+      refuse(T.storageRefused(why(e)));
+      await StudioTabs.release();
+      current = null;
+      rememberCurrent();
+    }
+    const wasInFile = inFile === history.doc;
+    history.fillMedia(waitingMedia, media);
+    if (wasInFile) inFile = history.doc;
+  })();
 
   components = {
     settings: StudioSettings.create($('settings'), ctx),
@@ -545,10 +576,14 @@
     results: StudioResults.create($('results'), ctx),
   };
   libraryView = StudioLibraryView.create($('library'), libraryCtx);
-  await recallPictures();
-  refresh();
+  components.settings.update(history.doc);
+  components.questions.update(history.doc);
+  components.downloads.waiting();
   setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
   if (restored && !readOnly) notice(T.restored);
+  // The first check, once the media are there; every change comes after it.
+  pending = mediaRead.then(recallPictures).then(refresh).then(() => { document.body.dataset.ready = ''; })
+    .catch((e) => notice(why(e)));
   remindBackup();
   collectSoon();
   checkRoom();
@@ -559,8 +594,9 @@
   // picturesDecoded(): how many pictures the core decoded so far (the tests).
   globalThis.mirvoStudio = { doc: () => history.doc, settled: () => pending,
     picturesDecoded: () => StudioBridge.picturesDecoded() };
+  // The first field takes input from here; `data-ready` on <body> says
+  // the quiz has also been checked with its media.
   performance.mark('mirvo-studio-ready');
-  document.body.dataset.ready = '';
 })().catch((e) => {
   const loading = document.getElementById('loading');
   if (loading) loading.textContent = `Le studio ne peut pas démarrer : ${e && e.message ? e.message : e}`;

@@ -120,6 +120,15 @@ const StudioState = (() => {
         lastMerge = null;
         return true;
       },
+      // The media bytes of a document shown from its keys alone, once read:
+      // every document of the history that still has the stand-in `waiting`
+      // gets `media` in its place (edits made meanwhile keep their keys).
+      fillMedia(waiting, media) {
+        const fill = (d) => (d.media === waiting ? { ...d, media } : d);
+        past = past.map(fill);
+        present = fill(present);
+        future = future.map(fill);
+      },
       // A document opened or begun: nothing before it to go back to.
       reset(doc) {
         past = [];

@@ -85,6 +85,7 @@ return Object.freeze({
   download: {
     exe: 'Le quiz (Windows 32 bits)', exe64: 'Le quiz (Windows 64 bits)', html: 'La page web',
     source: 'La source (.zip)',
+    waitsForMedia: 'Lecture des médias du quiz… Les téléchargements suivent.',
     blockedByErrors: (n) => `Corrigez d’abord ${n === 1 ? 'l’erreur' : `les ${n} erreurs`} de la liste des problèmes.`,
     videoPage: 'Un quiz de films a besoin de films que les navigateurs lisent : téléchargez la source et lancez « mirvo export », qui convertit les films AVI en WebM.',
     exeHint: 'Une copie du lecteur qui porte ce quiz : rien à installer.',

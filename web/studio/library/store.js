@@ -172,6 +172,24 @@ const StudioStore = (() => {
 
   const quizRecord = (id) => transaction(['quizzes'], 'readonly', (s) => request(s.quizzes.get(id))).then((r) => r);
 
+  // The bytes of media { name: hash } as stored: { media: { name: bytes }, missing: [name] }.
+  async function readMedia(refs) {
+    const missing = [];
+    const media = await transaction(['media'], 'readonly', (s) => {
+      const out = {};
+      for (const [name, h] of Object.entries(refs || {})) {
+        s.media.get(h).onsuccess = (m) => {
+          if (m.target.result) {
+            out[name] = m.target.result;
+            hashes.set(m.target.result, h);
+          } else missing.push(name);
+        };
+      }
+      return out;
+    });
+    return { media, missing };
+  }
+
   // A quiz with its media's bytes, or null.
   async function loadQuiz(id) {
     let missing = [];
@@ -288,7 +306,7 @@ const StudioStore = (() => {
   }
 
   return {
-    saveQuiz, loadQuiz, quizRecord, listQuizzes, updateQuiz, removeQuizzes, collect, forget, hashOf,
+    saveQuiz, loadQuiz, readMedia, quizRecord, listQuizzes, updateQuiz, removeQuizzes, collect, forget, hashOf,
     getMeta, setMeta, migrateLegacy, readPictures, savePictures,
     onClosedByNewer: (f) => { onClosedByNewer = f; },
   };

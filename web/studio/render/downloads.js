@@ -71,7 +71,15 @@ const StudioDownloads = (() => {
     for (const b of [buttons.exe, buttons.exe64, buttons.html]) b.setAttribute('aria-describedby', why.id);
     buttons.html.setAttribute('aria-describedby', `${why.id} ${videoWhy.id}`);
     return {
+      // The quiz shown from its keys while its media are read: nothing to
+      // download until it has been checked with them.
+      waiting() {
+        for (const b of Object.values(buttons)) b.disabled = true;
+        why.textContent = T.download.waitsForMedia;
+        why.hidden = false;
+      },
       update(doc, checked) {
+        buttons.source.disabled = false;
         const errors = checked.report.errors;
         const blocked = errors > 0 || !checked.report.ok;
         why.hidden = !blocked;

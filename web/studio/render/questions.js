@@ -29,7 +29,7 @@ const StudioQuestions = (() => {
       if (file) ctx.giveFile(k, key, file, false);
     } });
     const name = h('span', { class: 'media-name' });
-    const thumb = h('img', { class: 'thumb', alt: '', hidden: true });
+    const thumb = h('img', { class: 'thumb', alt: '', hidden: true, decoding: 'async' });
     const audio = h('audio', { preload: 'none' });
     const play = h('button', { type: 'button', class: 'small', text: T.play, hidden: true, onClick: () => {
       if (audio.paused) audio.play().catch(() => {});
