@@ -36,56 +36,12 @@ const StudioStore = (() => {
     3: (db) => db.createObjectStore(stores.pictures),
   };
 
-  let opened = null;
   let onClosedByNewer = () => {};
-  function database() {
-    if (!opened) {
-      opened = new Promise((resolve, reject) => {
-        if (typeof indexedDB === 'undefined') throw new Error('IndexedDB indisponible');
-        const r = indexedDB.open(databaseName, schemaVersion);
-        r.onupgradeneeded = (e) => {
-          for (let v = e.oldVersion + 1; v <= schemaVersion; v++) upgrades[v](r.result);
-        };
-        r.onsuccess = () => {
-          const db = r.result;
-          // A newer studio opened in another tab: let it migrate, and say so here.
-          db.onversionchange = () => {
-            db.close();
-            opened = null;
-            onClosedByNewer();
-          };
-          resolve(db);
-        };
-        r.onerror = () => reject(r.error);
-        r.onblocked = () => reject(new Error('base bloquée par un autre onglet'));
-      });
-      opened.catch(() => { opened = null; });
-    }
-    return opened;
-  }
-
-  // Runs `use(stores)` in one transaction; resolves with its result once
-  // the transaction has committed, rejects if it did not.
-  // `parts` name stores by their keys in `stores` ('quizzes', 'legacy'…).
-  async function transaction(parts, mode, use) {
-    const db = await database();
-    const tx = db.transaction(parts.map((p) => stores[p]), mode);
-    const byName = Object.fromEntries(parts.map((p) => [p, tx.objectStore(stores[p])]));
-    let result;
-    const done = new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-      tx.onabort = () => reject(tx.error || new Error('écriture abandonnée'));
-    });
-    try {
-      result = use(byName);
-    } catch (e) {
-      tx.abort();
-      throw e;
-    }
-    await done;
-    return result;
-  }
+  const { transaction } = StudioDatabase.versioned({
+    name: databaseName, version: schemaVersion, upgrades, stores,
+    // The page says so: this tab can no longer store what is typed in it.
+    closedByNewer: () => onClosedByNewer(),
+  });
 
   // The hash of each media file's bytes, worked out once per bytes object:
   // documents and their undo history share the same arrays.

@@ -20,47 +20,7 @@ const StudioResultsStore = (() => {
     2: (db) => db.createObjectStore(stores.byQuiz),
   };
 
-  let opened = null;
-  function database() {
-    if (!opened) {
-      opened = new Promise((resolve, reject) => {
-        if (typeof indexedDB === 'undefined') throw new Error('IndexedDB indisponible');
-        const r = indexedDB.open(databaseName, schemaVersion);
-        r.onupgradeneeded = (e) => {
-          for (let v = e.oldVersion + 1; v <= schemaVersion; v++) upgrades[v](r.result);
-        };
-        r.onsuccess = () => {
-          const db = r.result;
-          // A newer studio opened in another tab: let it migrate.
-          db.onversionchange = () => {
-            db.close();
-            opened = null;
-          };
-          resolve(db);
-        };
-        r.onerror = () => reject(r.error);
-        r.onblocked = () => reject(new Error('base bloquée par un autre onglet'));
-      });
-      opened.catch(() => { opened = null; });
-    }
-    return opened;
-  }
-
-  // Runs `use(byName)` in one transaction over `parts` (keys of `stores`);
-  // resolves with its result once committed.
-  async function transaction(parts, mode, use) {
-    const db = await database();
-    const tx = db.transaction(parts.map((p) => stores[p]), mode);
-    const byName = Object.fromEntries(parts.map((p) => [p, tx.objectStore(stores[p])]));
-    const done = new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-      tx.onabort = () => reject(tx.error || new Error('écriture abandonnée'));
-    });
-    const result = use(byName);
-    await done;
-    return result;
-  }
+  const { transaction } = StudioDatabase.versioned({ name: databaseName, version: schemaVersion, upgrades, stores });
 
   // files: [{ file, folder, bytes, pupil }], in the order they were given.
   async function save(quizId, files) {
