@@ -15,6 +15,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
+#include "authoring/nearest_word.h"
 #include "cli/file_io.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
@@ -43,13 +44,7 @@ struct ResultsOptions {
 };
 
 bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    char c = name[name.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
+  return name.size() >= suffix.size() && sameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 // Files a system leaves beside the pupils' ("Thumbs.db", ".DS_Store", a
