@@ -55,7 +55,7 @@ void runImport(const ImportVerbOptions& o) {
   options.media = folderMediaReader(input.parent_path());
   const ImportResult result = importQuestions(bytes, options);
   for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, Language::English) << '\n';
-  if (!result.refusal.empty()) failVerb(kVerb, o.input + ": " + result.refusal);
+  if (result.refusal) failVerb(kVerb, o.input + ": " + renderMessage(*result.refusal, Language::English));
   if (result.quizzes.empty()) failVerb(kVerb, o.input + ": no short-answer question could be imported");
   const fs::path dir = pathFromUtf8(o.outputDir);
   std::vector<NewFile> outputs;
@@ -71,7 +71,7 @@ void runImport(const ImportVerbOptions& o) {
     if (!q.media.empty()) std::cout << ", " << q.media.size() << (q.media.size() == 1 ? " media file" : " media files");
     std::cout << ")\n";
   }
-  std::cerr << "mirvo " << kVerb << ": " << importCount(result) << '\n';
+  std::cerr << "mirvo " << kVerb << ": " << renderMessage(importCount(result), Language::English) << '\n';
 }
 
 }  // namespace
