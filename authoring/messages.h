@@ -205,6 +205,35 @@ enum class MessageId : std::uint16_t {
   FileDamagedUtf16,
   FileReadAsWindows1252,
 
+  // export: what a question bank does not carry
+  ExportTwoAnswersAsTwo,
+  ExportNoClips,
+  ExportNoAnswerPictures,
+  ExportNoCodes,
+  ExportNoWebsite,
+  ExportNoPictures,
+
+  // results: why a handed-in file is left out
+  ResultsNotResultsFile,
+  ResultsOtherVersion,
+  ResultsOtherQuiz,
+  ResultsOtherQuizTitled,
+  ResultsNoBoxes,
+  ResultsTooManyBoxes,
+  ResultsBoxNoAnswer,
+  ResultsEmpty,
+  ResultsNotText,
+  ResultsTooManyLines,
+  ResultsTooManyLinesAtLeast,
+  ResultsBrokenJson,
+  ResultsSameAs,
+  ResultsTooLarge,
+  ResultsCannotRead,
+  ResultsNotZip,
+  ResultsZipEntryUnreadable,
+  ResultsNoZipHere,
+  ResultsZipTooMany,
+
   // how a problem is said: "file:line: warning: message"
   ProblemWarning,
 

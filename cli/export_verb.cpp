@@ -225,7 +225,9 @@ void writeOutput(const ExportOptions& o, std::string_view text, const char* what
 // what the format has no place for.
 void exportBank(const ExportOptions& o, const ExportedQuiz& quiz) {
   const WrittenBank bank = writeQuestionBank(quiz.content, quiz.page.media, *o.bank);
-  for (const std::string& n : bank.notes) std::cerr << "mirvo export: note: not written: " << n << '\n';
+  for (const Message& n : bank.notes) {
+    std::cerr << "mirvo export: note: not written: " << renderMessage(n, Language::English) << '\n';
+  }
   writeOutput(o, bank.text, "the questions");
   const std::size_t questions = quiz.questions;
   std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question" : " questions") << ")\n";

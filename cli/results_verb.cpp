@@ -96,9 +96,9 @@ void addFile(const fs::path& path, Gathered& g) {
   std::string why;
   const ReadStatus status = readFile(path, bytes, why, kMaxHandedBytes);
   if (status == ReadStatus::TooLarge) {
-    g.unread.push_back({shown(path), "too large to be a results file or an answer sheet"});
+    g.unread.push_back({shown(path), message(MessageId::ResultsTooLarge)});
   } else if (status != ReadStatus::Ok) {
-    g.unread.push_back({shown(path), "cannot be read: " + why});
+    g.unread.push_back({shown(path), message(MessageId::ResultsCannotRead, why)});
   } else {
     // Shown with its folder; the pupil is named after the file, or after
     // the folder's last part.
@@ -110,13 +110,13 @@ void addFile(const fs::path& path, Gathered& g) {
 void addZip(const fs::path& path, Gathered& g) {
   unzFile zip = unzOpen64(path.string().c_str());
   if (zip == nullptr) {
-    g.unread.push_back({shown(path), "not a zip file, or a damaged one"});
+    g.unread.push_back({shown(path), message(MessageId::ResultsNotZip)});
     return;
   }
   std::size_t entries = 0;
   for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
     if (++entries > kMaxZipEntries) {
-      g.unread.push_back({shown(path), "holds more than " + std::to_string(kMaxZipEntries) + " files; the rest is left out"});
+      g.unread.push_back({shown(path), message(MessageId::ResultsZipTooMany, kMaxZipEntries)});
       break;
     }
     unz_file_info64 info{};
@@ -126,7 +126,7 @@ void addZip(const fs::path& path, Gathered& g) {
     if (entry.empty() || entry.back() == '/' || systemLeftover(entry)) continue;
     const std::string shownName = shown(path) + "/" + entry;
     if (info.uncompressed_size > kMaxHandedBytes) {
-      g.unread.push_back({shownName, "too large to be a results file or an answer sheet"});
+      g.unread.push_back({shownName, message(MessageId::ResultsTooLarge)});
       continue;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.uncompressed_size));
@@ -135,7 +135,7 @@ void addZip(const fs::path& path, Gathered& g) {
                           static_cast<int>(bytes.size()) &&
                       unzCloseCurrentFile(zip) == UNZ_OK;
     if (!read) {
-      g.unread.push_back({shownName, "cannot be unpacked from the zip"});
+      g.unread.push_back({shownName, message(MessageId::ResultsZipEntryUnreadable)});
       continue;
     }
     const std::size_t slash = entry.rfind('/');
@@ -147,7 +147,7 @@ void addZip(const fs::path& path, Gathered& g) {
 }
 #else
 void addZip(const fs::path& path, Gathered& g) {
-  g.unread.push_back({shown(path), "this mirvo does not read zip files: unzip it and give its folder"});
+  g.unread.push_back({shown(path), message(MessageId::ResultsNoZipHere)});
 }
 #endif
 
@@ -211,7 +211,7 @@ void runResults(const ResultsOptions& o) {
   for (const std::string& f : o.files) gather(f, g);
   ClassResults r = judgeClass(quiz.content, quiz.identity, g.files, quiz.ownSheetNames);
   r.leftOut.insert(r.leftOut.begin(), g.unread.begin(), g.unread.end());
-  for (const LeftOutFile& l : r.leftOut) std::cerr << "mirvo results: left out: " << l.file << ": " << l.reason << '\n';
+  for (const LeftOutFile& l : r.leftOut) std::cerr << "mirvo results: left out: " << l.file << ": " << renderMessage(l.reason, Language::English) << '\n';
   printTable(r);
   if (!o.output.empty()) {
     const std::string csv = classCsv(r);

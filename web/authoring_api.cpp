@@ -533,7 +533,7 @@ int mirvo_author_results(const char* text, int size, const char* ownSheetNames, 
   }
   const std::string identity = quizIdentity(checked.resources);
   const ClassResults results = judgeClass(checked.source.content, identity, session().handedIn, names);
-  give(classJson(results, identity, classCsv(results)));
+  give(classJson(results, identity, classCsv(results), session().language));
   return 0;
 }
 

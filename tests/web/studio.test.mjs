@@ -399,7 +399,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
     document.querySelector('[data-question="1"] [data-key="media"]')
       .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, fake);
-  await page.waitForFunction(() => /is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /fake\.jpg" n’est pas une image/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
   await waitForCounts(page, 0);
   assert.deepEqual(page.errors, []);
