@@ -4,7 +4,7 @@
 
 #include "ui/judgement.h"
 #include "evaluation/verdict_words.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
 #include "resources/control_ids.h"

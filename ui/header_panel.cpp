@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "evaluation/palette.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"

@@ -6,9 +6,9 @@
 
 #include "evaluation/play_model.h"
 #include "evaluation/question_order.h"
-#include "media/media_host.h"
-#include "media/picture_loader.h"
-#include "quiz/quiz_model.h"
+#include "media/media_host_win.h"
+#include "media/picture_loader_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "ui/app_state.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"

@@ -16,20 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "appearance/picture_fit.h"
 #include "authoring/suspend_data.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/palette.h"
 #include "evaluation/platform_report.h"
 #include "evaluation/play_model.h"
 #include "evaluation/question_order.h"
-#include "evaluation/verdict_words.h"
-#include "media/picture_fit.h"
-#include "quiz/description_format.h"
-#include "quiz/lzw_codec.h"
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_content.h"
-#include "ui/panel_layout.h"
 #include "evaluation/sheet_lines.h"
+#include "evaluation/verdict_words.h"
+#include "quiz/description_format.h"
+#include "quiz/loader_texts.h"
+#include "quiz/lzw_codec.h"
+#include "quiz/quiz_content.h"
 
 namespace {
 

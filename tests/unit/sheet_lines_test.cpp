@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quiz/quiz_content.h"
-#include "ui/sheet_name.h"
+#include "evaluation/sheet_name.h"
 
 namespace mirvo {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "evaluation/verdict_words.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "quiz_spec.h"
 #include "ui/judgement.h"

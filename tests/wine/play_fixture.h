@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"

@@ -7,7 +7,7 @@
 #include "painted_label.h"
 #include "picture_pump.h"
 #include "play_fixture.h"
-#include "ui/panel_layout.h"
+#include "appearance/panel_layout.h"
 
 namespace mirvo::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "quiz/demonstration_quiz.h"
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_loader_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "painted_label.h"
 #include "recorded_messages.h"
 #include "resources/resource_ids.h"
