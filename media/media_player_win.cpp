@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <wmp.h>
 
-#include "media/media_host_win.h"
 #include "appearance/video_area.h"
+#include "media/media_host_win.h"
 #include "quiz/quiz_paint_win.h"
-#include "resources/resource_ids.h"
 #include "resources/control_ids.h"
+#include "resources/resource_ids.h"
 
 namespace mirvo {
 

@@ -9,9 +9,9 @@
 
 #include <array>
 
+#include "appearance/panel_layout.h"
 #include "appearance/picture_fit.h"
 #include "quiz/quiz_content.h"
-#include "appearance/panel_layout.h"
 
 namespace mirvo {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "appearance/picture_fit.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/verdict_words.h"
-#include "appearance/picture_fit.h"
 #include "media/picture_loader_win.h"
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "evaluation/palette.h"
+#include "appearance/palette.h"
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "ui/judgement.h"

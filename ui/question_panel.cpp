@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "appearance/panel_layout.h"
 #include "evaluation/play_model.h"
 #include "media/media_host_win.h"
 #include "quiz/quiz_paint_win.h"
@@ -10,7 +11,6 @@
 #include "ui/deferred_pictures.h"
 #include "ui/judgement.h"
 #include "ui/panel_colours.h"
-#include "appearance/panel_layout.h"
 #include "ui/panel_rows.h"
 #include "ui/panel_scrolling.h"
 #include "ui/panel_state.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz/quiz_content.h"
 #include "evaluation/sheet_name.h"
+#include "quiz/quiz_content.h"
 
 namespace mirvo {
 namespace {

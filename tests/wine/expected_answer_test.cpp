@@ -7,8 +7,8 @@
 
 #include "evaluation/verdict_words.h"
 #include "quiz/quiz_paint_win.h"
-#include "resources/control_ids.h"
 #include "quiz_spec.h"
+#include "resources/control_ids.h"
 #include "ui/judgement.h"
 
 namespace mirvo {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
 #include "ui/question_panel.h"
 
 namespace mirvo::testing {
