@@ -36,7 +36,8 @@ async function openStudio(context) {
 }
 
 async function newContext() {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  // A French teacher's browser: the studio speaks French.
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
   // The studio may read itself and its data: and blob: URLs, nothing else.
   await context.route('**/*', (route) => {
     const url = route.request().url();

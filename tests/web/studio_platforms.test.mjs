@@ -130,6 +130,9 @@ function writeBanks() {
   fs.writeFileSync(path.join(dir, 'vocabulaire.csv'),
     'question;réponse;acceptées\nle cœur;heart;\nl’arbre;tree;a tree\n;sans question;\nla maison;house;home\n');
   fs.writeFileSync(path.join(dir, 'cartes.tsv'), 'chien\tdog\nchat\tcat\n\toiseau\n');
+  // A spreadsheet naming the pictures beside it.
+  for (const file of ['red.jpg', 'green.gif']) fs.copyFileSync(path.join(data, 'authoring', file), path.join(dir, file));
+  fs.writeFileSync(path.join(dir, 'photos.csv'), 'question;réponse;image\nQuelle couleur ?;rouge;red.jpg\nEt celle-ci ?;vert;green.gif\n');
   const many = [];
   for (let i = 1; i <= 150; i++) many.push(`Question ${i};Réponse ${i}`);
   fs.writeFileSync(path.join(dir, 'grande classe.csv'), many.join('\n') + '\n');
@@ -159,12 +162,13 @@ test('each file of questions, opened or dropped, gives the source and media mirv
     { file: path.join(banks, 'couleurs.xml'), how: 'drop' },
     { file: path.join(banks, 'vocabulaire.csv'), how: 'open' },
     { file: path.join(banks, 'cartes.tsv'), how: 'drop' },
+    { file: path.join(banks, 'photos.csv'), how: 'drop', beside: ['red.jpg', 'green.gif'] },
   ];
-  for (const { file, how } of cases) {
+  for (const { file, how, beside = [] } of cases) {
     const name = path.basename(file);
     const want = imported(file, `cli-${name}`);
     if (how === 'open') await page.setInputFiles('[data-action="open"]', file);
-    else await drop(page, [file]);
+    else await drop(page, [file, ...beside.map((f) => path.join(banks, f))]);
     await waitForNotice(page, new RegExp(`${name.replace('.', '\\.')} » importé`));
     const source = await sourceFiles(page);
     assertSameFiles(source.files, want.files, name);
