@@ -178,7 +178,7 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   }
   // The notes stay with their quiz: read again after another quiz, until closed.
   await page.click('[data-action="new"]');
-  assert.equal(await page.isVisible('[data-import-notes]'), false);
+  await page.waitForSelector('[data-import-notes]', { state: 'hidden' });
   await page.click('[data-action="library"]');
   await page.click(openQuiz('capitals'));
   await page.waitForSelector('[data-import-notes]:not([hidden])');
