@@ -48,7 +48,9 @@ const StudioImports = (() => {
           h('span', { class: 'where', text: where }), ' ', h('span', { text: n.message })));
       }
       if (!kept.notes.length) list.append(h('li', { class: 'none', text: T.imports.none }));
-      const parts = [heading, h('p', { class: 'counts', text: kept.count })];
+      // Until the teacher chooses, nothing is imported: the core's count says what a split makes.
+      const parts = [heading];
+      if (!offer) parts.push(h('p', { class: 'counts', text: kept.count }));
       if (offer) {
         parts.push(h('p', { class: 'why', text: T.imports.tooMany(kept.file, offer.total, StudioState.maxQuestions) }),
           h('div', { class: 'import-actions' },
