@@ -190,7 +190,9 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   await page.click(openQuiz('capitals'));
   await page.waitForFunction(() => /capitals\.gift/.test(document.querySelector('[data-import-notes]').textContent));
   assert.equal(await page.textContent('[data-import-notes]'), shown);
+  // Closed once the quiz no longer keeps them.
   await page.click('[data-action="dismiss-import-notes"]');
+  await page.waitForSelector('[data-import-notes]', { state: 'hidden' });
   await page.reload();
   await page.waitForSelector('body[data-ready]');
   assert.equal(await page.isVisible('[data-import-notes]'), false);
