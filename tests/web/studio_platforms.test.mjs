@@ -246,6 +246,10 @@ test('the packages and question-bank files are what mirvo export writes from the
   await page.click('[data-action="add-question"]');
   await page.fill('[data-question="2"] [data-field="text"]', 'Capitale de la Grèce ?');
   await page.fill('[data-question="2"] [data-field="answer"]', 'Athènes');
+  // A picture each: they go into the page the packages carry and into the XML file, not into GIFT.
+  await page.selectOption('[data-field="layout"]', 'picture');
+  await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'authoring/red.jpg'));
+  await page.setInputFiles('[data-question="2"] [data-media="media"]', path.join(data, 'authoring/green.gif'));
   // A pass mark that is no whole percentage: the packages wait for it, the banks do not.
   await page.fill('[data-field="mastery"]', '75,5');
   await page.evaluate(() => mirvoStudio.settled());
@@ -256,13 +260,17 @@ test('the packages and question-bank files are what mirvo export writes from the
   await page.evaluate(() => mirvoStudio.settled());
   // What a bank cannot carry, as export notes it.
   await page.waitForSelector('[data-bank-notes] [data-notes-of="gift"]');
-  assert.match(await page.textContent('[data-bank-notes]'), /the reward codes/);
+  assert.match(await page.textContent('[data-bank-notes] [data-notes-of="gift"]'), /the reward codes.*the pictures/);
+  assert.doesNotMatch(await page.textContent('[data-bank-notes] [data-notes-of="moodle-xml"]'), /pictures/);
 
   const source = await sourceFiles(page);
   const dir = path.join(out, 'platform');
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
-  for (const [name, bytes] of Object.entries(source.files)) fs.writeFileSync(path.join(dir, name), bytes);
+  for (const [name, bytes] of Object.entries(source.files)) {
+    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    fs.writeFileSync(path.join(dir, name), bytes);
+  }
   const toml = Object.keys(source.files).find((n) => n.endsWith('.toml'));
   // A quiz begun in the studio opens as large as its questions, as `mirvo new` writes it.
   assert.match(source.files[toml].toString(), /^window = "fit"$/m);
