@@ -165,7 +165,8 @@ const StudioDownloads = (() => {
         StudioDom.show(mastery, doc.mastery);
         const masteryWrong = !!masteryOf(doc).invalid;
         masteryWhy.hidden = !masteryWrong;
-        mastery.toggleAttribute('aria-invalid', masteryWrong);
+        if (masteryWrong) mastery.setAttribute('aria-invalid', 'true');
+        else mastery.removeAttribute('aria-invalid');
         buttons.scorm12.disabled = buttons.scorm2004.disabled = blocked || video || masteryWrong;
         buttons.gift.disabled = buttons.moodleXml.disabled = blocked;
         showBankNotes(doc, blocked);
