@@ -139,7 +139,8 @@ const StudioDownloads = (() => {
         if (ctx.doc() !== doc) return;
         const lines = [['gift', T.download.giftName], ['moodle-xml', T.download.moodleXmlName]].map(([format, name]) => {
           const notes = StudioBridge.bank(doc, format).notes || [];
-          return notes.length ? h('p', { dataset: { notesOf: format }, text: T.download.bankNotes(name, notes) }) : null;
+          return notes.length ? h('p', { dataset: { notesOf: format, count: String(notes.length) },
+            text: T.download.bankNotes(name, notes) }) : null;
         });
         bankNotes.replaceChildren(...lines.filter(Boolean));
       }, notesSettleMs);
