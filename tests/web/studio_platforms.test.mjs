@@ -197,6 +197,13 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   await page.reload();
   await page.waitForSelector('body[data-ready]');
   assert.equal(await page.isVisible('[data-import-notes]'), false);
+  // "Tout enregistrer" opened again in the same browser: the imported quizzes are already there.
+  await page.click('[data-action="library"]');
+  const backup = await downloaded(page, 'backup');
+  const backupFile = path.join(out, backup.name);
+  fs.writeFileSync(backupFile, backup.bytes);
+  await page.setInputFiles('[data-action="open"]', backupFile);
+  await waitForNotice(page, /^0 quiz ajouté à « Mes quiz », \d+ déjà là\.$/);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

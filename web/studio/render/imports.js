@@ -11,8 +11,8 @@ const StudioImports = (() => {
   const T = StudioTexts;
 
   // A quiz the core made, as a document of the studio: its keys, its media
-  // and the note atop its source (so its source is the one `mirvo import`
-  // wrote). { doc } or { error }.
+  // and the comment atop its source (so that its source is the one `mirvo
+  // import` wrote). { doc } or { error }.
   function documentOf(quiz) {
     const read = StudioBridge.readSource(quiz.source);
     if (read.error !== undefined) return { error: read.error };

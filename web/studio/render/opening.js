@@ -32,10 +32,13 @@ const StudioOpening = (() => {
     return { doc: { ...doc, media }, missing: [...new Set(missing)] };
   }
 
+  // The comment atop an opened source stays atop it (an imported quiz's
+  // says where it came from), so a backup opened again is the same quiz.
   function fromSource(text, files, folder) {
     const read = StudioBridge.readSource(text);
     if (read.error !== undefined) return { error: read.error };
-    return attachMedia({ quiz: read.doc.quiz, questions: read.doc.questions, media: {} }, files, folder);
+    const note = read.doc.note || undefined;
+    return attachMedia({ quiz: read.doc.quiz, questions: read.doc.questions, media: {}, note }, files, folder);
   }
 
   function fromZip(bytes) {
