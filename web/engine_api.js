@@ -112,7 +112,7 @@ var MirvoEngineApi = (function () {
       // Whether question `position` (from 0) shows its text in its picture's place.
       textCard: (position, hasPicture) => M._mirvo_text_card(position, hasPicture ? 1 : 0) === 1,
       loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
-      // What a learning platform records (evaluation/platform_report.h).
+      // What a learning platform records (evaluation/lms_report.h).
       // `mastery`: the percentage that passes, or null.
       progress: (mastery) => {
         const p = M._mirvo_progress(mastery === null || mastery === undefined ? -1 : mastery);
