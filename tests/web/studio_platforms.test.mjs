@@ -369,9 +369,10 @@ test('the studio speaks the browser\'s language, French or English, switches in 
   }
 });
 
-test('axe-core finds nothing on the editor, the import notes, the library and the results, in French and in English', async () => {
-  for (const locale of ['fr-FR', 'en-GB']) {
-    const page = await openStudio({ locale });
+test('axe-core finds nothing on the editor, the import notes, the library and the results, in French and in English, wide and narrow', async () => {
+  for (const [locale, width] of [['fr-FR', 1280], ['en-GB', 1280], ['fr-FR', 360], ['en-GB', 360]]) {
+    const page = await openStudio({ locale, viewport: { width, height: 800 } });
+    const screen = `${locale} at ${width} px`;
     await page.setInputFiles('[data-action="open"]', path.join(data, 'import/capitals.gift'));
     await page.waitForSelector('[data-import-notes]:not([hidden])');
     // A reward code, which a question bank cannot carry: the banks' notes are shown too.
@@ -379,11 +380,11 @@ test('axe-core finds nothing on the editor, the import notes, the library and th
     await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
     await page.evaluate(() => mirvoStudio.settled());
     await page.waitForSelector('[data-bank-notes] p');
-    assert.deepEqual(await axeViolations(page), [], `${locale}: the editor with an import's notes`);
+    assert.deepEqual(await axeViolations(page), [], `${screen}: the editor with an import's notes`);
     await page.click('[data-action="library"]');
-    assert.deepEqual(await axeViolations(page), [], `${locale}: the library`);
+    assert.deepEqual(await axeViolations(page), [], `${screen}: the library`);
     await page.click('[data-action="results-view"]');
-    assert.deepEqual(await axeViolations(page), [], `${locale}: the results`);
+    assert.deepEqual(await axeViolations(page), [], `${screen}: the results`);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   }
