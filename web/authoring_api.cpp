@@ -622,7 +622,7 @@ int mirvo_author_scorm(const char* text, int size, const char* pageTemplate, int
   const std::optional<int> masteryPercent = mastery >= 0 ? std::optional<int>(mastery) : std::nullopt;
   const std::string title = cp1252ToUtf8(checked.source.content.title);
   PageQuiz page = pageQuizOf(checked);
-  page.platform = {scorm == ScormVersion::V12 ? "1.2" : "2004", masteryPercent};
+  page.platform = {std::string(scormVersionName(scorm)), masteryPercent};
   const std::string html = assemblePage(textOf(pageTemplate, templateSize), page);
   std::string error;
   if (!writeScormPackage(scorm, title, html, masteryPercent, s.output, error)) {
