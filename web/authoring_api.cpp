@@ -320,6 +320,8 @@ void mirvo_author_prepared_add(const char* name, int nameSize, int red, int gree
   s.prepared.insert_or_assign(key, std::move(picture));
 }
 int mirvo_author_prepared_version() { return kPreparedPictureVersion; }
+// The most questions a quiz holds: the studio lets no more in.
+int mirvo_author_max_questions() { return mirvo::kMaxQuestions; }
 // How many pictures this session decoded and prepared from their bytes
 // (rather than keeping one it had or was handed back).
 int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes); }

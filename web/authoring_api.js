@@ -1,7 +1,7 @@
 // The authoring core's functions (web/authoring_api.cpp) as a page or a
 // worker calls them: texts in and out as JavaScript strings (UTF-8 across the
-// boundary), byte arrays copied in and out of the WebAssembly memory. Shared
-// by the studio and the node tests.
+// boundary), byte arrays copied in and out of the WebAssembly memory
+// (web/wasm_memory.js). Shared by the studio and the node tests.
 'use strict';
 var MirvoAuthoringApi = (function () {
   // What build answers besides 0.
@@ -12,30 +12,12 @@ var MirvoAuthoringApi = (function () {
   // What the SCORM package call answers besides 0.
   const Package = { ok: 0, sourceErrors: 1, refused: 2 };
 
+  const Memory = typeof MirvoWasmMemory !== 'undefined' ? MirvoWasmMemory : require('./wasm_memory.js');
+
   function wrap(M) {
-    const utf8 = new TextEncoder();
-    const fromUtf8 = new TextDecoder();
-    const cText = (ptr) => {
-      const heap = M.HEAPU8;
-      let end = ptr;
-      while (heap[end]) end++;
-      return fromUtf8.decode(heap.subarray(ptr, end));
-    };
-    const message = () => {
-      const at = M._mirvo_author_message();
-      return fromUtf8.decode(M.HEAPU8.subarray(at, at + M._mirvo_author_message_size()));
-    };
-    const withBytes = (bytes, use) => {
-      const at = bytes.length > 0 ? M._mirvo_author_alloc(bytes.length) : 0;
-      if (bytes.length > 0 && at === 0) throw new Error('out of memory for ' + bytes.length + ' bytes');
-      if (at !== 0) M.HEAPU8.set(bytes, at);
-      try {
-        return use(at, bytes.length);
-      } finally {
-        if (at !== 0) M._mirvo_author_free(at);
-      }
-    };
-    const withText = (text, use) => withBytes(utf8.encode(text), use);
+    const { withBytes, withText, text: cText, textOf, bytesOf } =
+      Memory.over(M, M._mirvo_author_alloc, M._mirvo_author_free);
+    const message = () => textOf(M._mirvo_author_message(), M._mirvo_author_message_size());
     // media: a Map or an object of name -> Uint8Array, the names the source gives.
     const setMedia = (media) => {
       M._mirvo_author_media_clear();
@@ -55,8 +37,7 @@ var MirvoAuthoringApi = (function () {
         const out = [];
         list.forEach((p, i) => {
           if (!wanted(p)) return;
-          const at = M._mirvo_author_prepared_data(i);
-          out.push({ ...p, bytes: M.HEAPU8.slice(at, at + M._mirvo_author_prepared_size(i)) });
+          out.push({ ...p, bytes: bytesOf(M._mirvo_author_prepared_data(i), M._mirvo_author_prepared_size(i)) });
         });
         return out;
       },
@@ -65,6 +46,8 @@ var MirvoAuthoringApi = (function () {
           p.format, p.width, p.height, p.converted ? 1 : 0, p.storedWidth, p.storedHeight, b, bn)))),
       // Raised whenever the core would prepare a picture otherwise: what was kept under another is prepared again.
       preparedVersion: () => M._mirvo_author_prepared_version(),
+      // The most questions a quiz holds.
+      maxQuestions: () => M._mirvo_author_max_questions(),
       // How many pictures the core has decoded so far (not kept or handed back).
       picturesDecoded: () => M._mirvo_author_pictures_decoded(),
       // The report `mirvo check` prints, as { ok, errors, warnings, cut, count, problems: [{ line, warning, message }] }.
@@ -75,8 +58,7 @@ var MirvoAuthoringApi = (function () {
         const status = withText(source, (p, n) => withBytes(player, (b, bn) => M._mirvo_author_build(p, n, b, bn)));
         if (status === Build.sourceErrors) return { report: JSON.parse(message()) };
         if (status === Build.playerRefused) return { error: message() };
-        const at = M._mirvo_author_output();
-        return { bytes: M.HEAPU8.slice(at, at + M._mirvo_author_output_size()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()) };
       },
       // { source, media: [{ name, bytes }] } of a quiz executable, or { error }.
       inspect: (executable) => {
@@ -84,9 +66,8 @@ var MirvoAuthoringApi = (function () {
         const source = message();
         const media = [];
         for (let i = 0; i < M._mirvo_author_inspected_count(); i++) {
-          const at = M._mirvo_author_inspected_data(i);
           media.push({ name: cText(M._mirvo_author_inspected_name(i)),
-            bytes: M.HEAPU8.slice(at, at + M._mirvo_author_inspected_size(i)) });
+            bytes: bytesOf(M._mirvo_author_inspected_data(i), M._mirvo_author_inspected_size(i)) });
         }
         return { source, media };
       },

@@ -10,6 +10,7 @@ const StudioBridge = (() => {
 
   async function start() {
     api = MirvoAuthoringApi.wrap(await MirvoAuthoring(MirvoAuthoringApi.moduleWith(pako)));
+    StudioState.setMaxQuestions(api.maxQuestions());
   }
 
   function giveMedia(media) {

@@ -5,9 +5,10 @@
 // of keeping the documents; media bytes are shared between them.
 'use strict';
 const StudioState = (() => {
-  // What the player can carry; the core refuses more, the list does not
-  // even let a 97th question in.
-  const maxQuestions = 96;
+  // What the player can carry (the authoring core says, once it is loaded:
+  // StudioBridge.start); the core refuses more, the list does not even let
+  // one more in.
+  let maxQuestions = 0;
   // Typing in one field is one step to undo, not one per key.
   const historyLimit = 200;
 
@@ -149,5 +150,5 @@ const StudioState = (() => {
     };
   }
 
-  return { maxQuestions, emptyDocument, usedMedia, createHistory, commands };
+  return { get maxQuestions() { return maxQuestions; }, setMaxQuestions(n) { maxQuestions = n; }, emptyDocument, usedMedia, createHistory, commands };
 })();
