@@ -141,8 +141,7 @@ var MirvoAuthoringApi = (function () {
           (n, nn) => (M._mirvo_author_import(b, bn, n, nn, split ? 1 : 0), message()))));
         r.quizzes.forEach((q, i) => {
           q.media = q.media.map((name, m) => {
-            const at = M._mirvo_author_imported_data(i, m);
-            return { name, bytes: M.HEAPU8.slice(at, at + M._mirvo_author_imported_size(i, m)) };
+            return { name, bytes: bytesOf(M._mirvo_author_imported_data(i, m), M._mirvo_author_imported_size(i, m)) };
           });
         });
         return r;
@@ -154,8 +153,7 @@ var MirvoAuthoringApi = (function () {
           M._mirvo_author_scorm(p, n, t, tn, scormVersions[version], mastery === null ? -1 : mastery)));
         if (status === Package.sourceErrors) return { report: JSON.parse(message()) };
         if (status === Package.refused) return { error: message() };
-        const at = M._mirvo_author_output();
-        return { bytes: M.HEAPU8.slice(at, at + M._mirvo_author_output_size()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()) };
       },
       // { bytes, notes } of the questions `mirvo export --format FORMAT`
       // writes ('gift' or 'moodle-xml'; notes: what the format cannot
@@ -164,8 +162,7 @@ var MirvoAuthoringApi = (function () {
         const status = withText(source, (p, n) =>
           M._mirvo_author_bank(p, n, format === 'gift' ? BankFormat.gift : BankFormat.moodleXml));
         if (status !== 0) return { report: JSON.parse(message()) };
-        const at = M._mirvo_author_output();
-        return { bytes: M.HEAPU8.slice(at, at + M._mirvo_author_output_size()), notes: JSON.parse(message()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()), notes: JSON.parse(message()) };
       },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
