@@ -6,6 +6,11 @@
 var MirvoAuthoringApi = (function () {
   // What build answers besides 0.
   const Build = { ok: 0, sourceErrors: 1, playerRefused: 2 };
+  // The question-bank formats export writes, as the core numbers them.
+  const BankFormat = { gift: 0, moodleXml: 1 };
+  const scormVersions = { '1.2': 12, '2004': 2004 };
+  // What the SCORM package call answers besides 0.
+  const Package = { ok: 0, sourceErrors: 1, refused: 2 };
 
   const Memory = typeof MirvoWasmMemory !== 'undefined' ? MirvoWasmMemory : require('./wasm_memory.js');
 
@@ -66,11 +71,13 @@ var MirvoAuthoringApi = (function () {
         }
         return { source, media };
       },
-      // The source text of a document { quiz: {key: value}, questions: [{key: value}] }
-      // (a value is a text, a whole number, a list of texts or { raw: "TOML" }), and
+      // The source text of a document { quiz: {key: value}, questions: [{key: value}], note }
+      // (a value is a text, a whole number, a list of texts or { raw: "TOML" };
+      // note, if given, the comment atop the source in place of the studio's), and
       // where each key landed: { source, fields: [[line, question, key]] }.
       writeDocument: (doc) => {
         M._mirvo_author_doc_clear();
+        if (doc.note) withText(doc.note, (t, tn) => M._mirvo_author_doc_note(t, tn));
         const put = (table) => {
           for (const [key, value] of Object.entries(table)) {
             withText(key, (k, kn) => {
@@ -124,6 +131,39 @@ var MirvoAuthoringApi = (function () {
           (s, sn) => M._mirvo_author_results(p, n, s, sn)));
         return status === 0 ? { results: JSON.parse(message()) } : { report: JSON.parse(message()) };
       },
+      // A file of questions read as `mirvo import` reads it (the media a
+      // spreadsheet names are those given with setMedia): { count, refusal,
+      // notes: [{ line, warning, message }], quizzes: [{ fileName, source,
+      // questions, media: [{ name, bytes }] }] }. `split`: more than a quiz
+      // holds becomes several quizzes (--split).
+      importQuestions: (bytes, fileName, split) => {
+        const r = JSON.parse(withBytes(bytes, (b, bn) => withText(fileName,
+          (n, nn) => (M._mirvo_author_import(b, bn, n, nn, split ? 1 : 0), message()))));
+        r.quizzes.forEach((q, i) => {
+          q.media = q.media.map((name, m) => {
+            return { name, bytes: bytesOf(M._mirvo_author_imported_data(i, m), M._mirvo_author_imported_size(i, m)) };
+          });
+        });
+        return r;
+      },
+      // { bytes } of the package `mirvo export --scorm VERSION [--mastery P]`
+      // writes (`mastery` null for none), or { report }, or { error }.
+      scorm: (source, pageTemplate, version, mastery) => {
+        const status = withText(source, (p, n) => withText(pageTemplate, (t, tn) =>
+          M._mirvo_author_scorm(p, n, t, tn, scormVersions[version], mastery === null ? -1 : mastery)));
+        if (status === Package.sourceErrors) return { report: JSON.parse(message()) };
+        if (status === Package.refused) return { error: message() };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()) };
+      },
+      // { bytes, notes } of the questions `mirvo export --format FORMAT`
+      // writes ('gift' or 'moodle-xml'; notes: what the format cannot
+      // carry), or { report } when the source has errors.
+      bank: (source, format) => {
+        const status = withText(source, (p, n) =>
+          M._mirvo_author_bank(p, n, format === 'gift' ? BankFormat.gift : BankFormat.moodleXml));
+        if (status !== 0) return { report: JSON.parse(message()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()), notes: JSON.parse(message()) };
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));
@@ -132,6 +172,10 @@ var MirvoAuthoringApi = (function () {
     };
   }
 
-  return { Build, wrap };
+  // What the module is made with: zlib's port (pako) for the zips it writes,
+  // as Module.gzip(bytes, level, memoryLevel).
+  const moduleWith = (pako) => ({ gzip: (bytes, level, memLevel) => pako.gzip(bytes, { level, memLevel }) });
+
+  return { Build, wrap, moduleWith };
 })();
 if (typeof module !== 'undefined') module.exports = MirvoAuthoringApi;

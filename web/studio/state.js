@@ -12,8 +12,10 @@ const StudioState = (() => {
   // Typing in one field is one step to undo, not one per key.
   const historyLimit = 200;
 
+  // A new quiz's window fits its questions, as `mirvo new` writes it: a
+  // picture grid is not cut at the old fixed size.
   function emptyDocument(title) {
-    return { quiz: { title, layout: 'text' }, questions: [{}], media: {} };
+    return { quiz: { title, layout: 'text', window: 'fit' }, questions: [{}], media: {} };
   }
 
   // An empty text, an empty list or no value takes the key out: the source
@@ -77,6 +79,14 @@ const StudioState = (() => {
       const name = mediaName(doc, fileName, bytes);
       const next = { ...doc, media: { ...doc.media, [name]: bytes } };
       return commands.setQuestionKey(next, k, key, name);
+    },
+    // The pass mark of the quiz's SCORM packages, as typed (empty: none): a
+    // download's option kept with the quiz, not a key of its source.
+    setMastery: (doc, value) => {
+      const next = { ...doc };
+      if (value === '') delete next.mastery;
+      else next.mastery = value;
+      return next;
     },
     replace: (_doc, next) => next,
   };
