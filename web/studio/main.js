@@ -8,6 +8,7 @@
   const $ = (id) => document.getElementById(id);
 
   await StudioBridge.start();
+  StudioLanguage.start();
 
   let history;
   let inFile = null;  // the document last written to a file (downloaded or opened)
@@ -176,25 +177,41 @@
     if (history.redo()) { notice(T.redone); changed(); } else notice(T.nothingToRedo);
   };
   const libraryButton = h('button', { type: 'button', dataset: { action: 'library' }, 'aria-pressed': 'false',
-    'aria-controls': 'library', text: T.library.show, onClick: () => toggleLibrary() });
-  const undoButton = h('button', { type: 'button', dataset: { action: 'undo' }, title: T.actions.undoHint, text: T.actions.undo, onClick: undo });
-  const redoButton = h('button', { type: 'button', dataset: { action: 'redo' }, title: T.actions.redoHint, text: T.actions.redo, onClick: redo });
+    'aria-controls': 'library', onClick: () => toggleLibrary() });
+  const undoButton = h('button', { type: 'button', dataset: { action: 'undo' }, onClick: undo });
+  const redoButton = h('button', { type: 'button', dataset: { action: 'redo' }, onClick: redo });
   // A new quiz asks nothing: the one before stays in the library.
-  const newButton = h('button', { type: 'button', dataset: { action: 'new' }, text: T.actions.newQuiz, onClick: async () => {
+  const newButton = h('button', { type: 'button', dataset: { action: 'new' }, onClick: async () => {
     await switchTo(null, StudioState.emptyDocument(T.newQuizTitle), false);
     notice(T.library.newQuiz);
     focusField(0, 'title');
   } });
   const openInput = h('input', { type: 'file', id: 'open-input', multiple: true, class: 'visually-hidden',
-    accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi', dataset: { action: 'open' },
+    accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi,.gift,.txt,.xml,.csv,.tsv,.tab', dataset: { action: 'open' },
     onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
-  const openLabel = h('label', { for: 'open-input', class: 'button', title: T.actions.openHint, text: T.actions.open });
+  const openLabel = h('label', { for: 'open-input', class: 'button' });
   const folderInput = h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
     dataset: { action: 'open-folder' }, onChange: (e) => { openFiles(e.target.files); e.target.value = ''; } });
-  const folderLabel = h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder });
+  const folderLabel = h('label', { for: 'open-folder', class: 'button' });
   // The class's results in place of the editor, and back.
   const resultsButton = h('button', { type: 'button', dataset: { action: 'results-view' }, 'aria-pressed': 'false',
-    text: T.actions.results, onClick: () => showResults($('results').hidden) });
+    onClick: () => showResults($('results').hidden) });
+  const languageSwitch = StudioLanguage.switcher(() => changeLanguage());
+  // The bar's words, in the language in use.
+  function labelBar() {
+    libraryButton.textContent = T.library.show;
+    undoButton.textContent = T.actions.undo;
+    undoButton.title = T.actions.undoHint;
+    redoButton.textContent = T.actions.redo;
+    redoButton.title = T.actions.redoHint;
+    newButton.textContent = T.actions.newQuiz;
+    openLabel.textContent = T.actions.open;
+    openLabel.title = T.actions.openHint;
+    folderLabel.textContent = T.actions.openFolder;
+    folderLabel.title = T.actions.openFolderHint;
+    resultsButton.textContent = $('results').hidden ? T.actions.results : T.actions.backToQuiz;
+    languageSwitch.label();
+  }
   function showResults(shown) {
     if (shown && libraryShown) hideLibrary();
     $('results').hidden = !shown;
@@ -205,7 +222,8 @@
   }
   // Each file input comes before its label, which shows the input's focus.
   $('bar-actions').append(libraryButton, undoButton, redoButton, newButton, openInput, openLabel, folderInput, folderLabel,
-    resultsButton);
+    resultsButton, languageSwitch.element);
+  labelBar();
 
   // What is opened becomes a quiz of the library, beside the others; a
   // backup ("Tout enregistrer") brings back every quiz in it.
@@ -217,6 +235,7 @@
       if (entries) return openBackup(list[0].name, entries);
     }
     const r = await StudioOpening.read(files);
+    if (r.bank) return imports.open(r.name, r.bank);
     if (r.error !== undefined) return notice(T.openFailed(r.name, r.error));
     await switchTo(null, r.doc, true);
     notice(T.opened(r.name) + (r.missing.length ? ' ' + T.missingMedia(r.missing) : ''));
@@ -249,17 +268,20 @@
     try { return sessionStorage.getItem(sessionKey) || null; } catch { return null; }
   }
 
-  function setReadOnly(on, text) {
+  // `why`: which of T.readOnly's texts says so.
+  let readOnlyWhy = null;
+  function setReadOnly(on, why) {
     readOnly = on;
+    readOnlyWhy = on ? why : null;
     if (on) document.body.dataset.readonly = '';
     else delete document.body.dataset.readonly;
     $('readonly').hidden = !on;
-    $('readonly-text').textContent = text || '';
+    $('readonly-text').textContent = readOnlyWhy ? T.readOnly[readOnlyWhy] : '';
     $('editor-fields').disabled = on;
     undoButton.disabled = on || !history?.canUndo;
     redoButton.disabled = on || !history?.canRedo;
   }
-  const editHere = h('button', { type: 'button', class: 'primary', dataset: { action: 'edit-here' }, text: T.readOnly.editHere,
+  const editHere = h('button', { type: 'button', class: 'primary', dataset: { action: 'edit-here' },
     onClick: async () => {
       editHere.disabled = true;
       await StudioTabs.takeOver(current);
@@ -317,7 +339,8 @@
       const mine = StudioTabs.holds(id) || await StudioTabs.claim(id);
       history.reset(opened.doc);
       inFile = opened.record.inFile ? opened.doc : null;
-      setReadOnly(!mine, mine ? '' : T.readOnly.here);
+      imports.show(opened.record.imported);
+      setReadOnly(!mine, mine ? null : 'here');
     } catch (e) {
       // Nothing kept: the document is shown, and stored when the browser takes it.
       refuse(T.storageRefused(why(e)));
@@ -481,16 +504,80 @@
   // Another tab takes this quiz over: what is pending here is stored first.
   StudioTabs.on('take', async (m) => {
     if (m.id !== current || readOnly) return;
-    setReadOnly(true, T.readOnly.taken);
+    setReadOnly(true, 'taken');
     await pending;
     await StudioTabs.release();
   });
-  StudioTabs.on('lost', (m) => { if (m.id === current) setReadOnly(true, T.readOnly.taken); });
+  StudioTabs.on('lost', (m) => { if (m.id === current) setReadOnly(true, 'taken'); });
   StudioStore.onClosedByNewer(() => refuse(T.newerStudio));
+
+  // The components, drawn from the document in the language in use: at
+  // start, and again in place when the language changes.
+  function drawComponents() {
+    for (const id of ['settings', 'questions', 'problems', 'downloads', 'preview', 'results', 'library']) $(id).replaceChildren();
+    StudioDom.fields.clear();
+    components = {
+      settings: StudioSettings.create($('settings'), ctx),
+      questions: StudioQuestions.create($('questions'), ctx),
+      problems: StudioProblems.create($('problems')),
+      downloads: StudioDownloads.create($('downloads'), ctx),
+      preview: StudioPreview.create($('preview')),
+      results: StudioResults.create($('results'), ctx),
+    };
+    libraryView = StudioLibraryView.create($('library'), libraryCtx);
+    components.settings.update(history.doc);
+    components.questions.update(history.doc);
+    components.downloads.waiting();
+    drop.textContent = T.dropHere;
+    editHere.textContent = T.readOnly.editHere;
+    $('readonly-text').textContent = readOnlyWhy ? T.readOnly[readOnlyWhy] : '';
+  }
+
+  // Another language: everything drawn again in it, the work and the
+  // focus where they were. The check follows the changes still being stored.
+  function changeLanguage() {
+    const place = StudioLanguage.focusPlace();
+    notice('');
+    labelBar();
+    imports.redraw();
+    drawComponents();
+    if (!$('results').hidden) components.results.show(history.doc);
+    if (libraryShown) drawLibrary();
+    if (latest) {
+      pending = pending.then(refresh).catch((e) => notice(why(e)));
+      pending.then(() => StudioLanguage.restoreFocus(place));
+    } else StudioLanguage.restoreFocus(place);
+  }
+
+  // Files of questions opened: new quizzes of the library, the readers'
+  // notes kept with them.
+  const imports = StudioImports.create($('imports'), {
+    notice,
+    async addQuizzes(list) {
+      try {
+        for (const { doc, imported } of list.slice(1)) {
+          const id = await StudioLibrary.add(doc, false);
+          await StudioStore.updateQuiz(id, () => ({ imported }));
+        }
+      } catch (e) {
+        refuse(T.storageRefused(why(e)));
+      }
+      const [first] = list;
+      await switchTo(null, first.doc, false);
+      if (current) await StudioStore.updateQuiz(current, () => ({ imported: first.imported })).catch(() => {});
+      imports.show(first.imported);
+    },
+    // The notes closed: no longer kept with the quiz (stored before they go).
+    forget() {
+      const id = current;
+      pending = pending.then(() => id && StudioStore.updateQuiz(id, () => ({ imported: null })))
+        .catch((e) => refuse(T.storageRefused(why(e))));
+      return pending;
+    },
+  });
 
   // Dropping files anywhere but on a media field opens them.
   const drop = $('drop');
-  drop.textContent = T.dropHere;
   let dragDepth = 0;
   const hasFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
   document.addEventListener('dragenter', (e) => { if (hasFiles(e)) { dragDepth++; drop.hidden = false; } });
@@ -519,6 +606,7 @@
   // downloaded, once they are there. Edits made meanwhile wait for them to
   // be stored: the stand-in `waitingMedia` is never stored.
   let restored = null;
+  let importedNotes = null;
   const waitingMedia = {};
   let mediaRefs = {};
   try {
@@ -538,7 +626,9 @@
     rememberCurrent();
     const mine = await StudioTabs.claim(id);
     mediaRefs = record.media || {};
-    history = StudioState.createHistory({ quiz: record.quiz, questions: record.questions, media: waitingMedia });
+    history = StudioState.createHistory({ quiz: record.quiz, questions: record.questions, media: waitingMedia,
+      ...StudioLibrary.besidesOf(record) });
+    importedNotes = record.imported;
     if (record.inFile) inFile = history.doc;
     if (!mine) readOnly = true;
   } catch (e) {
@@ -567,19 +657,9 @@
     if (wasInFile) inFile = history.doc;
   })();
 
-  components = {
-    settings: StudioSettings.create($('settings'), ctx),
-    questions: StudioQuestions.create($('questions'), ctx),
-    problems: StudioProblems.create($('problems')),
-    downloads: StudioDownloads.create($('downloads'), ctx),
-    preview: StudioPreview.create($('preview')),
-    results: StudioResults.create($('results'), ctx),
-  };
-  libraryView = StudioLibraryView.create($('library'), libraryCtx);
-  components.settings.update(history.doc);
-  components.questions.update(history.doc);
-  components.downloads.waiting();
-  setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
+  drawComponents();
+  imports.show(importedNotes);
+  setReadOnly(readOnly, readOnly ? 'here' : null);
   if (restored && !readOnly) notice(T.restored);
   // The first check, once the media are there; every change comes after it.
   pending = mediaRead.then(recallPictures).then(refresh).then(() => { document.body.dataset.ready = ''; })
@@ -599,6 +679,6 @@
   performance.mark('mirvo-studio-ready');
 })().catch((e) => {
   const loading = document.getElementById('loading');
-  if (loading) loading.textContent = `Le studio ne peut pas démarrer : ${e && e.message ? e.message : e}`;
+  if (loading) loading.textContent = StudioTexts.cannotStart(e && e.message ? e.message : e);
   throw e;
 });

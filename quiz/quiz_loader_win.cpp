@@ -1,0 +1,81 @@
+#include "quiz/quiz_loader_win.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "quiz/demonstration_quiz.h"
+#include "quiz/description_format.h"
+#include "quiz/lzw_codec.h"
+#include "quiz/message_box_win.h"
+#include "resources/resource_ids.h"
+#include "win/resource_bytes.h"
+
+namespace mirvo {
+
+namespace {
+
+void reportCodecMemory() { showMessage(kCodecMemoryMessage, kCodecMemoryCaption); }
+
+QuizContent unreadQuiz() {
+  QuizContent content;
+  content.title = kUnreadQuizTitle;
+  content.creator = kUnreadQuizCreator;
+  return content;
+}
+
+// Reads the description into content; false (after the message) when it
+// cannot be unpacked or read.
+bool readPackedDescription(std::span<const std::uint8_t> packed, QuizContent& content) {
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(packed, unpacked) != lzw::kOk || readDescription(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kDescriptionUnreadable, kLoaderCaption);
+    return false;
+  }
+  return true;
+}
+
+void loadRewardCodes(QuizContent& content) {
+  const ResourceBytes codes = findResourceBytes(nullptr, MIRVO_CODES_ID, MIRVO_PATCH_TYPE);
+  if (!codes.found()) {
+    showMessage(kCodesMissing, kLoaderCaption);
+    return;
+  }
+  if (codes.bytes.empty()) {
+    showMessage(kCodesEmpty, kLoaderCaption);
+    return;
+  }
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(codes.bytes, unpacked) != lzw::kOk || readRewardCodes(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kCodesUnreadable, kLoaderCaption);
+  }
+}
+
+// Only quizzes that use answer options carry them; without them, or when
+// they are damaged, the quiz plays by the plain rules.
+void loadAnswerOptions(QuizContent& content) {
+  const ResourceBytes options = findResourceBytes(nullptr, MIRVO_OPTIONS_ID, MIRVO_PATCH_TYPE);
+  if (!options.found()) return;
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(options.bytes, unpacked) != lzw::kOk || readAnswerOptions(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kOptionsUnreadable, kLoaderCaption);
+  }
+}
+
+}  // namespace
+
+QuizContent loadQuizContent() {
+  lzw::setAllocationFailureHook(&reportCodecMemory);
+
+  const ResourceBytes description = findResourceBytes(nullptr, MIRVO_DESCRIPTION_ID, MIRVO_PATCH_TYPE);
+  if (description.bytes.empty()) return demonstrationQuiz();
+  QuizContent content = unreadQuiz();
+  if (!readPackedDescription(description.bytes, content)) return content;
+  loadRewardCodes(content);
+  loadAnswerOptions(content);
+  return content;
+}
+
+}  // namespace mirvo
