@@ -30,23 +30,37 @@ win=$OUT/win lin=$OUT/lin
 
 # --- What each bundle holds -------------------------------------------------
 entries=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
-[[ $entries == "README.txt mirvo-player.exe mirvo-player64.exe mirvo-studio.html mirvo.exe " ]] ||
+[[ $entries == "README-en.txt README.txt mirvo-player.exe mirvo-player64.exe mirvo-studio.html mirvo.exe " ]] ||
   fail "the zip holds: $entries"
 entries=$(tar tzf "$tarball" | LC_ALL=C sort | tr '\n' ' ')
 top=mirvo-$version
-[[ $entries == "$top/ $top/README.txt $top/mirvo $top/mirvo-player.exe $top/mirvo-player64.exe $top/mirvo-studio.html " ]] ||
+[[ $entries == "$top/ $top/README-en.txt $top/README.txt $top/mirvo $top/mirvo-player.exe $top/mirvo-player64.exe $top/mirvo-studio.html " ]] ||
   fail "the tarball holds: $entries"
 (cd "$win" && unzip -q "$zip") || die "cannot unzip $zip"
 tar xzf "$tarball" -C "$lin" --strip-components=1 || die "cannot untar $tarball"
 for f in mirvo-player.exe mirvo-player64.exe mirvo-studio.html; do
   cmp -s "$win/$f" "$lin/$f" || fail "$f differs between the two bundles"
 done
-# Notepad on any Windows: CR LF on every line, nothing but ASCII.
-readme=$win/README.txt
-[[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") && $(tail -c 2 "$readme" | od -An -c | tr -d ' ') == '\r\n' ]] ||
-  fail "the Windows README.txt has a line not ended by CR LF"
-LC_ALL=C grep -q '[^[:print:][:space:]]' "$readme" && fail "the Windows README.txt holds a byte beyond ASCII"
-grep -q "mirvo $version" "$readme" || fail "the Windows README.txt does not name version $version"
+# Notepad on any Windows: CR LF on every line; the French README.txt in
+# UTF-8 with a byte-order mark (its accents read right), the English one
+# plain ASCII. The Linux ones: LF, no mark.
+for readme in "$win/README.txt" "$win/README-en.txt"; do
+  name=Windows\ ${readme##*/}
+  [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") && $(tail -c 2 "$readme" | od -An -c | tr -d ' ') == '\r\n' ]] ||
+    fail "the $name has a line not ended by CR LF"
+  grep -q "mirvo $version" "$readme" || fail "the $name does not name version $version"
+done
+[[ $(head -c 3 "$win/README.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "the Windows README.txt has no UTF-8 byte-order mark"
+iconv -f UTF-8 -t UTF-8 "$win/README.txt" >/dev/null 2>&1 || fail "the Windows README.txt is not UTF-8"
+grep -q "reste en français" "$win/README.txt" || fail "the Windows README.txt is not the French one"
+LC_ALL=C grep -q '[^[:print:][:space:]]' "$win/README-en.txt" && fail "the Windows README-en.txt holds a byte beyond ASCII"
+grep -q "stays in French" "$win/README-en.txt" || fail "the Windows README-en.txt is not the English one"
+for readme in README.txt README-en.txt; do
+  [[ -s $lin/$readme ]] && ! grep -q $'\r' "$lin/$readme" || fail "the Linux $readme is empty or has CR LF"
+done
+[[ $(head -c 1 "$lin/README.txt") == m ]] && iconv -f UTF-8 -t UTF-8 "$lin/README.txt" >/dev/null 2>&1 &&
+  grep -q "reste en français" "$lin/README.txt" || fail "the Linux README.txt is not the French one in UTF-8"
+grep -q "stays in French" "$lin/README-en.txt" || fail "the Linux README-en.txt is not the English one"
 
 # --- The Linux mirvo needs no library ----------------------------------------
 [[ -z $(readelf -d "$lin/mirvo" | grep NEEDED) ]] || fail "the Linux mirvo needs: $(readelf -d "$lin/mirvo" | grep NEEDED)"
