@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console_output.h"
 #include "cli/usage.h"
 #include "cli/verbs.h"
 #include "mirvo_version.h"
@@ -192,7 +193,7 @@ int wmain(int argc, wchar_t** wargv) {
   std::vector<char*> argv;
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
-  SetConsoleOutputCP(CP_UTF8);
+  mirvo::cli::writeConsolesWide();
   const int status = run(argc, argv.data());
   if (argc <= 1 && aloneInItsConsole()) holdTheConsole();
   return status;
