@@ -181,8 +181,8 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
       for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columns[c] == Column::Ignored) {
           out.notes.push_back({records.front().line, true,
-                               "column \"" + records.front().fields[c] +
-                                   "\" ignored (the columns are question, answer, accept, explanation, media)"});
+                               untranslated("column \"" + records.front().fields[c] +
+                                   "\" ignored (the columns are question, answer, accept, explanation, media)")});
         }
       }
       records.erase(records.begin());
@@ -211,7 +211,7 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
               q.mediaName = value;
               q.media = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(found.lent->begin(), found.lent->end());
             } else {
-              out.notes.push_back({r.line, true, "media \"" + value + "\" dropped: cannot read it: " + found.why});
+              out.notes.push_back({r.line, true, untranslated("media \"" + value + "\" dropped: cannot read it: " + found.why)});
             }
           }
           break;

@@ -114,8 +114,8 @@ class GiftReader {
   }
 
  private:
-  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, "skipped " + what}); }
-  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, what}); }
+  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, untranslated("skipped " + what)}); }
+  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, untranslated(what)}); }
   static std::string kindOf(const char* kind) {
     return std::string(kind) + " (only short-answer questions are imported)";
   }

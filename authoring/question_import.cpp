@@ -162,8 +162,8 @@ class QuizAssembler {
     return q;
   }
 
-  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, "skipped " + what}); }
-  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, what}); }
+  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, untranslated("skipped " + what)}); }
+  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, untranslated(what)}); }
 
  private:
   std::nullopt_t skip(std::uint32_t line, const std::string& what) {
@@ -218,10 +218,10 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const auto pictures = static_cast<std::size_t>(std::count_if(questions.begin(), questions.end(), pictured));
   quiz.type = everyOne ? kind : pictures > 0 ? QuizType::Picture : QuizType::Text;
   if (!everyOne && pictures > 0) {
-    notes.push_back({0, true, "a picture quiz: " + std::to_string(pictures) + " of the " +
-                                  counted(questions.size(), "question", "questions") +
-                                  (pictures == 1 ? " has" : " have") +
-                                  " a picture; the others show their text in its place, as a card"});
+    notes.push_back({0, true, untranslated("a picture quiz: " + std::to_string(pictures) + " of the " +
+                                           counted(questions.size(), "question", "questions") +
+                                           (pictures == 1 ? " has" : " have") +
+                                           " a picture; the others show their text in its place, as a card")});
   }
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
@@ -229,8 +229,8 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   // Kept all the same: they go back out with export --format, and a
   // picture layout shows them.
   if (explained && quiz.type == QuizType::Text) {
-    notes.push_back({0, true, "the explanations are kept, but a text quiz reveals none (check says so too); a picture "
-                              "layout shows them"});
+    notes.push_back({0, true, untranslated("the explanations are kept, but a text quiz reveals none (check says so too); a picture "
+                              "layout shows them")});
   }
   // Capitals count for the whole quiz or for none of it: a question that
   // wants them makes it case = "exact", and the others are named.
@@ -239,8 +239,8 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.letterCase = CaseRule::Exact;
     for (const QuizQuestion& q : questions) {
       if (!caseMatters(q)) {
-        notes.push_back({q.line, true, "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
-                                       "case = \"exact\", so this question's capitals count too"});
+        notes.push_back({q.line, true, untranslated("usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
+                                       "case = \"exact\", so this question's capitals count too")});
       }
     }
   }
@@ -253,8 +253,9 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     if (!q.hasMedia) continue;
     if (mediaKind(*q.bank) != quiz.type) {
       notes.push_back({q.line, true,
-                       "media \"" + q.bank->mediaName +
-                           "\" dropped: a clip plays only in a quiz in which every question has a clip of its kind"});
+                       untranslated("media \"" + q.bank->mediaName +
+                                    "\" dropped: a clip plays only in a quiz in which every question has a clip of "
+                                    "its kind")});
       continue;
     }
     std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
@@ -307,11 +308,11 @@ std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<Sour
       }
       appendUtf8(out, c);
     }
-    if (damaged) notes.push_back({0, true, "the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\""});
+    if (damaged) notes.push_back({0, true, untranslated("the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\"")});
     return out;
   }
   if (isUtf8(raw)) return std::string(raw);
-  notes.push_back({0, true, "the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)"});
+  notes.push_back({0, true, untranslated("the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)")});
   return cp1252ToUtf8(raw);
 }
 
@@ -379,8 +380,8 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
   // A picture, an executable or a spreadsheet's own binary file: read as
   // text it would give lines of noise, each reported as a question.
   if (text.find('\0') != std::string::npos) {
-    result.notes = {{0, false, "skipped the whole file: it holds zero bytes, so it is no text file (save a "
-                               "spreadsheet as CSV or as text with tabs)"}};
+    result.notes = {{0, false, untranslated("skipped the whole file: it holds zero bytes, so it is no text file (save a "
+                               "spreadsheet as CSV or as text with tabs)")}};
     return result;
   }
   BankReading reading;

@@ -168,7 +168,7 @@ class SourceReader {
                               "accents, case, typos, order, window, website, [[question]]"));
       }
     }
-    if (!root.contains("title") && complete_) error(1, "the quiz has no title (title = \"...\")");
+    if (!root.contains("title") && complete_) error(1, message(MessageId::NoTitle));
     text(root, "title", q.title);
     text(root, "creator", q.creator);
     text(root, "explanation", q.quizExplanation);
@@ -222,23 +222,33 @@ class SourceReader {
 
   // Warnings and errors are capped apart, so that a warning on every
   // question cannot crowd out the one error; parseQuizSource trims the rest.
-  void note(std::uint32_t line, bool warning, const std::string& what) {
+  void note(std::uint32_t line, bool warning, Message what) {
     const std::size_t kind = warning ? report_.warnings() : report_.errors();
     if (kind >= kMaxSourceProblems) {
       report_.cut = true;
       return;
     }
-    report_.problems.push_back({line == 0 ? 1 : line, warning, what});
+    report_.problems.push_back({line == 0 ? 1 : line, warning, std::move(what)});
   }
-  void error(std::uint32_t line, const std::string& what) { note(line, false, what); }
+  void error(std::uint32_t line, Message what) { note(line, false, std::move(what)); }
+  void error(std::uint32_t line, const std::string& what) { note(line, false, untranslated(what)); }
+  template <class At>
+    requires(!std::is_integral_v<At>)
+  void error(const At& at, Message what) {
+    note(lineOf(at), false, std::move(what));
+  }
   template <class At>
     requires(!std::is_integral_v<At>)
   void error(const At& at, const std::string& what) {
-    note(lineOf(at), false, what);
+    note(lineOf(at), false, untranslated(what));
+  }
+  template <class At>
+  void warning(const At& at, Message what) {
+    note(lineOf(at), true, std::move(what));
   }
   template <class At>
   void warning(const At& at, const std::string& what) {
-    note(lineOf(at), true, what);
+    note(lineOf(at), true, untranslated(what));
   }
 
   // One text of the quiz, converted to Windows-1252 and checked against
@@ -411,7 +421,7 @@ class SourceReader {
   void questions(const toml::table& t, QuizSource& out) {
     const toml::node* n = t.get("question");
     if (!n) {
-      if (complete_) error(1, "the quiz has no [[question]]");
+      if (complete_) error(1, message(MessageId::NoQuestion));
       return;
     }
     if (n->is_table()) {
@@ -419,7 +429,7 @@ class SourceReader {
     }
     const auto* a = n->as_array();
     if (!a || !a->is_array_of_tables()) return error(*n, "question must be a list of [[question]] tables");
-    if (a->empty()) return error(*n, "the quiz has no [[question]]");
+    if (a->empty()) return error(*n, message(MessageId::NoQuestion));
     questionsKnown_ = true;
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::table& qt = *a->get(i)->as_table();
@@ -449,7 +459,7 @@ class SourceReader {
     if (const toml::node* a = t.get("answer")) {
       if (convert(*a, "answer", qc.answer1, TextUse::Typed)) expectedAnswer(*a, "answer", qc.answer1);
     } else if (whole) {
-      error(t, which + " has no answer");
+      error(t, message(MessageId::QuestionNoAnswer, number));
     }
     if (const toml::node* a2 = t.get("answer2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
@@ -556,12 +566,12 @@ class SourceReader {
       if (prepared.converted) {
         out.pictureNotes.push_back(
             {lineOf(node), false,
-             inQuotes(name) + " (" + std::string(pictureFormatName(prepared.format)) + ", " +
+             untranslated(inQuotes(name) + " (" + std::string(pictureFormatName(prepared.format)) + ", " +
                  std::to_string(prepared.width) + " x " + std::to_string(prepared.height) + " pixels, " +
                  std::to_string(given.size()) + " bytes) is stored as a JPEG of " +
                  std::to_string(prepared.storedWidth) + " x " + std::to_string(prepared.storedHeight) +
                  " pixels (quality " + std::to_string(kStoredJpegQuality) + ", " +
-                 std::to_string(prepared.bytes.size()) + " bytes); --keep-pictures stores JPEG and GIF as given"});
+                 std::to_string(prepared.bytes.size()) + " bytes); --keep-pictures stores JPEG and GIF as given")});
         f.bytes = std::move(prepared.bytes);
       }
     }
@@ -850,14 +860,13 @@ std::string_view wordOf(std::span<const Word> words, std::int32_t value) {
 // A file saved in another encoding than UTF-8, said before anything else:
 // every other message would be about its symptoms.
 std::optional<SourceProblem> encodingProblem(std::string_view text) {
-  constexpr std::string_view kSaveAs = ": save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    return SourceProblem{0, false, "the file is UTF-16" + std::string(kSaveAs)};
+    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
   }
   // UTF-16 without a byte-order mark: ASCII text with a zero byte after (or
   // before) each character.
   if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) {
-    return SourceProblem{0, false, "the file is UTF-16" + std::string(kSaveAs)};
+    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
   }
   std::uint32_t line = 1;
   for (std::size_t i = 0; i < text.size();) {
@@ -872,9 +881,7 @@ std::optional<SourceProblem> encodingProblem(std::string_view text) {
     if (n == 0) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", c);
-      return SourceProblem{line, false,
-                           "the file is not UTF-8 (byte " + std::string(byte) +
-                               " here; an accent saved as Latin-1 or Windows-1252?)" + std::string(kSaveAs)};
+      return SourceProblem{line, false, message(MessageId::FileNotUtf8, byte)};
     }
     i += n;
   }
@@ -972,10 +979,11 @@ std::size_t SourceReport::errors() const {
 
 std::size_t SourceReport::warnings() const { return problems.size() - errors(); }
 
-std::string describeProblem(const std::string& fileName, const SourceProblem& problem) {
+std::string describeProblem(const std::string& fileName, const SourceProblem& problem, Language language) {
   std::string s = fileName;
   if (problem.line != 0) s += ":" + std::to_string(problem.line);
-  return s + (problem.warning ? ": warning: " : ": ") + problem.message;
+  const std::string what = renderMessage(problem.message, language);
+  return s + ": " + (problem.warning ? renderMessage(message(MessageId::ProblemWarning, what), language) : what);
 }
 
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
@@ -990,13 +998,13 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   toml::table root;
   std::optional<SourceProblem> syntax;
   if (TomlHazard hazard = prepareForToml(text, safe); hazard.line != 0) {
-    syntax = SourceProblem{hazard.line, false, std::move(hazard.what)};
+    syntax = SourceProblem{hazard.line, false, untranslated(std::move(hazard.what))};
   } else {
     try {
       root = toml::parse(safe);
     } catch (const toml::parse_error& e) {
       syntax = SourceProblem{std::max<std::uint32_t>(e.source().begin.line, 1), false,
-                             syntaxInAuthorWords(e.description())};
+                             untranslated(syntaxInAuthorWords(e.description()))};
     }
   }
   if (syntax) {

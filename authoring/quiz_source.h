@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/messages.h"
 #include "authoring/pictures.h"
 #include "quiz/quiz_content.h"
 
@@ -40,7 +41,7 @@ struct MediaFile {
 struct SourceProblem {
   std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
   bool warning = false;
-  std::string message;
+  Message message;
 };
 
 struct QuizSource {
@@ -79,8 +80,8 @@ struct SourceReport {
 };
 
 // "file:line: message", "file:line: warning: message", or "file: message"
-// for the file as a whole.
-std::string describeProblem(const std::string& fileName, const SourceProblem& problem);
+// for the file as a whole, in that language.
+std::string describeProblem(const std::string& fileName, const SourceProblem& problem, Language language);
 
 // A media file as the front end found it under the name the source gives:
 // its bytes, or why there are none, in words that follow "cannot read the

@@ -178,7 +178,7 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder), options);
   const SourceReport& report = checked.report;
-  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p) << '\n';
+  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, Language::English) << '\n';
   const bool refused = !checked.parsed || (strict && report.warnings() > 0);
   if (const std::string count = problemCount(report, strict); !count.empty()) {
     std::cerr << "mirvo " << verb << ": " << count << '\n';
@@ -278,7 +278,7 @@ struct CheckOptions {
 void runCheck(const CheckOptions& o) {
   const QuizSource source = loadSourceOrFail("check", o.source, o.strict, o.source_options).source;
   for (const SourceProblem& note : source.pictureNotes) {
-    std::cout << o.source << ":" << note.line << ": note: " << note.message << "\n";
+    std::cout << o.source << ":" << note.line << ": note: " << renderMessage(note.message, Language::English) << "\n";
   }
   std::cout << o.source << ": ok, " << counted(source.content.questions.size(), "question", "questions") << ", "
             << counted(source.media.size(), "media file", "media files") << "\n";

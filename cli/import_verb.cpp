@@ -54,7 +54,7 @@ void runImport(const ImportVerbOptions& o) {
   options.fromFile = shown(input.filename());
   options.media = folderMediaReader(input.parent_path());
   const ImportResult result = importQuestions(bytes, options);
-  for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p) << '\n';
+  for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, Language::English) << '\n';
   if (!result.refusal.empty()) failVerb(kVerb, o.input + ": " + result.refusal);
   if (result.quizzes.empty()) failVerb(kVerb, o.input + ": no short-answer question could be imported");
   const fs::path dir = pathFromUtf8(o.outputDir);

@@ -60,6 +60,7 @@ struct Session {
   std::vector<MediaFile> inspected;    // the media of the last executable read
   SourceDocument document;             // the studio's document, handed over key by key
   std::vector<HandedFile> handedIn;    // a class's results files and sheets, judged again on every call
+  Language language = Language::French;  // what every message returned is rendered in
 };
 
 Session& session() {
@@ -129,7 +130,7 @@ std::string reportJson(const CheckedSource& checked) {
   for (const SourceProblem& p : r.problems) {
     json += first ? "{" : ",{";
     json += "\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
-    appendJsonString(json, p.message);
+    appendJsonString(json, renderMessage(p.message, session().language));
     json += "}";
     first = false;
   }
@@ -507,6 +508,12 @@ int mirvo_author_results(const char* text, int size, const char* ownSheetNames, 
   const ClassResults results = judgeClass(checked.source.content, identity, session().handedIn, names);
   give(classJson(results, identity, classCsv(results)));
   return 0;
+}
+
+// The language of every message returned from now on: "fr" or "en"
+// (anything else leaves it as it was). French until told.
+void mirvo_author_set_language(const char* code, int size) {
+  if (const std::optional<Language> language = languageFromCode(textOf(code, size))) session().language = *language;
 }
 
 // The last text produced, and its length in bytes.

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t lines = 1;
   for (std::uint8_t c : file) lines += c == '\n';
   for (const SourceProblem& p : result.notes) {
-    FUZZ_CHECK(!p.message.empty());
+    FUZZ_CHECK(!renderMessage(p.message, Language::English).empty());
     // UTF-16 turns two bytes into one character, never one line into more.
     FUZZ_CHECK(p.line <= lines);
   }

@@ -56,8 +56,8 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
   Imported out;
   out.refusal = r.refusal;
   for (const SourceProblem& p : r.notes) {
-    if (p.line == 0 && p.message.starts_with("the explanations are kept")) continue;  // ExplanationsOfATextQuiz
-    out.notes.push_back(std::to_string(p.line) + (p.warning ? ":w " : ": ") + p.message);
+    if (p.line == 0 && renderMessage(p.message, Language::English).starts_with("the explanations are kept")) continue;  // ExplanationsOfATextQuiz
+    out.notes.push_back(std::to_string(p.line) + (p.warning ? ":w " : ": ") + renderMessage(p.message, Language::English));
   }
   for (const ImportedQuiz& quiz : r.quizzes) {
     std::map<std::string, std::vector<std::uint8_t>> files;
@@ -71,8 +71,8 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
     // The one warning an import may leave: a text quiz's explanations, kept
     // though its layout reveals none (the import says so itself).
     for (const SourceProblem& p : checked.report.problems) {
-      EXPECT_TRUE(p.warning && p.message.starts_with("reveal = \"explanation\" in the text layout"))
-          << describeProblem(quiz.fileName, p);
+      EXPECT_TRUE(p.warning && renderMessage(p.message, Language::English).starts_with("reveal = \"explanation\" in the text layout"))
+          << describeProblem(quiz.fileName, p, Language::English);
     }
     std::vector<Q> qs;
     const QuizContent& c = checked.source.content;
@@ -414,7 +414,7 @@ TEST(ImportQuestions, ExplanationsOfATextQuizAreKeptAndSaidToShowNowhere) {
   const std::string gift = "Q{=a####Pourquoi.}";
   const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(gift.data()), gift.size()), o);
   ASSERT_EQ(r.notes.size(), 1u);
-  EXPECT_EQ(describeProblem("bank.gift", r.notes[0]),
+  EXPECT_EQ(describeProblem("bank.gift", r.notes[0], Language::English),
             "bank.gift: warning: the explanations are kept, but a text quiz reveals none (check says so too); a picture "
             "layout shows them");
   ASSERT_EQ(r.quizzes.size(), 1u);

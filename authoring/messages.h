@@ -1,0 +1,109 @@
+#pragma once
+// Every sentence a quiz maker can read, as an identifier and its arguments,
+// rendered in French or English only where a front end shows it. The texts
+// live in one table (message_catalog.cpp); nothing else writes a sentence.
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace mirvo::authoring {
+
+enum class Language : std::uint8_t { French, English };
+
+// "fr" or "en", in any letter case; anything else is no language.
+std::optional<Language> languageFromCode(std::string_view code);
+
+enum class MessageId : std::uint16_t {
+  // A text not yet in the catalog, shown as given in either language.
+  Untranslated,
+
+  // check: the file as a whole
+  FileIsUtf16,
+  FileNotUtf8,
+
+  // check: the quiz's keys
+  NoTitle,
+  NoQuestion,
+  QuestionNoAnswer,
+
+  // how a problem is said: "file:line: warning: message"
+  ProblemWarning,
+
+  // command line
+  // (the command line's own messages: usage, errors, suggestions, the
+  // words of its "file:line: warning:" lines)
+
+  // one past the last: keep it last
+  Count
+};
+
+// One message: its identifier and its arguments, UTF-8 texts (numbers as
+// decimal text). An argument may itself be a message, rendered in the same
+// language (a picture's reason inside "cannot use the picture …").
+struct Message {
+  MessageId id{};
+  std::vector<std::string> args;
+  // Argument index (0-based) and the message that stands there instead of
+  // args[index].
+  std::vector<std::pair<std::size_t, Message>> inner;
+
+  bool operator==(const Message&) const = default;
+};
+
+namespace message_detail {
+inline void add(Message& m, std::string_view s) { m.args.emplace_back(s); }
+inline void add(Message& m, const std::string& s) { m.args.push_back(s); }
+inline void add(Message& m, const char* s) { m.args.emplace_back(s); }
+inline void add(Message& m, Message inner) {
+  m.inner.emplace_back(m.args.size(), std::move(inner));
+  m.args.emplace_back();
+}
+template <std::integral N>
+  requires(!std::same_as<N, char> && !std::same_as<N, bool>)
+void add(Message& m, N n) {
+  m.args.push_back(std::to_string(n));
+}
+}  // namespace message_detail
+
+// message(MessageId::TooManyCodes, 5, 3): texts, integers and messages as
+// its arguments, in placeholder order.
+template <class... Args>
+Message message(MessageId id, Args&&... args) {
+  Message m;
+  m.id = id;
+  m.args.reserve(sizeof...(Args));
+  (message_detail::add(m, std::forward<Args>(args)), ...);
+  return m;
+}
+
+// A text that has no identifier yet, the same in both languages.
+inline Message untranslated(std::string text) { return message(MessageId::Untranslated, std::move(text)); }
+
+// The message in that language, UTF-8.
+std::string renderMessage(const Message& m, Language language);
+
+// A text of the catalog with its arguments put in: {1}, {2}… the
+// arguments; {1|one|many} the singular or plural form by argument 1's
+// number (French: 0 and 1 take the singular). A brace that starts neither
+// stays as written.
+std::string renderText(std::string_view text, std::span<const std::string> args, Language language);
+
+// The catalog itself, for the test that walks it.
+struct CatalogText {
+  MessageId id;
+  std::string_view english;
+  std::string_view french;
+};
+std::span<const CatalogText> messageCatalog();
+
+// The argument numbers a catalog text uses (each once, sorted).
+std::vector<int> placeholdersOf(std::string_view text);
+
+}  // namespace mirvo::authoring
