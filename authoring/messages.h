@@ -39,6 +39,38 @@ enum class MessageId : std::uint16_t {
   // command line
   // (the command line's own messages: usage, errors, suggestions, the
   // words of its "file:line: warning:" lines)
+  CliDescription, CliExitCodes, CliHelpOption, CliVersionOption, CliHelpUsage, CliHelpOptionsWord, CliHelpVerbWord,
+  CliHelpPositionals, CliHelpOptions, CliHelpVerbs, CliHelpRequired, CliHelpNeeds, CliHelpExcludes, CliHelpText,
+  CliHelpNumber, CliHelpRange, CliOutOfMemory, CliDoubleClicked, CliThen, CliDidYouMean, CliSeeHelp,
+  CliSeeHelpOnVerb, CliTheVerbsAre, CliNoVerb, CliUnknownVerb, CliUnknownOption, CliUnknownOptionOfVerb,
+  CliHelpTakesOneVerb, CliOfVerb, CliRequired, CliNotExpected, CliValueMissing, CliRequires, CliExcludes,
+  CliCannotConvert, CliNotInList, CliNotInRange, CliSeparatorWords, CliNote, CliCannotReadSource, CliCannotReadFile,
+  CliCannotReadPlayer, CliCannotOpen, CliCannotWrite, CliCannotWriteNamed, CliCannotWriteExecutable,
+  CliCannotWriteQuestions, CliCannotWritePackage, CliCannotWritePage, CliCannotWriteStudio, CliCannotCreateFolder,
+  CliCannotCreateScratch, CliAlreadyExistsWroteNone, CliNoSuchFile, CliOutputExtension, CliWhyExe, CliWhyHtml,
+  CliWhyZip, CliReasonUnknown, CliReasonTooLargeMiB, CliReasonTooLargeBytes, CliReasonFolderNotFile,
+  CliReasonNoMemory, CliReasonIsFolder, CliReasonExists, CliReasonNoFolder, CliReasonNotFolder, CliReasonNoSuchFile,
+  CliReasonDenied, CliReasonNotDirectory, CliReasonDiskFull, CliReasonReadOnly, CliReasonNameTooLong,
+  CliReasonTooManyLinks, CliReasonBusy, CliPackDescription, CliUnpackDescription, CliFileToRead, CliFileToWrite,
+  CliCodecFailed, CliCodecOutOfMemory, CliCodecNoInput, CliCodecUnwritable, CliCodecBadStream, CliCodecInputTooLarge,
+  CliCodecOutputTooLarge, CliCodecUnknown, CliOutputIsInput, CliJudgeDescription, CliJudgeExpected, CliJudgeTyped,
+  CliJudgeAccept, CliJudgeIgnoreAccents, CliJudgeExactCase, CliJudgeForgiveTypos, CliJudgeExplain,
+  CliNotUtf8Argument, CliNotCp1252, CliNotCp1252Shown, CliTooLongToJudge, CliEmptyAccept, CliSlipForgiven,
+  CliJudgedAgainstExpected, CliJudgedAgainstAccepted, CliJudgeDetails, CliNotReached, CliBuildDescription,
+  CliTheQuizSource, CliBuildOutput, CliBuildPlayer, CliBuildArch, CliStrict, CliKeepPictures, CliInspectDescription,
+  CliTheQuizExecutable, CliInspectOutput, CliCheckDescription, CliOutputIsSource, CliOutputIsPlayer,
+  CliOutputIsQuestionMedia, CliNoPlayer, CliCheckOk, CliWroteExecutable, CliDemonstrationQuiz,
+  CliWroteSourceAndMedia, CliNewDescription, CliNewFile, CliNewLayout, CliWroteStarter, CliNewExists,
+  CliExportDescription, CliExportInput, CliExportOutput, CliExportFfmpeg, CliExportFormat, CliExportScorm,
+  CliExportMastery, CliNoPageTemplate, CliOutputIsQuiz, CliOutputIsMediaFile, CliFilmOfQuestion, CliFfmpegMissing,
+  CliFilmNotConverted, CliFilmNotConvertedSaid, CliNotWritten, CliWroteQuestions, CliWroteScorm, CliWrotePage,
+  CliStudioDescription, CliStudioOutput, CliStudioPlayer32, CliStudioPlayer64, CliThePage, CliThePlayerOfBits,
+  CliCannotCompress, CliCannotFindPlayer, CliStudioLacksMarker, CliNoStudioTemplate, CliWroteBytes,
+  CliImportDescription, CliImportFile, CliImportOutput, CliImportFrom, CliImportSeparator, CliImportSplit,
+  CliNothingImported, CliWroteImported, CliWroteImportedMedia, CliResultsDescription, CliResultsQuiz,
+  CliResultsFiles, CliResultsOutput, CliLeftOut, CliTooLargeForResults, CliCannotBeRead, CliNotAZip,
+  CliZipTooManyFiles, CliCannotUnpackFromZip, CliNoZipReading, CliColumnPupil, CliColumnScore, CliColumnCode,
+  CliColumnFirstTry, CliColumnTime, CliColumnVerdicts, CliPupils, CliPupilsLeftOut,
 
   // one past the last: keep it last
   Count

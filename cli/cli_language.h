@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "authoring/messages.h"
 
@@ -26,5 +28,16 @@ Language chooseLanguage(std::string_view mirvoLang, std::span<const std::string_
 
 // The rule on this process's environment and system, read once.
 Language cliLanguage();
+
+using authoring::Message;
+using authoring::MessageId;
+
+// A message of the catalog in mirvo's language: every sentence mirvo prints
+// comes through here.
+inline std::string say(const Message& m) { return authoring::renderMessage(m, cliLanguage()); }
+template <class... Args>
+std::string say(MessageId id, Args&&... args) {
+  return say(authoring::message(id, std::forward<Args>(args)...));
+}
 
 }  // namespace mirvo::cli

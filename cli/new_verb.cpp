@@ -39,14 +39,13 @@ void runNew(const NewOptions& options) {
   std::string why;
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
   if (writeFileAtomically(pathFromUtf8(options.file), bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
-    std::cout << "wrote " << options.file << " (layout " << options.layout << "); build it with mirvo build "
-              << options.file << " -o QUIZ.exe\n";
+    std::cout << say(MessageId::CliWroteStarter, options.file, options.layout) << '\n';
     return;
   }
-  if (why == "it already exists") {
-    std::cerr << "mirvo new: " << options.file << " already exists; new never writes over a file\n";
+  if (why == say(MessageId::CliReasonExists)) {
+    std::cerr << "mirvo new: " << say(MessageId::CliNewExists, options.file) << '\n';
   } else {
-    std::cerr << "mirvo new: " << options.file << ": cannot write: " << why << '\n';
+    std::cerr << "mirvo new: " << say(MessageId::CliCannotWrite, options.file, why) << '\n';
   }
   throw CLI::RuntimeError(kExitWrongInput);
 }
@@ -55,11 +54,11 @@ void runNew(const NewOptions& options) {
 
 void addNewVerb(CLI::App& app) {
   auto options = std::make_shared<NewOptions>();
-  CLI::App* n = app.add_subcommand("new", "Write a commented starter quiz source that builds as it stands");
-  n->add_option("QUIZ.toml", options->file, "the quiz source to write (never replaced)")->required();
+  CLI::App* n = app.add_subcommand("new", say(MessageId::CliNewDescription));
+  n->add_option("QUIZ.toml", options->file, say(MessageId::CliNewFile))->required();
   std::vector<std::string> layouts;
   for (const auto& [name, type] : kLayouts) layouts.emplace_back(name);
-  n->add_option("--layout", options->layout, "the quiz's layout: text (the default), picture, audio or video")
+  n->add_option("--layout", options->layout, say(MessageId::CliNewLayout))
       ->check(oneOf(layouts));
   n->callback([options] { runNew(*options); });
 }
