@@ -6,6 +6,7 @@
 
 #include "authoring/base64.h"
 #include "authoring/class_results.h"
+#include "authoring/source_writer.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/play_model.h"

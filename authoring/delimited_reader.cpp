@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "authoring/html_text.h"
 #include "authoring/question_import.h"
 
 namespace mirvo::authoring {

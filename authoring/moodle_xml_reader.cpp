@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "authoring/base64.h"
+#include "authoring/html_text.h"
 #include "authoring/question_import.h"
 
 namespace mirvo::authoring {

@@ -17,7 +17,10 @@
 
 #include "authoring/nearest_word.h"
 #include "authoring/pictures.h"
+#include "authoring/quiz_text.h"
+#include "authoring/source_words.h"
 #include "authoring/text_encoding.h"
+#include "authoring/toml_guard.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
 #include "quiz/web_address.h"
@@ -26,19 +29,6 @@
 namespace mirvo::authoring {
 
 namespace {
-
-struct Word {
-  std::string_view word;
-  std::int32_t value;
-};
-constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio", 2}, {"video", 3}}};
-constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
-constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
-constexpr std::array<Word, 2> kWindowSizes = {{{"fixed", 0}, {"fit", 1}}};
-constexpr std::array<Word, 2> kCaseRules = {{{"ignore", 0}, {"exact", 1}}};
-constexpr std::array<Word, 2> kTypoRules = {{{"count", 0}, {"forgive", 1}}};
-constexpr std::array<Word, 2> kOrders = {{{"fixed", 0}, {"shuffled", 1}}};
-std::string_view wordOf(std::span<const Word> words, std::int32_t value);
 
 // A file name's extension as paths have it: from the last dot of the last
 // component, none for a name that only starts with one (".mp3").
@@ -55,22 +45,6 @@ std::string lower(std::string s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return s;
-}
-
-// The length of the valid UTF-8 sequence at the start of `s` and its code
-// point, or 0.
-std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-  const unsigned lead = b(0);
-  const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
-  if (n == 0) return 0;
-  cp = lead & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(k) & 0x3F);
-  }
-  const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-  return shortest && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? n : 0;
 }
 
 // Pictures beyond these still show, but no screen needs them and every one
@@ -104,27 +78,6 @@ std::string plural(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-bool isControlFor(char ch, TextUse use) {
-  const auto c = static_cast<unsigned char>(ch);
-  if ((c >= 0x20 && c != 0x7F) || c == 0) return false;  // a zero has its own message
-  return use == TextUse::Typed || (c != '\t' && c != '\n' && c != '\r');
-}
-
-std::string controlName(char ch) {
-  switch (ch) {
-    case '\n': return "a line break (\\n)";
-    case '\r': return "a line break (\\r)";
-    case '\t': return "a tab (\\t)";
-    case '\b': return "a backspace (\\b)";
-    case '\f': return "a form feed (\\f)";
-    default: {
-      char number[16];
-      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(ch)));
-      return "a control character (" + std::string(number) + ")";
-    }
-  }
-}
-
 // What a word processor or a pasted text puts into an answer that pupils'
 // keyboards do not type: the answer is then never judged right. Typographic
 // apostrophes and quotation marks are fine: the matcher takes them for the
@@ -135,7 +88,6 @@ std::string_view untypedMark(std::string_view answer) {
   constexpr char kNoBreakSpaceByte = '\xA0';
   return answer.find(kNoBreakSpaceByte) != std::string_view::npos ? kNoBreakSpace : std::string_view();
 }
-
 
 // As the verbs answer an unknown option: the key probably meant, or when
 // none is near, every key that goes there.
@@ -332,13 +284,13 @@ class SourceReader {
   }
 
   template <std::size_t N>
-  bool word(const toml::table& t, std::string_view key, const std::array<Word, N>& words, const char* choices,
+  bool word(const toml::table& t, std::string_view key, const std::array<SettingWord, N>& words, const char* choices,
             std::int32_t& out) {
     out = 0;
     const toml::node* n = t.get(key);
     if (!n) return true;
     const auto* s = n->as_string();
-    auto it = s ? std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.word == s->get(); })
+    auto it = s ? std::find_if(words.begin(), words.end(), [&](const SettingWord& w) { return w.word == s->get(); })
                 : words.end();
     if (it == words.end()) {
       std::string given = s ? inQuotes(s->get()) : "that value";
@@ -618,360 +570,6 @@ class SourceReader {
 
 }  // namespace
 
-std::string tomlStringUtf8(std::string_view utf8) {
-  std::string out = "\"";
-  for (char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", c);
-          out += buf;
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-namespace {
-
-std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
-
-struct TomlHazard {
-  std::uint32_t line = 0;  // 0: none
-  std::string what;
-};
-
-// Whether the line around `at` gives a media file, where a "\" is a
-// Windows folder separator rather than a mistyped escape.
-bool onMediaLine(std::string_view text, std::size_t at) {
-  const std::size_t start = text.rfind('\n', at);
-  std::string_view line = text.substr(start == std::string_view::npos ? 0 : start + 1);
-  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  return line.starts_with("media") || line.starts_with("answer_picture");
-}
-
-// What a "\" before `next` in a "..." text means to an author who did not
-// mean an escape.
-std::string badEscape(std::string_view text, std::size_t at, char next) {
-  if (onMediaLine(text, at)) {
-    return "a Windows path with \\: write the folders with / (\"img/photo.jpg\"), which works on every system";
-  }
-  const bool printable = next != ' ' && std::isprint(static_cast<unsigned char>(next));
-  return (printable ? "\"\\" + std::string(1, next) + "\"" : std::string("a \"\\\"")) +
-         " is not an escape: write \\\\ for a backslash in a \"...\" text, or use '...' quotes";
-}
-
-bool hexDigitsFollow(std::string_view rest, std::size_t count) {
-  return rest.size() >= count && std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(count),
-                                             [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// "C:\Users" in a "..." text: \U would start a character number, which
-// toml++ reports as a broken value; the author meant a backslash.
-std::string badNumberEscape(std::string_view text, std::size_t at) {
-  if (onMediaLine(text, at)) return badEscape(text, at, text[at + 1]);
-  constexpr std::size_t kLongestShown = 12;
-  std::size_t end = at + 2;
-  while (end < text.size() && end - at < kLongestShown && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
-  const bool four = text[at + 1] == 'u';
-  return inQuotes(text.substr(at, end - at)) + " is not an escape (\\" + text[at + 1] + " takes " +
-         (four ? "4" : "8") + " hexadecimal digits): in a \"...\" text \\ starts an escape; write \\\\ for a "
-         "backslash, or use '...' quotes";
-}
-
-// toml++ 3.3.0 asks whether a character is whitespace in places where TOML
-// only allows ASCII, and for most of U+00A1 to U+0499 (the accented letters
-// among them) that test reaches code the library marks unreachable. So it
-// never sees such a character there:
-// - outside strings and comments, where keys, numbers and words are ASCII
-//   anyway, a byte above 0x7F is refused;
-// - in a """ text, a "\" right before one (no escape) is refused, and the
-//   first character after a line-ending "\" is handed over as \uXXXX, which
-//   is the same text.
-// `safe` receives what toml++ may parse; lines stay where they were.
-// A quote opens a string only where a key or value starts (line start, after
-// = [ { or ,); a quote or bracket anywhere else is refused. Quoted dotted
-// keys go with it: a quiz source has no use for them.
-// A text left open at its line end (or a """ text at the file's end), and an
-// escape TOML does not have, are the author's typing mistakes: said here in
-// their words.
-TomlHazard prepareForToml(std::string_view text, std::string& safe) {
-  enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
-  In in = In::Code;
-  std::uint32_t line = 1;
-  bool continued = false;  // in a """ text after a line-ending "\", only whitespace so far
-  char last = '\n';        // the last character that counts outside strings and comments
-  bool keyHere = true;     // a key may start: at a line start, in an inline table after { or ,
-  std::string nesting;     // arrays and inline tables open in the current value
-  std::uint32_t opened = 0;  // where the current """ or ''' text began
-  std::size_t i = 0;
-  safe.clear();
-  safe.reserve(text.size());
-  const auto emit = [&](std::size_t n) {
-    safe.append(text.substr(i, n));
-    i += n;
-  };
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") emit(3);  // a UTF-8 byte-order mark, as Notepad writes
-  const auto runOf = [&](char quote) {
-    std::size_t n = 0;
-    while (i + n < text.size() && text[i + n] == quote) ++n;
-    return n;
-  };
-  while (i < text.size()) {
-    const char c = text[i];
-    const bool ascii = static_cast<unsigned char>(c) <= 0x7F;
-    // TOML allows no control character but tab anywhere, and toml++ checks
-    // some of them only with assertions.
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
-      return {line, "a control character (TOML allows none but tab)"};
-    }
-    if (c == '\n') {
-      if (in == In::Basic || in == In::Literal) {
-        return {line, in == In::Basic ? "a text in \"...\" is not closed on its line (the closing \" is missing)"
-                                      : "a text in '...' is not closed on its line (the closing ' is missing)"};
-      }
-      ++line;
-      if (in != In::MultiBasic && in != In::MultiLiteral) in = In::Code;
-      if (in == In::Code) {
-        last = '\n';
-        if (nesting.empty()) keyHere = true;
-      }
-      emit(1);
-      continue;
-    }
-    if (continued && c != ' ' && c != '\t' && c != '\r') {
-      continued = false;
-      char32_t cp = 0;
-      if (const std::size_t n = ascii ? 0 : utf8Sequence(text.substr(i), cp)) {
-        char escape[16];
-        std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(cp));
-        safe += escape;
-        i += n;
-        continue;
-      }
-    }
-    switch (in) {
-      case In::Code:
-        if (!ascii) return {line, "a character other than plain ASCII outside quotes (keys are ASCII; a text goes in \"...\")"};
-        if (c == '#') in = In::Comment;
-        // Only where a key or value starts can a quote open a text, or a
-        // bracket a table, array or inline table. Anywhere else either would
-        // be glued to a bare word, which is never valid, and the parser would
-        // read the rest differently from this scan: refused.
-        if ((c == '"' || c == '\'' || c == '[' || c == '{') &&
-            std::string_view("\n=[{,").find(last) == std::string_view::npos) {
-          return {line,
-                  "a quote or bracket right after a word or value: a text or list starts after \"=\", \"[\" or \",\""};
-        }
-        // Which "=" starts a value: in the middle of a bare value one would
-        // make the scan take what follows for a new value and its texts.
-        if (c == '=') {
-          if (!keyHere) return {line, "an \"=\" where a value goes"};
-          keyHere = false;
-        } else if (c == '{' || (c == '[' && !keyHere)) {
-          if (keyHere) return {line, "a \"{\" where a key goes"};
-          nesting += c;
-          keyHere = c == '{';
-        } else if (c == ',' && !nesting.empty() && nesting.back() == '{') {
-          keyHere = true;
-        } else if ((c == ']' || c == '}') && !nesting.empty() && nesting.back() == (c == ']' ? '[' : '{')) {
-          nesting.pop_back();
-          keyHere = false;
-        }
-        if (c == '"' || c == '\'') {
-          last = c;
-          const bool multi = runOf(c) >= 3;
-          in = c == '"' ? (multi ? In::MultiBasic : In::Basic) : (multi ? In::MultiLiteral : In::Literal);
-          opened = line;
-          emit(multi ? 3 : 1);
-          continue;
-        }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '#') last = c;
-        break;
-      case In::Comment: break;
-      case In::Basic:
-      case In::MultiBasic:
-        if (c == '\\') {
-          std::size_t j = i + 1;
-          while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
-          if (in == In::MultiBasic && j < text.size() && static_cast<unsigned char>(text[j]) > 0x7F) {
-            return {line, "a \"\\\" before a character other than plain ASCII (no escape; a line-ending \"\\\" ends its line)"};
-          }
-          if (in == In::MultiBasic && (j < text.size() && (text[j] == '\n' || text[j] == '\r'))) {
-            continued = true;
-            emit(j - i);
-            continue;
-          }
-          const char next = i + 1 < text.size() ? text[i + 1] : '\n';
-          if (next != '\n' && next != '\r' && std::string_view("btnfr\"\\uU").find(next) == std::string_view::npos) {
-            return {line, badEscape(text, i, next)};
-          }
-          if ((next == 'u' || next == 'U') && !hexDigitsFollow(text.substr(i + 2), next == 'u' ? 4 : 8)) {
-            return {line, badNumberEscape(text, i)};
-          }
-          // An escape takes the next byte with it, so \" does not end the
-          // text; a line end after it is left to the line count.
-          emit(i + 1 < text.size() && text[i + 1] != '\n' ? 2 : 1);
-          continue;
-        }
-        [[fallthrough]];
-      case In::Literal:
-      case In::MultiLiteral: {
-        const char quote = in == In::Basic || in == In::MultiBasic ? '"' : '\'';
-        if (c != quote) break;
-        if (in == In::Basic || in == In::Literal) {
-          in = In::Code;
-          break;
-        }
-        // Up to two quotes may end the text right before its closing three.
-        const std::size_t run = runOf(quote);
-        if (run >= 3) in = In::Code;
-        emit(run);
-        continue;
-      }
-    }
-    emit(1);
-  }
-  if (in == In::Basic || in == In::Literal) {
-    return {line, "a text in quotes is not closed (the closing quote is missing)"};
-  }
-  if (in == In::MultiBasic || in == In::MultiLiteral) {
-    return {opened, "a text in triple quotes is never closed (the closing three quotes are missing)"};
-  }
-  return {};
-}
-
-std::string_view wordOf(std::span<const Word> words, std::int32_t value) {
-  for (const Word& w : words) {
-    if (w.value == value) return w.word;
-  }
-  return words.front().word;
-}
-
-// A file saved in another encoding than UTF-8, said before anything else:
-// every other message would be about its symptoms.
-std::optional<SourceProblem> encodingProblem(std::string_view text) {
-  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
-  }
-  // UTF-16 without a byte-order mark: ASCII text with a zero byte after (or
-  // before) each character.
-  if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) {
-    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
-  }
-  std::uint32_t line = 1;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      line += c == '\n';
-      ++i;
-      continue;
-    }
-    char32_t cp = 0;
-    const std::size_t n = utf8Sequence(text.substr(i), cp);
-    if (n == 0) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", c);
-      return SourceProblem{line, false, message(MessageId::FileNotUtf8, byte)};
-    }
-    i += n;
-  }
-  return std::nullopt;
-}
-
-// toml++'s description of a syntax error, in the words of someone writing a
-// quiz; what it cannot place gets the general rule.
-std::string syntaxInAuthorWords(std::string_view description) {
-  const auto has = [&](std::string_view part) { return description.find(part) != std::string_view::npos; };
-  if (has("redefine existing") && has("'question'")) {
-    return has("array") ? "[question] and [[question]] both: write every question as [[question]], with two brackets"
-                        : "[question] a second time: write every question as [[question]], with two brackets";
-  }
-  if (has("redefine existing")) {
-    const std::size_t open = description.find('\'');
-    const std::size_t close = open == std::string_view::npos ? open : description.find('\'', open + 1);
-    const std::string name =
-        close == std::string_view::npos ? "this key" : inQuotes(description.substr(open + 1, close - open - 1));
-    return name + " is given a second time: each key once (each question in its own [[question]])";
-  }
-  if (has("end-of-file")) return "the file ends inside a list or table that is never closed";
-  if (has("expected '='")) return "a key without \"= value\" after it (key = \"text\")";
-  if (has("inline table")) return "a { } table is not closed, or its items lack a \",\" between them";
-  if (has("closing ']'")) return "a list is not closed, or its items lack a \",\" between them: [\"a\", \"b\"]";
-  if (has("expected ']'")) return "a table header is not closed: [[question]]";
-  if (has("expected a comment or whitespace") || has("value-terminator")) {
-    return "something follows the value on its line: one key = value a line (a comment starts with #)";
-  }
-  // A bare word is taken for true, false, inf or nan, a bare number for an
-  // integer, float, date or time.
-  if (has("expected value") || has("value type") || has("digit") || has("leading zero") || has("boolean") ||
-      has("integer") || has("floating") || has("date") || has("time") || has("infinity") || has("nan")) {
-    return "a value that is neither a text nor a number: a text goes in quotes (layout = \"picture\"), a number "
-           "goes without (answers = 2)";
-  }
-  return "not a line of a quiz source: each line is key = value, a [[question]] header or a # comment";
-}
-
-// The source up to the start of line `line`.
-std::string_view linesBefore(std::string_view text, std::uint32_t line) {
-  std::size_t end = 0;
-  for (std::uint32_t l = 1; l < line; ++l) {
-    const std::size_t nl = text.find('\n', end);
-    if (nl == std::string_view::npos) return text;
-    end = nl + 1;
-  }
-  return text.substr(0, end);
-}
-
-}  // namespace
-
-std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out, TextUse use) {
-  EncodingError e;
-  if (!utf8ToCp1252(utf8, out, e)) {
-    out.clear();
-    if (e.codePoint == 0) return {name + " is not valid UTF-8"};
-    // The character itself, as the author typed it, and its number for
-    // the ones that do not show (a combining accent, a zero-width space).
-    const std::size_t length = utf8Sequence(utf8.substr(e.offset), e.codePoint);
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(e.codePoint));
-    return {name + ": " + inQuotes(utf8.substr(e.offset, length)) + " (" + number +
-            ") cannot be shown by the player (it shows Windows-1252 characters only)"};
-  }
-  std::vector<std::string> problems;
-  if (out.find('|') != std::string::npos) {
-    problems.push_back(name + ": a \"|\" cannot be part of a text (it separates the quiz's fields)");
-  }
-  if (out.find('\0') != std::string::npos) {
-    problems.push_back(name + ": a zero character cannot be part of a text");
-  }
-  if (use == TextUse::Code && out.find_first_of("\r\n") != std::string::npos) {
-    problems.push_back(name + ": a reward code cannot hold a line break");
-  } else if (const auto c = std::find_if(out.begin(), out.end(), [&](char ch) { return isControlFor(ch, use); });
-             c != out.end()) {
-    // Mostly a Windows path or a backslash meant as one: "C:\new" holds
-    // a line break, which the author never sees in the source.
-    problems.push_back(name + " holds " + controlName(*c) +
-                       (use == TextUse::Typed ? ", which nobody can type in an answer box"
-                                              : ", which the player cannot show") +
-                       ": in a \"...\" text \\ starts an escape; write \\\\ for a backslash, or use '...' quotes");
-  }
-  if (out.size() > kMaxTextLength) {
-    problems.push_back(name + " is " + std::to_string(out.size()) + " bytes in Windows-1252; at most " +
-                       std::to_string(kMaxTextLength) + " fit");
-  }
-  return problems;
-}
-
 std::size_t SourceReport::errors() const {
   const auto isError = [](const SourceProblem& p) { return !p.warning; };
   return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), isError));
@@ -1032,94 +630,6 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   if (report.errors() == 0) return true;
   out = QuizSource{};
   return false;
-}
-
-std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes) {
-  char stem[32];
-  std::snprintf(stem, sizeof stem, "media/%c%02d", role == MediaRole::Question ? 'q' : 'a', question);
-  const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
-  if (picture) {
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) return std::string(stem) + ".jpg";
-    if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') return std::string(stem) + ".gif";
-    return std::string(stem) + ".bin";
-  }
-  return std::string(stem) + (type == QuizType::Video ? ".avi" : ".mp3");
-}
-
-std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile>& media, std::string_view note) {
-  std::string s;
-  if (!note.empty()) s += "# " + std::string(note) + "\n";
-  s += "title = " + tomlString(quiz.title) + "\n";
-  s += "creator = " + tomlString(quiz.creator) + "\n";
-  if (!quiz.quizExplanation.empty()) s += "explanation = " + tomlString(quiz.quizExplanation) + "\n";
-  s += "layout = \"" + std::string(wordOf(kLayouts, static_cast<std::int32_t>(quiz.type))) + "\"\n";
-  s += "answers = " + std::to_string(quiz.answersPerQuestion) + "\n";
-  s += "reveal = \"" + std::string(wordOf(kReveals, static_cast<std::int32_t>(quiz.revealMode))) + "\"\n";
-  char colour[16];
-  std::snprintf(colour, sizeof colour, "#%02X%02X%02X", quiz.backgroundRed, quiz.backgroundGreen, quiz.backgroundBlue);
-  s += "background = \"" + std::string(colour) + "\"\n";
-  // Written only when not the default, so old quizzes read back as before.
-  if (quiz.answerOptions.accents != AccentRule::Exact) {
-    s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(quiz.answerOptions.accents))) +
-         "\"\n";
-  }
-  const AnswerOptions& options = quiz.answerOptions;
-  if (options.letterCase != CaseRule::Ignore) {
-    s += "case = \"" + std::string(wordOf(kCaseRules, static_cast<std::int32_t>(options.letterCase))) + "\"\n";
-  }
-  if (options.typos != TypoRule::Count) {
-    s += "typos = \"" + std::string(wordOf(kTypoRules, static_cast<std::int32_t>(options.typos))) + "\"\n";
-  }
-  if (options.order != QuestionOrder::Fixed) {
-    s += "order = \"" + std::string(wordOf(kOrders, static_cast<std::int32_t>(options.order))) + "\"\n";
-  }
-  if (options.window != WindowSize::Fixed) {
-    s += "window = \"" + std::string(wordOf(kWindowSizes, static_cast<std::int32_t>(options.window))) + "\"\n";
-  }
-  if (!options.website.empty()) s += "website = " + tomlString(options.website) + "\n";
-  if (!quiz.columnLabel2.empty()) {
-    s += "columns = [" + tomlString(quiz.columnLabel1) + ", " + tomlString(quiz.columnLabel2) + "]\n";
-  } else if (!quiz.columnLabel1.empty()) {
-    s += "columns = [" + tomlString(quiz.columnLabel1) + "]\n";
-  }
-  std::size_t codeCount = quiz.rewardCodes.size();
-  while (codeCount > 0 && quiz.rewardCodes[codeCount - 1].empty()) --codeCount;
-  if (codeCount > 0) {
-    s += "codes = [";
-    for (std::size_t i = 0; i < codeCount; ++i) s += (i ? ", " : "") + tomlString(quiz.rewardCodes[i]);
-    s += "]\n";
-  }
-  const bool keepsExplanations =
-      quiz.revealMode == RevealMode::ExplanationText || quiz.revealMode == RevealMode::TextAndPicture;
-  for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
-    const QuestionContent& q = quiz.questions[i];
-    s += "\n[[question]]\n";
-    if (!q.questionText.empty()) s += "text = " + tomlString(q.questionText) + "\n";
-    s += "answer = " + tomlString(q.answer1) + "\n";
-    if (quiz.answersPerQuestion == 2) s += "answer2 = " + tomlString(q.answer2) + "\n";
-    const auto acceptList = [&](std::string_view key, int answer) {
-      const std::span<const std::string> accepted = quiz.answerOptions.acceptedFor(static_cast<int>(i), answer);
-      if (accepted.empty()) return;
-      s += std::string(key) + " = [";
-      for (std::size_t k = 0; k < accepted.size(); ++k) s += (k ? ", " : "") + tomlString(accepted[k]);
-      s += "]\n";
-    };
-    acceptList("accept", 1);
-    if (quiz.answersPerQuestion == 2) acceptList("accept2", 2);
-    if (keepsExplanations && !q.explanation.empty()) s += "explanation = " + tomlString(q.explanation) + "\n";
-    for (const MediaFile& m : media) {
-      if (m.question != static_cast<int>(i) + 1) continue;
-      s += (m.role == MediaRole::Question ? "media = " : "answer_picture = ");
-      s += tomlStringUtf8(m.name) + "\n";
-      // A picture's text goes with its picture, as the reader wants it.
-      const bool question = m.role == MediaRole::Question;
-      const std::string& alt = question ? q.pictureText : q.answerPictureText;
-      if (!alt.empty() && (!question || quiz.type == QuizType::Picture)) {
-        s += (question ? "alt = " : "answer_alt = ") + tomlString(alt) + "\n";
-      }
-    }
-  }
-  return s;
 }
 
 }  // namespace mirvo::authoring

@@ -125,28 +125,4 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
                      const SourceOptions& options = {});
 
-// What a text is for decides which control characters it may hold: a line
-// break or a tab may be shown, but not typed into an answer box (Tab leaves
-// it, Enter judges it).
-enum class TextUse { Shown, Typed, Code };
-
-// What keeps a UTF-8 text of the quiz from the player, in check's words with
-// `name` leading ("answer: \"…\" (U+1F600) cannot be shown by the player…"):
-// a character outside Windows-1252, a "|", a zero, a control character its
-// use forbids, more than kMaxTextLength bytes. `out` gets its Windows-1252
-// bytes.
-std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out,
-                                          TextUse use = TextUse::Shown);
-
-// Media names that inspect gives to question n's files, by their content.
-std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);
-
-// A TOML text in quotes, escapes where a "..." text needs them.
-std::string tomlStringUtf8(std::string_view utf8);
-
-// A source that reads back to `quiz` (leadByte and reveal-pair second fields
-// excepted, which sources do not carry); media[i] names are written as given.
-// `note` becomes a leading comment when not empty.
-std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile>& media, std::string_view note);
-
 }  // namespace mirvo::authoring

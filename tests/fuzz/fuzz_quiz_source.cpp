@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "authoring/quiz_source.h"
+#include "authoring/source_writer.h"
 #include "fuzz_check.h"
 #include "quiz/description_format.h"
 

@@ -1,6 +1,7 @@
 // Quiz sources: reading (defaults, Windows-1252 bytes, errors with file:line:),
 // writing them back, and the whole path source -> executable -> source.
 #include "authoring/quiz_source.h"
+#include "authoring/source_writer.h"
 #include "cli/verb_support.h"
 
 #include <gtest/gtest.h>
