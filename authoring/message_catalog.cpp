@@ -69,7 +69,8 @@ constexpr CatalogText kCatalog[] = {
     {CliUnknownOption, "unknown option `{1}`; {2}", "option inconnue `{1}` ; {2}"},
     {CliUnknownOptionOfVerb, "unknown option `{1}` for {2}; {3}", "option inconnue `{1}` pour {2} ; {3}"},
     {CliHelpTakesOneVerb, "help takes one verb at most; {1}", "help prend un verbe au plus ; {1}"},
-    {CliOfVerb, "{1}: {2}", "{1} : {2}"},
+    // "a verb, an option or a file: what about it"
+    {CliAbout, "{1}: {2}", "{1} : {2}"},
     {CliRequired, "{1} is required", "{1} est obligatoire"},
     {CliNotExpected,
      "the following {1|argument was|arguments were} not expected: {2}",

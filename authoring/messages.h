@@ -43,7 +43,7 @@ enum class MessageId : std::uint16_t {
   CliHelpPositionals, CliHelpOptions, CliHelpVerbs, CliHelpRequired, CliHelpNeeds, CliHelpExcludes, CliHelpText,
   CliHelpNumber, CliHelpRange, CliOutOfMemory, CliDoubleClicked, CliThen, CliDidYouMean, CliSeeHelp,
   CliSeeHelpOnVerb, CliTheVerbsAre, CliNoVerb, CliUnknownVerb, CliUnknownOption, CliUnknownOptionOfVerb,
-  CliHelpTakesOneVerb, CliOfVerb, CliRequired, CliNotExpected, CliValueMissing, CliRequires, CliExcludes,
+  CliHelpTakesOneVerb, CliAbout, CliRequired, CliNotExpected, CliValueMissing, CliRequires, CliExcludes,
   CliCannotConvert, CliNotInList, CliNotInRange, CliSeparatorWords, CliNote, CliCannotReadSource, CliCannotReadFile,
   CliCannotReadPlayer, CliCannotOpen, CliCannotWrite, CliCannotWriteNamed, CliCannotWriteExecutable,
   CliCannotWriteQuestions, CliCannotWritePackage, CliCannotWritePage, CliCannotWriteStudio, CliCannotCreateFolder,

@@ -174,7 +174,7 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
     std::cerr << "mirvo " << verb << ": " << count << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
-  if (!checked.resourceError.empty()) failVerb(verb, file + ": " + checked.resourceError);
+  if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));
   loaded.source = std::move(checked.source);
   loaded.resources = std::move(checked.resources);
   return loaded;
@@ -287,7 +287,7 @@ void runBuild(const BuildOptions& o) {
   const fs::path output = pathOf(o.output);
   refuseInputAsOutput(output, o, player, loaded);
   if (PeEditResult r = buildQuizExecutable(playerBytes, std::move(loaded.resources), built); !r.ok()) {
-    failVerb("build", shown(player) + ": " + describe(r));
+    failVerb("build", say(MessageId::CliAbout, shown(player), describe(r)));
   }
   if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
     failVerb("build", say(MessageId::CliCannotWriteExecutable, o.output, why));
@@ -305,14 +305,14 @@ void runInspect(const InspectOptions& o) {
   if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", say(MessageId::CliCannotReadFile, o.executable, why));
   ReadQuiz read;
   std::string error;
-  if (!readQuizExecutable(file, read, error)) failVerb("inspect", o.executable + ": " + error);
+  if (!readQuizExecutable(file, read, error)) failVerb("inspect", say(MessageId::CliAbout, o.executable, error));
   const InspectedQuiz& found = read.quiz;
   if (found.demonstration) {
     std::cerr << "mirvo inspect: "
               << say(MessageId::CliNote, authoring::message(MessageId::CliDemonstrationQuiz, o.executable)) << '\n';
   }
   for (const std::string& n : found.notes) {
-    std::cerr << "mirvo inspect: " << say(MessageId::CliNote, authoring::message(MessageId::CliOfVerb, o.executable, n))
+    std::cerr << "mirvo inspect: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.executable, n))
               << '\n';
   }
   const std::vector<MediaFile>& media = found.media;

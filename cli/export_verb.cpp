@@ -107,9 +107,9 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
   }
   ReadQuiz read;
   std::string error;
-  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, o.input + ": " + error);
+  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, say(MessageId::CliAbout, o.input, error));
   for (const std::string& n : read.quiz.notes) {
-    std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliOfVerb, o.input, n))
+    std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.input, n))
               << '\n';
   }
   if (read.quiz.demonstration) {
@@ -264,7 +264,7 @@ void runExport(const ExportOptions& o) {
     std::vector<std::uint8_t> zip;
     std::string error;
     if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
-      failVerb(kVerb, o.output + ": " + error);
+      failVerb(kVerb, say(MessageId::CliAbout, o.output, error));
     }
     warnOfOutputExtension(kVerb, o.output, {".zip"}, say(MessageId::CliWhyZip));
     writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()),

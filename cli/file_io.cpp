@@ -65,6 +65,22 @@ std::optional<MessageId> knownReason(const std::error_code& ec) {
   for (const auto& [condition, id] : kKnown) {
     if (ec == condition) return id;
   }
+#ifdef _WIN32
+  // Windows' own codes, which the standard library does not always map.
+  constexpr std::pair<DWORD, MessageId> kWindows[] = {
+      {ERROR_FILE_NOT_FOUND, MessageId::CliReasonNoSuchFile},  {ERROR_PATH_NOT_FOUND, MessageId::CliReasonNoSuchFile},
+      {ERROR_ACCESS_DENIED, MessageId::CliReasonDenied},       {ERROR_FILE_EXISTS, MessageId::CliReasonExists},
+      {ERROR_ALREADY_EXISTS, MessageId::CliReasonExists},      {ERROR_DISK_FULL, MessageId::CliReasonDiskFull},
+      {ERROR_HANDLE_DISK_FULL, MessageId::CliReasonDiskFull},  {ERROR_WRITE_PROTECT, MessageId::CliReasonReadOnly},
+      {ERROR_FILENAME_EXCED_RANGE, MessageId::CliReasonNameTooLong},
+      {ERROR_SHARING_VIOLATION, MessageId::CliReasonBusy},     {ERROR_DIRECTORY, MessageId::CliReasonNotDirectory},
+  };
+  if (ec.category() == std::system_category()) {
+    for (const auto& [code, id] : kWindows) {
+      if (static_cast<DWORD>(ec.value()) == code) return id;
+    }
+  }
+#endif
   return std::nullopt;
 }
 

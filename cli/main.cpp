@@ -151,7 +151,7 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
     return message(MessageId::CliNotExpected, extras.size(), listed);
   }
   if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
-    return message(MessageId::CliOfVerb, a, mirvo::authoring::untranslated(b));  // b: our validator's, said already
+    return message(MessageId::CliAbout, a, mirvo::authoring::untranslated(b));  // b: our validator's, said already
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
     // "--output: 1 required TEXT missing": the option, how many, of what
@@ -231,7 +231,7 @@ int run(int argc, char** argv) {
       CLI::App* verbApp = parsed.empty() ? nullptr : parsed.front();
       const std::string verb = verbApp == nullptr ? "" : verbApp->get_name();
       const Message failure = parseFailure(e, verbApp);
-      Message m = verb.empty() ? failure : message(MessageId::CliOfVerb, verb, failure);
+      Message m = verb.empty() ? failure : message(MessageId::CliAbout, verb, failure);
       // Unless it already says what was meant.
       if (!say(m).ends_with('?')) m = message(MessageId::CliThen, std::move(m), seeHelp(verb));
       return usageError(m);

@@ -74,7 +74,7 @@ Quiz loadQuiz(const std::string& file) {
     }
     ReadQuiz read;
     std::string error;
-    if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, file + ": " + error);
+    if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {

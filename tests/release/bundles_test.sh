@@ -7,7 +7,8 @@
 # agree byte for byte: build (each finds the players beside itself), check
 # with a mistake, inspect -o, export and judge with accents. mirvo.exe is
 # given Windows paths (Z:\..., backslashes) for -o, and started on its own
-# as a double-click would. The Linux mirvo must need no library at all.
+# as a double-click would. Both speak French where the user's language is
+# French, English otherwise. The Linux mirvo must need no library at all.
 set -uo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo built here: its version names the bundles}
@@ -163,6 +164,52 @@ on_both check-bad check bad.toml
 [[ $(rc_of check-bad) == 1 ]] || fail "check of a mistake: exit $(rc_of check-bad), not 1"
 grep -q '^bad.toml:2: unknown key "layot"; did you mean `layout`?$' "$OUT/lin-check-bad.err" ||
   fail "check of a mistake says: $(cat "$OUT/lin-check-bad.err")"
+# --- The teacher's language ---------------------------------------------------
+# mirvo.exe speaks the user's interface language, which Wine takes from
+# LC_ALL; the Linux mirvo reads LC_ALL, LC_MESSAGES or LANG. MIRVO_LANG (set
+# to English for the rest of this test) decides over both. The same mistakes
+# in French and in English, with the same exit codes, word for word alike
+# from both. In a folder with a plain name: Wine cannot spell an accented
+# one in a locale this machine lacks.
+lang_dir=$OUT/lang
+mkdir -p "$lang_dir"
+printf 'title = "Capitales"\n\n[[question]]\ntext = "France"\n' >"$lang_dir/no-answer.toml"
+# environment | arguments | exit | first line of stderr
+lang_rows=(
+  "LC_ALL=fr_FR.UTF-8|check no-answer.toml|1|no-answer.toml:3: la question 1 n’a pas de réponse"
+  "LC_ALL=en_US.UTF-8|check no-answer.toml|1|no-answer.toml:3: question 1 has no answer"
+  "LC_ALL=fr_FR.UTF-8|check absent.toml|1|mirvo check: absent.toml : impossible de lire la source du quiz : fichier ou dossier introuvable"
+  "LC_ALL=en_US.UTF-8|check absent.toml|1|mirvo check: absent.toml: cannot read the quiz source: no such file or directory"
+  "LC_ALL=fr_FR.UTF-8|chek no-answer.toml|2|mirvo: verbe inconnu \`chek\` ; vouliez-vous dire \`check\` ?"
+  "LC_ALL=en_US.UTF-8 MIRVO_LANG=fr|chek no-answer.toml|2|mirvo: verbe inconnu \`chek\` ; vouliez-vous dire \`check\` ?"
+  "LC_ALL=fr_FR.UTF-8 MIRVO_LANG=en|chek no-answer.toml|2|mirvo: unknown verb \`chek\`; did you mean \`check\`?"
+)
+for row in "${lang_rows[@]}"; do
+  IFS='|' read -r environment args code first <<<"$row"
+  for side in win lin; do
+    program=("$lin/mirvo")
+    [[ $side == win ]] && program=("$MIRVO_WINE_LOADER" "$win/mirvo.exe")
+    # shellcheck disable=SC2086  # environment and args: lists of words
+    (cd "$lang_dir" && env -u MIRVO_LANG -u LANG -u LC_MESSAGES $environment "${program[@]}" $args) \
+      >"$lang_dir/$side.out" 2>"$lang_dir/$side.err"
+    echo $? >"$lang_dir/$side.rc"
+    tr -d '\r' <"$lang_dir/$side.err" >"$lang_dir/$side.err.seen"
+    [[ $(cat "$lang_dir/$side.rc") == "$code" ]] || fail "$side $environment mirvo $args: exit $(cat "$lang_dir/$side.rc"), not $code"
+    [[ $(head -n 1 "$lang_dir/$side.err.seen") == "$first" ]] ||
+      fail "$side $environment mirvo $args says: $(head -n 1 "$lang_dir/$side.err.seen")"
+  done
+  cmp -s "$lang_dir/win.err.seen" "$lang_dir/lin.err.seen" ||
+    fail "$environment mirvo $args: mirvo.exe and mirvo differ: $(cat "$lang_dir/win.err.seen") | $(cat "$lang_dir/lin.err.seen")"
+done
+
+# In a console (a terminal stands for one: Wine makes it the program's
+# console), mirvo.exe writes through the console's wide-character output;
+# its accents must come out whole.
+(cd "$lang_dir" && MIRVO_LANG=fr script -qec "$(printf '%q ' "$MIRVO_WINE_LOADER" "$win/mirvo.exe" judge Paris Pâris --accept Pâris --explain)" \
+  "$lang_dir/console.txt") >/dev/null 2>&1 || fail "mirvo.exe judge in a console: exit $?"
+grep -q 'jugé par rapport à la réponse acceptée 1 "Pâris"' "$lang_dir/console.txt" ||
+  fail "mirvo.exe in a console wrote: $(head -c 400 "$lang_dir/console.txt")"
+
 on_both check-good check quiz.toml
 grep -q '^quiz.toml:11: note: "img/big.jpg" .* is stored as a JPEG of 520 x 347' "$OUT/lin-check-good.out" ||
   fail "check does not say what build converts: $(cat "$OUT/lin-check-good.out")"
