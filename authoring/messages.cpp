@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "authoring/text_encoding.h"
+
 namespace mirvo::authoring {
 
 namespace {
@@ -22,8 +24,6 @@ const std::array<const CatalogText*, kMessageCount>& textsById() {
   }();
   return byId;
 }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A placeholder at the start of `text` ("{2}" or "{1|one|many}"): its
 // argument number, its two forms when it has them, and its length; no
@@ -67,8 +67,7 @@ bool singular(std::string_view number, Language language) {
 }  // namespace
 
 std::optional<Language> languageFromCode(std::string_view code) {
-  std::string lowered(code);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
+  const std::string lowered = lowerAscii(code);
   if (lowered == "fr") return Language::French;
   if (lowered == "en") return Language::English;
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "authoring/html_text.h"
+#include "authoring/media_kind.h"
 #include "authoring/pictures.h"
 #include "authoring/quiz_text.h"
 #include "authoring/source_writer.h"
@@ -17,11 +18,11 @@ namespace {
 
 QuizType mediaKind(const BankQuestion& q) {
   if (pictureFormatOf(q.media) != PictureFormat::Unknown) return QuizType::Picture;
-  const std::string name = lowerAscii(q.mediaName);
-  if (name.ends_with(".mp3")) return QuizType::Audio;
-  if (name.ends_with(".avi")) return QuizType::Video;
-  return QuizType::Text;  // nothing the player shows or plays
+  return clipKindOf(q.mediaName);  // Text: nothing the player shows or plays
 }
+
+// A key of the quiz source in a message, as written.
+Message key(std::string_view name) { return message(MessageId::AsWritten, name); }
 
 std::string counted(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -46,12 +47,14 @@ class QuizAssembler {
     q.bank = &b;
     const std::string answer = collapseBlanks(b.answer);
     if (answer.empty()) return skip(b.line, "a question without an answer");
-    if (!held(b.line, collapseBlanks(b.text), "text", q.content.questionText, false)) return std::nullopt;
-    if (!held(b.line, answer, "answer", q.content.answer1, false, TextUse::Typed)) return std::nullopt;
+    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, false)) return std::nullopt;
+    if (!held(b.line, answer, key("answer"), q.content.answer1, false, TextUse::Typed)) return std::nullopt;
     for (std::size_t i = 0; i < b.accept.size(); ++i) {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
-      if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true, TextUse::Typed)) continue;
+      if (text.empty() || !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, true, TextUse::Typed)) {
+        continue;
+      }
       const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, MatchRules{}); };
       if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
         change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
@@ -64,7 +67,7 @@ class QuizAssembler {
       }
       q.accept.push_back(std::move(cp1252));
     }
-    held(b.line, collapseBlanks(b.explanation), "explanation", q.content.explanation, true);
+    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, true);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
         change(b.line, "media \"" + b.mediaName + "\" dropped: a quiz shows JPEG, GIF, PNG and BMP pictures and plays "
@@ -87,16 +90,16 @@ class QuizAssembler {
 
   // A text converted for the player; when it cannot be held, the question
   // is skipped (or, `optional`, the text dropped), said in check's words.
-  bool held(std::uint32_t line, const std::string& utf8, const std::string& name, std::string& out, bool optional,
+  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, bool optional,
             TextUse use = TextUse::Shown) {
-    const std::vector<std::string> problems = quizTextProblems(utf8, name, out, use);
+    const std::vector<Message> problems = quizTextProblems(utf8, name, out, use);
     if (problems.empty()) return true;
     out.clear();
-    for (const std::string& p : problems) {
+    for (const Message& p : problems) {
       if (optional) {
-        change(line, p + "; dropped");
+        notes_.push_back({line, true, message(MessageId::ImportTextDropped, p)});
       } else {
-        skipNote(line, "a question: " + p);
+        notes_.push_back({line, false, message(MessageId::ImportQuestionSkipped, p)});
       }
     }
     return false;

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <span>
 
+#include "authoring/media_kind.h"
 #include "authoring/nearest_word.h"
 #include "authoring/pictures.h"
 #include "authoring/quiz_text.h"
@@ -29,23 +30,6 @@
 namespace mirvo::authoring {
 
 namespace {
-
-// A file name's extension as paths have it: from the last dot of the last
-// component, none for a name that only starts with one (".mp3").
-std::string_view extensionOf(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  if (file == "." || file == "..") return {};
-  const std::size_t dot = file.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? std::string_view{} : file.substr(dot);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 // Pictures beyond these still show, but no screen needs them and every one
 // makes the quiz executable larger and its start slower.
@@ -72,32 +56,38 @@ bool looksLikeAvi(std::span<const std::uint8_t> b) {
   return at(0, "RIFF") && at(kRiffFormOffset, "AVI ");
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A TOML key in a message: the same in both languages.
+Message key(std::string_view name) { return message(MessageId::AsWritten, name); }
 
-std::string plural(std::size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// "accept 2", "code 3": a list's item by its key and number.
+Message item(std::string_view listKey, std::size_t number) { return message(MessageId::NameNumbered, listKey, number); }
+
+// "exact or ignore", "text, picture, audio or video": what a setting may be.
+template <std::size_t N>
+Message choices(const std::array<SettingWord, N>& words) {
+  if constexpr (N == 2) {
+    return message(MessageId::ChoiceOfTwo, words[0].word, words[1].word);
+  } else {
+    static_assert(N == 4);
+    return message(MessageId::ChoiceOfFour, words[0].word, words[1].word, words[2].word, words[3].word);
+  }
 }
 
 // What a word processor or a pasted text puts into an answer that pupils'
 // keyboards do not type: the answer is then never judged right. Typographic
 // apostrophes and quotation marks are fine: the matcher takes them for the
 // typed ones.
-std::string_view untypedMark(std::string_view answer) {
-  constexpr std::string_view kNoBreakSpace =
-      "a non-breaking space, which pupils' keyboards do not type: write a plain space";
+bool holdsUntypedMark(std::string_view answer) {
   constexpr char kNoBreakSpaceByte = '\xA0';
-  return answer.find(kNoBreakSpaceByte) != std::string_view::npos ? kNoBreakSpace : std::string_view();
+  return answer.find(kNoBreakSpaceByte) != std::string_view::npos;
 }
 
 // As the verbs answer an unknown option: the key probably meant, or when
 // none is near, every key that goes there.
 template <std::size_t N>
-std::string unknownKey(std::string_view key, std::string_view where, const std::array<std::string_view, N>& keys,
-                       std::string_view list) {
+std::string meantKey(std::string_view key, const std::array<std::string_view, N>& keys) {
   const std::vector<std::string> candidates(keys.begin(), keys.end());
-  const std::string meant = nearestWord(key, candidates);
-  const std::string start = "unknown key " + inQuotes(key) + std::string(where);
-  return meant.empty() ? start + " (" + std::string(list) + ")" : start + "; did you mean `" + meant + "`?";
+  return nearestWord(key, candidates);
 }
 
 class SourceReader {
@@ -112,12 +102,13 @@ class SourceReader {
     for (auto&& [key, node] : root) {
       if (std::find(kQuizKeys.begin(), kQuizKeys.end(), key.str()) != kQuizKeys.end()) continue;
       if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) != kQuestionKeys.end()) {
-        error(key, "unknown key " + inQuotes(key.str()) +
-                       " before the first [[question]]: a question's keys go after its [[question]] line");
+        error(key, message(MessageId::UnknownKeyBeforeQuestion, key.str()));
+      } else if (const std::string meant = meantKey(key.str(), kQuizKeys); !meant.empty()) {
+        error(key, message(MessageId::UnknownQuizKeyDidYouMean, key.str(), meant));
       } else {
-        error(key, unknownKey(key.str(), "", kQuizKeys,
-                              "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
-                              "accents, case, typos, order, window, website, [[question]]"));
+        error(key, message(MessageId::UnknownQuizKey, key.str(),
+                           "title, creator, explanation, layout, answers, reveal, background, columns, codes, "
+                           "accents, case, typos, order, window, website, [[question]]"));
       }
     }
     if (!root.contains("title") && complete_) error(1, message(MessageId::NoTitle));
@@ -125,33 +116,29 @@ class SourceReader {
     text(root, "creator", q.creator);
     text(root, "explanation", q.quizExplanation);
     std::int32_t value = 0;
-    layoutKnown_ = word(root, "layout", kLayouts, "text, picture, audio or video", value);
+    layoutKnown_ = word(root, "layout", kLayouts, value);
     q.type = static_cast<QuizType>(value);
-    revealKnown_ = word(root, "reveal", kReveals, "none, picture, explanation or both", value);
+    revealKnown_ = word(root, "reveal", kReveals, value);
     q.revealMode = static_cast<RevealMode>(value);
     // The text layout has no place for an explanation or an answer picture.
     if (layoutKnown_ && revealKnown_ && q.type == QuizType::Text && q.revealMode != RevealMode::None) {
-      warning(*root.get("reveal"), "reveal = " + inQuotes(wordOf(kReveals, value)) +
-                                       " in the text layout: the player reveals nothing there (it shows no "
-                                       "explanation or answer picture); use a picture layout, or leave reveal out");
+      warning(*root.get("reveal"), message(MessageId::RevealInTextLayout, wordOf(kReveals, value)));
     }
     answersKnown_ = answers(root, q.answersPerQuestion);
     // The text layout gives every question one box but numbers the boxes as
     // if each had two: box 2 is then judged as question 1's second answer.
     if (layoutKnown_ && answersKnown_ && q.type == QuizType::Text && q.answersPerQuestion == 2) {
-      warning(*root.get("answers"), "answers = 2 in the text layout: the player shows one box a question but "
-                                    "judges box n as answer n of the whole list (question 2's box against question "
-                                    "1's second answer); use answers = 1, or a picture layout for two answers");
+      warning(*root.get("answers"), message(MessageId::TwoAnswersInTextLayout));
     }
-    word(root, "accents", kAccents, "exact or ignore", value);
+    word(root, "accents", kAccents, value);
     accents_ = q.answerOptions.accents = static_cast<AccentRule>(value);
-    word(root, "case", kCaseRules, "ignore or exact", value);
+    word(root, "case", kCaseRules, value);
     letterCase_ = q.answerOptions.letterCase = static_cast<CaseRule>(value);
-    word(root, "typos", kTypoRules, "count or forgive", value);
+    word(root, "typos", kTypoRules, value);
     q.answerOptions.typos = static_cast<TypoRule>(value);
-    word(root, "order", kOrders, "fixed or shuffled", value);
+    word(root, "order", kOrders, value);
     q.answerOptions.order = static_cast<QuestionOrder>(value);
-    word(root, "window", kWindowSizes, "fixed or fit", value);
+    word(root, "window", kWindowSizes, value);
     q.answerOptions.window = static_cast<WindowSize>(value);
     website(root, q.answerOptions.website);
     background(root, q);
@@ -183,57 +170,46 @@ class SourceReader {
     report_.problems.push_back({line == 0 ? 1 : line, warning, std::move(what)});
   }
   void error(std::uint32_t line, Message what) { note(line, false, std::move(what)); }
-  void error(std::uint32_t line, const std::string& what) { note(line, false, untranslated(what)); }
   template <class At>
     requires(!std::is_integral_v<At>)
   void error(const At& at, Message what) {
     note(lineOf(at), false, std::move(what));
   }
   template <class At>
-    requires(!std::is_integral_v<At>)
-  void error(const At& at, const std::string& what) {
-    note(lineOf(at), false, untranslated(what));
-  }
-  template <class At>
   void warning(const At& at, Message what) {
     note(lineOf(at), true, std::move(what));
   }
-  template <class At>
-  void warning(const At& at, const std::string& what) {
-    note(lineOf(at), true, untranslated(what));
-  }
+
 
   // One text of the quiz, converted to Windows-1252 and checked against
   // what the description can carry.
-  bool convert(const toml::node& node, const std::string& name, std::string& out, TextUse use = TextUse::Shown) {
+  bool convert(const toml::node& node, const Message& name, std::string& out, TextUse use = TextUse::Shown) {
     const auto* s = node.as_string();
     if (!s) {
-      error(node, name + " must be a text in quotes");
+      error(node, message(MessageId::MustBeText, name));
       return false;
     }
-    const std::vector<std::string> problems = quizTextProblems(s->get(), name, out, use);
-    for (const std::string& p : problems) error(node, p);
+    std::vector<Message> problems = quizTextProblems(s->get(), name, out, use);
+    for (Message& p : problems) error(node, std::move(p));
     const bool ok = problems.empty();
     return ok;
   }
 
   bool text(const toml::table& t, std::string_view key, std::string& out) {
     const toml::node* n = t.get(key);
-    return !n || convert(*n, std::string(key), out);
+    return !n || convert(*n, mirvo::authoring::key(key), out);
   }
 
   // The player trims blanks off the typed answer only: an expected answer
   // with its own, or none at all, is never matched.
-  void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer) {
-    if (const std::string_view mark = untypedMark(answer); !mark.empty()) {
-      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) + " holds " + std::string(mark));
+  void expectedAnswer(const toml::node& node, const Message& name, const std::string& answer) {
+    if (holdsUntypedMark(answer)) {
+      warning(node, message(MessageId::AnswerHoldsNoBreakSpace, name, cp1252ToUtf8(answer)));
     }
     if (answer.empty()) {
-      warning(node, name + " is empty: nobody can ever be judged right");
+      warning(node, message(MessageId::AnswerEmpty, name));
     } else if (answer.front() == ' ' || answer.back() == ' ') {
-      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) +
-                        " starts or ends with a blank: the player trims only the typed answer, so nobody can "
-                        "ever be judged right");
+      warning(node, message(MessageId::AnswerBlankAtEnd, name, cp1252ToUtf8(answer)));
     }
   }
 
@@ -244,28 +220,26 @@ class SourceReader {
                        std::vector<std::string>& out) {
     const toml::node* n = t.get(key);
     if (!n) return;
-    const std::string name(key);
     const auto* a = n->as_array();
-    if (!a) return error(*n, name + " must be a list of texts: " + name + " = [\"...\", \"...\"]");
+    if (!a) return error(*n, message(MessageId::AcceptMustBeList, key));
     if (a->size() > kMaxAcceptedAnswers) {
-      return error(*n, name + " holds " + std::to_string(a->size()) + " answers; at most " +
-                           std::to_string(kMaxAcceptedAnswers) + " fit");
+      return error(*n, message(MessageId::AcceptTooMany, key, a->size(), kMaxAcceptedAnswers));
     }
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::node& item = *a->get(i);
-      const std::string itemName = name + " " + std::to_string(i + 1);
+      const Message itemName = mirvo::authoring::item(key, i + 1);
       std::string text;
       if (!convert(item, itemName, text, TextUse::Typed)) continue;
       if (text.empty()) {
-        error(item, itemName + " is empty: an accepted answer needs at least one character");
+        error(item, message(MessageId::AcceptedEmpty, itemName));
         continue;
       }
       expectedAnswer(item, itemName, text);
       const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
       if (same(answer)) {
-        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is the answer itself, as the player judges it");
+        warning(item, message(MessageId::AcceptedIsTheAnswer, itemName, cp1252ToUtf8(text)));
       } else if (std::any_of(out.begin(), out.end(), same)) {
-        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is accepted already");
+        warning(item, message(MessageId::AcceptedAlready, itemName, cp1252ToUtf8(text)));
       }
       out.push_back(std::move(text));
     }
@@ -275,16 +249,15 @@ class SourceReader {
   // browser opens as a page.
   void website(const toml::table& t, std::string& out) {
     const toml::node* n = t.get("website");
-    if (!n || !convert(*n, "website", out)) return;
+    if (!n || !convert(*n, key("website"), out)) return;
     if (!isWebAddress(out)) {
-      error(*n, "website " + inQuotes(cp1252ToUtf8(out)) +
-                    " is not a web address: write it whole, starting with https:// or http:// (no blank in it)");
+      error(*n, message(MessageId::WebsiteNotAddress, cp1252ToUtf8(out)));
       out.clear();
     }
   }
 
   template <std::size_t N>
-  bool word(const toml::table& t, std::string_view key, const std::array<SettingWord, N>& words, const char* choices,
+  bool word(const toml::table& t, std::string_view key, const std::array<SettingWord, N>& words,
             std::int32_t& out) {
     out = 0;
     const toml::node* n = t.get(key);
@@ -293,8 +266,8 @@ class SourceReader {
     auto it = s ? std::find_if(words.begin(), words.end(), [&](const SettingWord& w) { return w.word == s->get(); })
                 : words.end();
     if (it == words.end()) {
-      std::string given = s ? inQuotes(s->get()) : "that value";
-      error(*n, "unknown " + std::string(key) + " " + given + " (" + choices + ")");
+      error(*n, s ? message(MessageId::UnknownWord, key, s->get(), choices(words))
+                  : message(MessageId::UnknownWordNotText, key, choices(words)));
       return false;
     }
     out = it->value;
@@ -305,13 +278,12 @@ class SourceReader {
     const toml::node* n = t.get("answers");
     if (!n) return true;
     if (const auto* s = n->as_string()) {
-      error(*n, "answers = " + inQuotes(s->get()) +
-                    " is a text: answers is a number, written without quotes (answers = 2)");
+      error(*n, message(MessageId::AnswersIsText, s->get()));
       return false;
     }
     const auto* i = n->as_integer();
     if (!i || (i->get() != 1 && i->get() != 2)) {
-      error(*n, "answers must be 1 or 2");
+      error(*n, message(MessageId::AnswersOneOrTwo));
       return false;
     }
     out = static_cast<std::int32_t>(i->get());
@@ -331,7 +303,7 @@ class SourceReader {
     const std::string v = s ? s->get() : std::string();
     bool ok = v.size() == 7 && v[0] == '#' && std::all_of(v.begin() + 1, v.end(), [&](char c) { return hex(c) >= 0; });
     if (!ok) {
-      error(*n, "background must be \"#RRGGBB\" (red, green, blue in hexadecimal)");
+      error(*n, message(MessageId::BackgroundNotColour));
       return;
     }
     auto byteAt = [&](int i) { return static_cast<std::uint8_t>(hex(v[i]) * 16 + hex(v[i + 1])); };
@@ -344,14 +316,14 @@ class SourceReader {
     const toml::node* n = t.get("columns");
     if (!n) return;
     const auto* a = n->as_array();
-    if (!a) return error(*n, "columns must be a list of texts: [\"answer 1\", \"answer 2\"]");
-    if (a->size() > 2) return error(*n, "columns holds at most two labels (answer 1, answer 2)");
+    if (!a) return error(*n, message(MessageId::ColumnsMustBeList));
+    if (a->size() > 2) return error(*n, message(MessageId::ColumnsAtMostTwo));
     if (answersKnown_ && q.answersPerQuestion == 1) {
-      warning(*n, "columns: the player shows column labels only with answers = 2");
+      warning(*n, message(MessageId::ColumnsNeedTwoAnswers));
     }
     std::string* slots[] = {&q.columnLabel1, &q.columnLabel2};
     for (std::size_t i = 0; i < a->size(); ++i) {
-      convert(*a->get(i), "column label " + std::to_string(i + 1), *slots[i]);
+      convert(*a->get(i), message(MessageId::NameColumnLabel, i + 1), *slots[i]);
     }
   }
 
@@ -359,14 +331,13 @@ class SourceReader {
     const toml::node* n = t.get("codes");
     if (!n) return;
     const auto* a = n->as_array();
-    if (!a) return error(*n, "codes must be a list of texts");
+    if (!a) return error(*n, message(MessageId::CodesMustBeList));
     if (a->size() > q.questions.size() && complete_ && questionsKnown_) {
-      error(*n, plural(a->size(), "code", "codes") + " for " + plural(q.questions.size(), "question", "questions") +
-                    ": at most one code per question");
+      error(*n, message(MessageId::TooManyCodes, a->size(), q.questions.size()));
     }
     q.rewardCodes.resize(a->size());
     for (std::size_t i = 0; i < a->size(); ++i) {
-      convert(*a->get(i), "code " + std::to_string(i + 1), q.rewardCodes[i], TextUse::Code);
+      convert(*a->get(i), item("code", i + 1), q.rewardCodes[i], TextUse::Code);
     }
   }
 
@@ -377,16 +348,16 @@ class SourceReader {
       return;
     }
     if (n->is_table()) {
-      return error(*n, "[question] is a single table: write [[question]], with two brackets, before each question");
+      return error(*n, message(MessageId::QuestionSingleTable));
     }
     const auto* a = n->as_array();
-    if (!a || !a->is_array_of_tables()) return error(*n, "question must be a list of [[question]] tables");
+    if (!a || !a->is_array_of_tables()) return error(*n, message(MessageId::QuestionMustBeTables));
     if (a->empty()) return error(*n, message(MessageId::NoQuestion));
     questionsKnown_ = true;
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::table& qt = *a->get(i)->as_table();
       if (i == static_cast<std::size_t>(kMaxQuestions)) {
-        return error(qt, "more than " + std::to_string(kMaxQuestions) + " questions");
+        return error(qt, message(MessageId::TooManyQuestions, kMaxQuestions));
       }
       // The last question before a syntax error may go on after it.
       question(qt, static_cast<int>(i) + 1, complete_ || i + 1 < a->size(), out);
@@ -395,38 +366,40 @@ class SourceReader {
 
   void question(const toml::table& t, int number, bool whole, QuizSource& out) {
     const QuizContent& q = out.content;
-    const std::string which = "question " + std::to_string(number);
     for (auto&& [key, node] : t) {
-      if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) == kQuestionKeys.end()) {
-        error(key, unknownKey(key.str(), " in " + which, kQuestionKeys,
-                              "text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, "
-                              "answer_alt"));
+      if (std::find(kQuestionKeys.begin(), kQuestionKeys.end(), key.str()) != kQuestionKeys.end()) continue;
+      if (const std::string meant = meantKey(key.str(), kQuestionKeys); !meant.empty()) {
+        error(key, message(MessageId::UnknownQuestionKeyDidYouMean, key.str(), number, meant));
+      } else {
+        error(key, message(MessageId::UnknownQuestionKey, key.str(), number,
+                           "text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, "
+                           "answer_alt"));
       }
     }
     QuestionContent qc;
     if (text(t, "text", qc.questionText) && whole && layoutKnown_ && q.type == QuizType::Text &&
         qc.questionText.empty()) {
-      warning(t, which + " has no text: in the text layout the player shows nothing to answer");
+      warning(t, message(MessageId::QuestionNoTextInTextLayout, number));
     }
     if (const toml::node* a = t.get("answer")) {
-      if (convert(*a, "answer", qc.answer1, TextUse::Typed)) expectedAnswer(*a, "answer", qc.answer1);
+      if (convert(*a, key("answer"), qc.answer1, TextUse::Typed)) expectedAnswer(*a, key("answer"), qc.answer1);
     } else if (whole) {
       error(t, message(MessageId::QuestionNoAnswer, number));
     }
     if (const toml::node* a2 = t.get("answer2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
-        error(*a2, "answer2 needs answers = 2");
-      } else if (convert(*a2, "answer2", qc.answer2, TextUse::Typed)) {
-        expectedAnswer(*a2, "answer2", qc.answer2);
+        error(*a2, message(MessageId::Answer2NeedsTwoAnswers));
+      } else if (convert(*a2, key("answer2"), qc.answer2, TextUse::Typed)) {
+        expectedAnswer(*a2, key("answer2"), qc.answer2);
       }
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
-      error(t, which + " has no answer2 (the quiz has answers = 2)");
+      error(t, message(MessageId::QuestionNoAnswer2, number));
     }
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
     if (const toml::node* a2 = t.get("accept2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
-        error(*a2, "accept2 needs answers = 2");
+        error(*a2, message(MessageId::Accept2NeedsTwoAnswers));
       } else {
         acceptedAnswers(t, "accept2", qc.answer2, accepted.answer2);
       }
@@ -437,24 +410,22 @@ class SourceReader {
     }
     if (const toml::node* e = t.get("explanation")) {
       if (revealKnown_ && q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
-        error(*e, "a question's explanation is only kept with reveal = \"explanation\" or \"both\"");
+        error(*e, message(MessageId::ExplanationNeedsReveal));
       } else {
-        convert(*e, "explanation", qc.explanation);
+        convert(*e, key("explanation"), qc.explanation);
       }
     }
     if (const toml::node* m = t.get("media")) {
       if (!layoutKnown_) {
         // Which kind of file it should be is not known.
       } else if (!isGridType(q.type)) {
-        error(*m, "media needs layout = \"picture\", \"audio\" or \"video\"");
+        error(*m, message(MessageId::MediaNeedsGridLayout));
       } else {
         mediaFile(*m, number, MediaRole::Question, q.type, out);
       }
     } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, false, !qc.questionText.empty())) {
       // A picture question with a text shows that text in the picture's place.
-      const char* what = q.type == QuizType::Picture ? "has no picture (media = \"...\"): its place stays empty"
-                                                     : "has no clip (media = \"...\"): the player has nothing to play";
-      warning(t, which + " " + what);
+      warning(t, message(q.type == QuizType::Picture ? MessageId::QuestionNoPicture : MessageId::QuestionNoClip, number));
     }
     if (const toml::node* p = t.get("answer_picture")) {
       if (layoutKnown_) mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out);
@@ -467,18 +438,18 @@ class SourceReader {
   void pictureTexts(const toml::table& t, QuizType type, QuestionContent& qc) {
     if (const toml::node* a = t.get("alt")) {
       if (layoutKnown_ && type != QuizType::Picture) {
-        error(*a, "alt is the text of the question's picture: it needs layout = \"picture\"");
+        error(*a, message(MessageId::AltNeedsPictureLayout));
       } else if (!t.get("media")) {
-        error(*a, "alt is the text of the question's picture: give the picture too (media = \"...\")");
+        error(*a, message(MessageId::AltNeedsPicture));
       } else {
-        convert(*a, "alt", qc.pictureText);
+        convert(*a, key("alt"), qc.pictureText);
       }
     }
     if (const toml::node* a = t.get("answer_alt")) {
       if (!t.get("answer_picture")) {
-        error(*a, "answer_alt is the text of the answer picture: give the picture too (answer_picture = \"...\")");
+        error(*a, message(MessageId::AnswerAltNeedsPicture));
       } else {
-        convert(*a, "answer_alt", qc.answerPictureText);
+        convert(*a, key("answer_alt"), qc.answerPictureText);
       }
     }
   }
@@ -486,72 +457,64 @@ class SourceReader {
   void mediaFile(const toml::node& node, int number, MediaRole role, QuizType type, QuizSource& out) {
     const auto* s = node.as_string();
     const char* key = role == MediaRole::Question ? "media" : "answer_picture";
-    if (!s || s->get().empty()) return error(node, std::string(key) + " must be a file name in quotes");
+    if (!s || s->get().empty()) return error(node, message(MessageId::MediaMustBeFileName, key));
     const std::string& name = s->get();
     // "\" separates folders on Windows only, and in a "..." text it starts
     // an escape: "img\new.jpg" holds a line break.
     const bool control =
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
     if (control || name.find('\\') != std::string::npos) {
-      return error(node, std::string(key) + ": a Windows path with \\: write the folders with / (\"img/photo.jpg\"), "
-                                            "which works on every system");
+      return error(node, message(MessageId::MediaWindowsPath, key));
     }
     MediaFile f;
     f.question = number;
     f.role = role;
     f.name = name;
-    MediaBytes found = media_ ? media_(name) : MediaBytes{std::nullopt, "no media files were given", {}};
+    MediaBytes found = media_ ? media_(name) : MediaBytes::missing(message(MessageId::NoMediaGiven));
     if (!found.bytes && !found.lent) {
-      const std::string meant = found.sameButCase.empty() ? "" : "; did you mean " + found.sameButCase + "?";
-      return error(node, "cannot read the media file " + inQuotes(name) + ": " + found.why + meant);
+      return error(node, found.sameButCase.empty()
+                             ? message(MessageId::MediaCannotRead, name, found.why)
+                             : message(MessageId::MediaCannotReadDidYouMean, name, found.why, found.sameButCase));
     }
     const std::span<const std::uint8_t> given = found.bytes ? std::span<const std::uint8_t>(*found.bytes) : *found.lent;
-    if (given.empty()) return error(node, "the media file " + inQuotes(name) + " is empty");
+    if (given.empty()) return error(node, message(MessageId::MediaEmpty, name));
     const bool picture = role == MediaRole::AnswerPicture || type == QuizType::Picture;
-    const std::string ext = lower(std::string(extensionOf(name)));
+    const QuizType clip = clipKindOf(name);
     if (picture) {
       const Rgb background{out.content.backgroundRed, out.content.backgroundGreen, out.content.backgroundBlue};
       PreparedPicture prepared = options_.preparePicture
                                      ? options_.preparePicture(name, given, background, options_.keepPictures)
                                      : preparePicture(given, background, options_.keepPictures);
-      if (!prepared.ok) return error(node, inQuotes(name) + " " + prepared.why);
+      if (!prepared.ok) return error(node, message(MessageId::MediaPictureRefused, name, prepared.why));
       if (prepared.converted) {
         out.pictureNotes.push_back(
             {lineOf(node), false,
-             untranslated(inQuotes(name) + " (" + std::string(pictureFormatName(prepared.format)) + ", " +
-                 std::to_string(prepared.width) + " x " + std::to_string(prepared.height) + " pixels, " +
-                 std::to_string(given.size()) + " bytes) is stored as a JPEG of " +
-                 std::to_string(prepared.storedWidth) + " x " + std::to_string(prepared.storedHeight) +
-                 " pixels (quality " + std::to_string(kStoredJpegQuality) + ", " +
-                 std::to_string(prepared.bytes.size()) + " bytes); --keep-pictures stores JPEG and GIF as given")});
+             message(MessageId::PictureStoredAsJpeg, name, pictureFormatName(prepared.format), prepared.width,
+                     prepared.height, given.size(), prepared.storedWidth, prepared.storedHeight, kStoredJpegQuality,
+                     prepared.bytes.size())});
         f.bytes = std::move(prepared.bytes);
       }
     }
     // What is stored as given: the reader's own vector, or a copy of what it lent.
     if (f.bytes.empty()) f.bytes = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(given.begin(), given.end());
-    if (!picture && type == QuizType::Audio && ext != ".mp3") {
-      return error(node, inQuotes(name) + ": an audio quiz plays .mp3 clips");
+    if (!picture && type == QuizType::Audio && clip != QuizType::Audio) {
+      return error(node, message(MessageId::AudioNeedsMp3, name));
     }
-    if (!picture && type == QuizType::Video && ext != ".avi") {
-      return error(node, inQuotes(name) + ": a video quiz plays .avi clips");
+    if (!picture && type == QuizType::Video && clip != QuizType::Video) {
+      return error(node, message(MessageId::VideoNeedsAvi, name));
     }
     if (picture) {
       const std::optional<PictureSize> size = readPictureSize(f.bytes);
       if (size && (size->width > kLargestPictureSide || size->height > kLargestPictureSide)) {
-        warning(node, inQuotes(name) + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-                          " pixels: more than " + std::to_string(kLargestPictureSide) +
-                          " a side is slow to show; make it smaller");
+        warning(node, message(MessageId::PictureTooLarge, name, size->width, size->height, kLargestPictureSide));
       }
       if (f.bytes.size() > kLargestPictureMegabytes * kBytesPerMegabyte) {
-        warning(node, inQuotes(name) + " takes " + std::to_string(f.bytes.size()) + " bytes: more than " +
-                          std::to_string(kLargestPictureMegabytes) +
-                          " MB makes the quiz slow to start; save it smaller");
+        warning(node, message(MessageId::PictureTooHeavy, name, f.bytes.size(), kLargestPictureMegabytes));
       }
     } else if (type == QuizType::Audio && !looksLikeMp3(f.bytes)) {
-      warning(node, inQuotes(name) + " does not start like an MP3 file (an ID3 tag or an MPEG frame): the player "
-                                   "may not play it");
+      warning(node, message(MessageId::AudioNotMp3, name));
     } else if (type == QuizType::Video && !looksLikeAvi(f.bytes)) {
-      warning(node, inQuotes(name) + " does not start like an AVI file (RIFF ... AVI): the player may not play it");
+      warning(node, message(MessageId::VideoNotAvi, name));
     }
     out.media.push_back(std::move(f));
   }
@@ -596,13 +559,13 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   toml::table root;
   std::optional<SourceProblem> syntax;
   if (TomlHazard hazard = prepareForToml(text, safe); hazard.line != 0) {
-    syntax = SourceProblem{hazard.line, false, untranslated(std::move(hazard.what))};
+    syntax = SourceProblem{hazard.line, false, std::move(hazard.what)};
   } else {
     try {
       root = toml::parse(safe);
     } catch (const toml::parse_error& e) {
       syntax = SourceProblem{std::max<std::uint32_t>(e.source().begin.line, 1), false,
-                             untranslated(syntaxInAuthorWords(e.description()))};
+                             syntaxInAuthorWords(e.description())};
     }
   }
   if (syntax) {

@@ -88,7 +88,7 @@ std::string describeProblem(const std::string& fileName, const SourceProblem& pr
 // media file "NAME": " ("no such file or directory").
 struct MediaBytes {
   std::optional<std::vector<std::uint8_t>> bytes;
-  std::string why;
+  Message why;
   // When there are no bytes: a file whose name differs from the one asked
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
@@ -109,7 +109,7 @@ struct MediaBytes {
     m.lent = bytes;
     return m;
   }
-  static MediaBytes missing(std::string why) {
+  static MediaBytes missing(Message why) {
     MediaBytes m;
     m.why = std::move(why);
     return m;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 // What a text is for decides which control characters it may hold: a line
@@ -20,7 +22,7 @@ enum class TextUse { Shown, Typed, Code };
 // a character outside Windows-1252, a "|", a zero, a control character its
 // use forbids, more than kMaxTextLength bytes. `out` gets its Windows-1252
 // bytes.
-std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out,
-                                          TextUse use = TextUse::Shown);
+std::vector<Message> quizTextProblems(std::string_view utf8, const Message& name, std::string& out,
+                                      TextUse use = TextUse::Shown);
 
 }  // namespace mirvo::authoring

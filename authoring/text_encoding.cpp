@@ -108,17 +108,9 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error)
 }
 
 std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-  const unsigned lead = b(0);
-  const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
-  if (n == 0) return 0;
-  cp = lead & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(k) & 0x3F);
-  }
-  const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-  return shortest && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? n : 0;
+  std::size_t pos = 0;
+  if (s.empty() || static_cast<unsigned char>(s[0]) < 0x80 || !decodeUtf8(s, pos, cp)) return 0;
+  return pos;
 }
 
 std::string lowerAscii(std::string_view s) {

@@ -10,8 +10,6 @@ namespace mirvo::authoring {
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // Whether the line around `at` gives a media file, where a "\" is a
 // Windows folder separator rather than a mistyped escape.
 bool onMediaLine(std::string_view text, std::size_t at) {
@@ -23,13 +21,11 @@ bool onMediaLine(std::string_view text, std::size_t at) {
 
 // What a "\" before `next` in a "..." text means to an author who did not
 // mean an escape.
-std::string badEscape(std::string_view text, std::size_t at, char next) {
-  if (onMediaLine(text, at)) {
-    return "a Windows path with \\: write the folders with / (\"img/photo.jpg\"), which works on every system";
-  }
+Message badEscape(std::string_view text, std::size_t at, char next) {
+  if (onMediaLine(text, at)) return message(MessageId::TomlWindowsPath);
   const bool printable = next != ' ' && std::isprint(static_cast<unsigned char>(next));
-  return (printable ? "\"\\" + std::string(1, next) + "\"" : std::string("a \"\\\"")) +
-         " is not an escape: write \\\\ for a backslash in a \"...\" text, or use '...' quotes";
+  return printable ? message(MessageId::TomlNotAnEscape, std::string(1, next))
+                   : message(MessageId::TomlBackslashNotAnEscape);
 }
 
 bool hexDigitsFollow(std::string_view rest, std::size_t count) {
@@ -39,15 +35,15 @@ bool hexDigitsFollow(std::string_view rest, std::size_t count) {
 
 // "C:\Users" in a "..." text: \U would start a character number, which
 // toml++ reports as a broken value; the author meant a backslash.
-std::string badNumberEscape(std::string_view text, std::size_t at) {
+Message badNumberEscape(std::string_view text, std::size_t at) {
   if (onMediaLine(text, at)) return badEscape(text, at, text[at + 1]);
   constexpr std::size_t kLongestShown = 12;
   std::size_t end = at + 2;
   while (end < text.size() && end - at < kLongestShown && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
   const bool four = text[at + 1] == 'u';
-  return inQuotes(text.substr(at, end - at)) + " is not an escape (\\" + text[at + 1] + " takes " +
-         (four ? "4" : "8") + " hexadecimal digits): in a \"...\" text \\ starts an escape; write \\\\ for a "
-         "backslash, or use '...' quotes";
+  constexpr int kShortDigits = 4, kLongDigits = 8;
+  return message(MessageId::TomlNotANumberEscape, text.substr(at, end - at), std::string(1, text[at + 1]),
+                 four ? kShortDigits : kLongDigits);
 }
 
 }  // namespace
@@ -96,12 +92,11 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
     // TOML allows no control character but tab anywhere, and toml++ checks
     // some of them only with assertions.
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
-      return {line, "a control character (TOML allows none but tab)"};
+      return {line, message(MessageId::TomlControlCharacter)};
     }
     if (c == '\n') {
       if (in == In::Basic || in == In::Literal) {
-        return {line, in == In::Basic ? "a text in \"...\" is not closed on its line (the closing \" is missing)"
-                                      : "a text in '...' is not closed on its line (the closing ' is missing)"};
+        return {line, message(in == In::Basic ? MessageId::TomlTextNotClosedOnLine : MessageId::TomlLiteralNotClosedOnLine)};
       }
       ++line;
       if (in != In::MultiBasic && in != In::MultiLiteral) in = In::Code;
@@ -125,7 +120,7 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
     }
     switch (in) {
       case In::Code:
-        if (!ascii) return {line, "a character other than plain ASCII outside quotes (keys are ASCII; a text goes in \"...\")"};
+        if (!ascii) return {line, message(MessageId::TomlNonAsciiOutsideQuotes)};
         if (c == '#') in = In::Comment;
         // Only where a key or value starts can a quote open a text, or a
         // bracket a table, array or inline table. Anywhere else either would
@@ -133,16 +128,15 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
         // read the rest differently from this scan: refused.
         if ((c == '"' || c == '\'' || c == '[' || c == '{') &&
             std::string_view("\n=[{,").find(last) == std::string_view::npos) {
-          return {line,
-                  "a quote or bracket right after a word or value: a text or list starts after \"=\", \"[\" or \",\""};
+          return {line, message(MessageId::TomlQuoteAfterWord)};
         }
         // Which "=" starts a value: in the middle of a bare value one would
         // make the scan take what follows for a new value and its texts.
         if (c == '=') {
-          if (!keyHere) return {line, "an \"=\" where a value goes"};
+          if (!keyHere) return {line, message(MessageId::TomlEqualsWhereValueGoes)};
           keyHere = false;
         } else if (c == '{' || (c == '[' && !keyHere)) {
-          if (keyHere) return {line, "a \"{\" where a key goes"};
+          if (keyHere) return {line, message(MessageId::TomlBraceWhereKeyGoes)};
           nesting += c;
           keyHere = c == '{';
         } else if (c == ',' && !nesting.empty() && nesting.back() == '{') {
@@ -168,7 +162,7 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
           std::size_t j = i + 1;
           while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
           if (in == In::MultiBasic && j < text.size() && static_cast<unsigned char>(text[j]) > 0x7F) {
-            return {line, "a \"\\\" before a character other than plain ASCII (no escape; a line-ending \"\\\" ends its line)"};
+            return {line, message(MessageId::TomlBackslashBeforeNonAscii)};
           }
           if (in == In::MultiBasic && (j < text.size() && (text[j] == '\n' || text[j] == '\r'))) {
             continued = true;
@@ -206,10 +200,10 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
     emit(1);
   }
   if (in == In::Basic || in == In::Literal) {
-    return {line, "a text in quotes is not closed (the closing quote is missing)"};
+    return {line, message(MessageId::TomlTextNotClosed)};
   }
   if (in == In::MultiBasic || in == In::MultiLiteral) {
-    return {opened, "a text in triple quotes is never closed (the closing three quotes are missing)"};
+    return {opened, message(MessageId::TomlTripleQuotesNotClosed)};
   }
   return {};
 }
@@ -245,35 +239,33 @@ std::optional<SourceProblem> encodingProblem(std::string_view text) {
 
 // toml++'s description of a syntax error, in the words of someone writing a
 // quiz; what it cannot place gets the general rule.
-std::string syntaxInAuthorWords(std::string_view description) {
+Message syntaxInAuthorWords(std::string_view description) {
   const auto has = [&](std::string_view part) { return description.find(part) != std::string_view::npos; };
   if (has("redefine existing") && has("'question'")) {
-    return has("array") ? "[question] and [[question]] both: write every question as [[question]], with two brackets"
-                        : "[question] a second time: write every question as [[question]], with two brackets";
+    return message(has("array") ? MessageId::TomlQuestionTableAndArray : MessageId::TomlQuestionTableTwice);
   }
   if (has("redefine existing")) {
     const std::size_t open = description.find('\'');
     const std::size_t close = open == std::string_view::npos ? open : description.find('\'', open + 1);
-    const std::string name =
-        close == std::string_view::npos ? "this key" : inQuotes(description.substr(open + 1, close - open - 1));
-    return name + " is given a second time: each key once (each question in its own [[question]])";
+    return close == std::string_view::npos
+               ? message(MessageId::TomlThisKeyGivenTwice)
+               : message(MessageId::TomlKeyGivenTwice, description.substr(open + 1, close - open - 1));
   }
-  if (has("end-of-file")) return "the file ends inside a list or table that is never closed";
-  if (has("expected '='")) return "a key without \"= value\" after it (key = \"text\")";
-  if (has("inline table")) return "a { } table is not closed, or its items lack a \",\" between them";
-  if (has("closing ']'")) return "a list is not closed, or its items lack a \",\" between them: [\"a\", \"b\"]";
-  if (has("expected ']'")) return "a table header is not closed: [[question]]";
+  if (has("end-of-file")) return message(MessageId::TomlFileEndsInside);
+  if (has("expected '='")) return message(MessageId::TomlKeyWithoutValue);
+  if (has("inline table")) return message(MessageId::TomlInlineTableNotClosed);
+  if (has("closing ']'")) return message(MessageId::TomlListNotClosed);
+  if (has("expected ']'")) return message(MessageId::TomlHeaderNotClosed);
   if (has("expected a comment or whitespace") || has("value-terminator")) {
-    return "something follows the value on its line: one key = value a line (a comment starts with #)";
+    return message(MessageId::TomlSomethingFollowsValue);
   }
   // A bare word is taken for true, false, inf or nan, a bare number for an
   // integer, float, date or time.
   if (has("expected value") || has("value type") || has("digit") || has("leading zero") || has("boolean") ||
       has("integer") || has("floating") || has("date") || has("time") || has("infinity") || has("nan")) {
-    return "a value that is neither a text nor a number: a text goes in quotes (layout = \"picture\"), a number "
-           "goes without (answers = 2)";
+    return message(MessageId::TomlNeitherTextNorNumber);
   }
-  return "not a line of a quiz source: each line is key = value, a [[question]] header or a # comment";
+  return message(MessageId::TomlNotALine);
 }
 
 std::string_view linesBefore(std::string_view text, std::uint32_t line) {

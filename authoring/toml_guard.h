@@ -15,7 +15,7 @@ namespace mirvo::authoring {
 
 struct TomlHazard {
   std::uint32_t line = 0;  // 0: none
-  std::string what;
+  Message what;
 };
 
 // `safe` receives what toml++ may parse, lines where they were; a hazard's
@@ -28,7 +28,7 @@ std::optional<SourceProblem> encodingProblem(std::string_view text);
 
 // toml++'s description of a syntax error, in the words of someone writing a
 // quiz.
-std::string syntaxInAuthorWords(std::string_view description);
+Message syntaxInAuthorWords(std::string_view description);
 
 // The source up to the start of line `line`.
 std::string_view linesBefore(std::string_view text, std::uint32_t line);

@@ -141,9 +141,11 @@ MediaReader folderMediaReader(const fs::path& folder) {
   return [folder](std::string_view name) {
     MediaBytes found;
     std::vector<std::uint8_t> media;
-    if (readFile(mediaPath(folder, name), media, found.why) == ReadStatus::Ok) {
+    std::string why;
+    if (readFile(mediaPath(folder, name), media, why) == ReadStatus::Ok) {
       found.bytes = std::move(media);
     } else {
+      found.why = message(MessageId::AsWritten, why);
       found.sameButCase = sameNameButCase(folder, name);
     }
     return found;
@@ -170,8 +172,8 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   const SourceReport& report = checked.report;
   for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, cliLanguage()) << '\n';
   const bool refused = !checked.parsed || (strict && report.warnings() > 0);
-  if (const std::string count = problemCount(report, strict); !count.empty()) {
-    std::cerr << "mirvo " << verb << ": " << count << '\n';
+  if (const std::optional<Message> count = problemCount(report, strict)) {
+    std::cerr << "mirvo " << verb << ": " << renderMessage(*count, Language::English) << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
   if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));

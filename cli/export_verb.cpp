@@ -75,15 +75,7 @@ struct ExportedQuiz {
   std::vector<fs::path> mediaPaths;
 };
 
-bool endsWithToml(const std::string& name) {
-  constexpr std::string_view kSuffix = ".toml";
-  if (name.size() < kSuffix.size()) return false;
-  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
-    const char c = name[name.size() - kSuffix.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kSuffix[i]) return false;
-  }
-  return true;
-}
+bool endsWithToml(const std::string& name) { return lowerAscii(name).ends_with(".toml"); }
 
 ExportedQuiz fromSource(const ExportOptions& o) {
   SourceOptions options;

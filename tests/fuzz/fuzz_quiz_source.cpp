@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   authoring::QuizSource source;
   authoring::SourceReport report;
   const authoring::MediaReader noMedia = [](std::string_view) {
-    return authoring::MediaBytes{std::nullopt, "no such file or directory", {}};
+    return authoring::MediaBytes::missing(authoring::message(authoring::MessageId::NoSuchFile));
   };
   const bool ok = authoring::parseQuizSource(text, noMedia, source, report);
   // Every problem is said at a line of the file, in line order, and there is

@@ -29,7 +29,7 @@ answer = "Rome"
 )";
 
 CheckedSource checked(std::string_view text) {
-  CheckedSource c = checkSource(text, [](std::string_view) { return MediaBytes{std::nullopt, "no media", {}}; });
+  CheckedSource c = checkSource(text, [](std::string_view) { return MediaBytes::missing(message(MessageId::NoMediaGiven)); });
   EXPECT_TRUE(c.ok()) << (c.report.problems.empty() ? "" : renderMessage(c.report.problems.front().message, Language::English));
   return c;
 }

@@ -88,6 +88,51 @@ TEST(MessageCatalog, NestedMessagesTakeTheSameLanguage) {
             "avertissement : le quiz n’a pas de titre (title = \"...\")");
 }
 
+// One and the same mistake, through check, in each language: the whole
+// line as the command line and the studio show it.
+TEST(MessageCatalog, CheckSaysTheSameMistakeInBothLanguages) {
+  struct Case {
+    std::string source;
+    std::string english;
+    std::string french;
+  };
+  const std::string head = "title = \"T\"\n[[question]]\ntext = \"Q\"\n";
+  const std::vector<Case> cases = {
+      {head, "q.toml:2: question 1 has no answer", "q.toml:2: la question 1 n’a pas de réponse"},
+      // A text's name and the character, nested in the message.
+      {head + "answer = \"a \U0001F431\"\n",
+       "q.toml:4: answer: \"\U0001F431\" (U+1F431) cannot be shown by the player (it shows Windows-1252 characters only)",
+       "q.toml:4: answer : \"\U0001F431\" (U+1F431) ne peut pas être montré par le lecteur (il ne montre que les "
+       "caractères Windows-1252)"},
+      // A warning, with its word in each language; an accepted answer named by its number.
+      {head + "answer = \"a\"\naccept = [\"b\", \"A\"]\n",
+       "q.toml:5: warning: accept 2 \"A\" is the answer itself, as the player judges it",
+       "q.toml:5: avertissement : accept 2 \"A\" est la réponse elle-même, pour le lecteur"},
+      // Choices joined in the language, the values as written.
+      {"title = \"T\"\ncase = \"strict\"\n[[question]]\ntext = \"Q\"\nanswer = \"a\"\n",
+       "q.toml:2: unknown case \"strict\" (ignore or exact)",
+       "q.toml:2: valeur inconnue pour case : \"strict\" (ignore ou exact)"},
+      // The parser's error in the author's words.
+      {"title = \"T\"\nlayout = picture\n",
+       "q.toml:2: a value that is neither a text nor a number: a text goes in quotes (layout = \"picture\"), a number "
+       "goes without (answers = 2)",
+       "q.toml:2: une valeur qui n’est ni un texte ni un nombre : un texte va entre guillemets (layout = \"picture\"), "
+       "un nombre sans (answers = 2)"},
+      // Plurals by each language's rule.
+      {"title = \"T\"\ncodes = [\"x\", \"y\"]\n[[question]]\ntext = \"Q\"\nanswer = \"a\"\n",
+       "q.toml:2: 2 codes for 1 question: at most one code per question",
+       "q.toml:2: 2 codes pour 1 question : un code par question au plus"},
+  };
+  for (const Case& c : cases) {
+    QuizSource out;
+    SourceReport report;
+    parseQuizSource(c.source, {}, out, report);
+    ASSERT_FALSE(report.problems.empty()) << c.source;
+    EXPECT_EQ(describeProblem("q.toml", report.problems.front(), Language::English), c.english);
+    EXPECT_EQ(describeProblem("q.toml", report.problems.front(), Language::French), c.french);
+  }
+}
+
 TEST(MessageCatalog, LanguageCodes) {
   EXPECT_EQ(languageFromCode("fr"), Language::French);
   EXPECT_EQ(languageFromCode("EN"), Language::English);

@@ -65,7 +65,7 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
     out.media += quiz.media.size();
     const CheckedSource checked = checkSource(quiz.source, [&](std::string_view name) {
       const auto it = files.find(std::string(name));
-      return it == files.end() ? MediaBytes::missing("missing") : MediaBytes::found(it->second);
+      return it == files.end() ? MediaBytes::missing(message(MessageId::NoSuchFile)) : MediaBytes::found(it->second);
     });
     EXPECT_TRUE(checked.ok()) << quiz.source;
     // The one warning an import may leave: a text quiz's explanations, kept
@@ -291,7 +291,7 @@ TEST(ImportDelimited, SeparatorGiven) {
 
 TEST(ImportDelimited, MediaColumnReadsTheFilesNamed) {
   const MediaReader media = [](std::string_view name) {
-    return name == "p.jpg" ? MediaBytes::found(kJpeg) : MediaBytes::missing("no such file or directory");
+    return name == "p.jpg" ? MediaBytes::found(kJpeg) : MediaBytes::missing(message(MessageId::NoSuchFile));
   };
   const Imported every = import("question,answer,media\nA,a,p.jpg\nB,b,p.jpg\n", ImportFormat::Delimited, 0, false, media);
   ASSERT_EQ(every.types.size(), 1u);
