@@ -173,7 +173,7 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, cliLanguage()) << '\n';
   const bool refused = !checked.parsed || (strict && report.warnings() > 0);
   if (const std::optional<Message> count = problemCount(report, strict)) {
-    std::cerr << "mirvo " << verb << ": " << renderMessage(*count, Language::English) << '\n';
+    std::cerr << "mirvo " << verb << ": " << say(*count) << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
   if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));
