@@ -318,7 +318,7 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   const page = await openStudio();
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
-  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
   await waitForCounts(page, 1);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
@@ -354,7 +354,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // An empty answer: the question says it has none.
   await page.fill(q(1, '[data-field="answer"]'), '');
   await waitForCounts(page, 1);
-  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /question 1 has no answer/);
+  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /la question 1 n’a pas de réponse/);
   assert.equal(await exeDisabled(page), true);
   assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
   await page.fill(q(1, '[data-field="answer"]'), 'cat');
@@ -364,7 +364,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // A character the player cannot show; its entry in the list takes you to the field.
   await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'answer'), /"🐱" \(U\+1F431\) cannot be shown by the player/);
+  assert.match(await fieldProblems(page, 1, 'answer'), /answer : "🐱" \(U\+1F431\) ne peut pas être montré par le lecteur/);
   assert.equal(await page.getAttribute(q(1, '[data-field="answer"]'), 'aria-invalid'), 'true');
   assert.equal(await exeDisabled(page), true);
   await page.click('[data-problems] li.error button');
@@ -377,7 +377,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // No title: a problem of the quiz as a whole, in the list, which takes you to the title.
   await page.fill('[data-field="title"]', '');
   await waitForCounts(page, 1);
-  assert.match(await page.textContent('[data-problems]'), /Le quiz the quiz has no title/);
+  assert.match(await page.textContent('[data-problems]'), /Le quiz le quiz n’a pas de titre/);
   assert.equal(await page.textContent('[data-key="creator"] .field-problems'), '');
   await page.click('[data-problems] li.error button');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'title');
@@ -388,7 +388,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a (JPEG or GIF )?picture/);
+  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" n’est pas une image/);
   assert.equal(await exeDisabled(page), true);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 0);
