@@ -210,9 +210,12 @@ void* mirvo_author_alloc(int size) { return size > 0 ? std::malloc(static_cast<s
 void mirvo_author_free(void* p) { std::free(p); }
 
 // The media files the next source reads, by the name it gives them
-// ("media/q01.jpg"); adding a name again replaces its bytes.
-// Bytes handed over again unchanged keep their number, so the pictures
-// prepared from them are not decoded again.
+// ("media/q01.jpg"); adding a name again replaces its bytes, and removing it
+// takes it out. Bytes handed over again unchanged (under a name they already
+// stand under, or given again after a clear) keep their number, so the
+// pictures prepared from them are not decoded again. A page hands over only
+// the names whose bytes changed: a photo added to a quiz of a hundred others
+// copies that photo alone.
 void mirvo_author_media_clear() {
   Session& s = session();
   s.previousMedia = std::move(s.media);
@@ -224,11 +227,21 @@ void mirvo_author_media_add(const char* name, int nameSize, const std::uint8_t* 
   Session& s = session();
   const std::span<const std::uint8_t> bytes = bytesOf(data, size);
   const std::string key(textOf(name, nameSize));
+  const auto equalTo = [&](const std::vector<std::uint8_t>& held) {
+    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
+  };
+  if (const auto now = s.media.find(key); now != s.media.end() && equalTo(now->second)) return;
   const auto before = s.previousMedia.find(key);
-  const bool same = before != s.previousMedia.end() && std::equal(before->second.begin(), before->second.end(), bytes.begin(), bytes.end());
+  const bool same = before != s.previousMedia.end() && equalTo(before->second);
   s.given[key] = same ? s.previousGiven[key] : ++s.lastGiven;
   s.media[key] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   if (same) s.previousMedia.erase(before);
+}
+void mirvo_author_media_remove(const char* name, int nameSize) {
+  Session& s = session();
+  const std::string_view key = textOf(name, nameSize);
+  if (const auto it = s.media.find(key); it != s.media.end()) s.media.erase(it);
+  if (const auto it = s.given.find(key); it != s.given.end()) s.given.erase(it);
 }
 
 // The pictures prepared from the media now given, so that the studio can

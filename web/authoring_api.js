@@ -31,13 +31,21 @@ var MirvoAuthoringApi = (function () {
       }
     };
     const withText = (text, use) => withBytes(utf8.encode(text), use);
-    // media: a Map or an object of name -> Uint8Array, the names the source gives.
+    // media: a Map or an object of name -> Uint8Array, the names the source
+    // gives. Only what changed since the last call crosses into the module:
+    // a name gone is removed, bytes given again as the same array are not
+    // copied again (arrays are taken as never changed in place).
+    let given = new Map();
     const setMedia = (media) => {
-      M._mirvo_author_media_clear();
-      const entries = media instanceof Map ? [...media] : Object.entries(media || {});
-      for (const [name, bytes] of entries) {
+      const next = new Map(media instanceof Map ? media : Object.entries(media || {}));
+      for (const name of given.keys()) {
+        if (!next.has(name)) withText(name, (n, nn) => M._mirvo_author_media_remove(n, nn));
+      }
+      for (const [name, bytes] of next) {
+        if (given.get(name) === bytes) continue;
         withText(name, (n, nn) => withBytes(bytes, (b, bn) => M._mirvo_author_media_add(n, nn, b, bn)));
       }
+      given = next;
     };
     return {
       setMedia,
