@@ -107,6 +107,8 @@ return Object.freeze({
   dropHere: 'Déposez ici une source .zip, un .toml et ses médias, ou un quiz .exe',
   storageRefused: (why) => `Le navigateur refuse de garder le travail (${why}) : il reste dans cette page, mais téléchargez la source avant de la fermer.`,
   restored: 'Le quiz en cours a été retrouvé.',
+  picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
+    + 'les problèmes et les téléchargements suivront.',
   library: {
     show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
     backupHint: 'Un fichier .zip qui contient la source de chaque quiz et les résultats de ses élèves ; l’ouvrir ici, ou dans un autre navigateur, les ramène tous.',

@@ -1,0 +1,125 @@
+// The editor screen: its components (the quiz's keys, the questions, the
+// problems, the downloads, the preview, the class's results), brought up
+// to date from the document after every stored change, and the commands
+// the cards call (add, duplicate, delete, move a question, give a file).
+'use strict';
+const StudioEditor = (() => {
+  const T = StudioTexts;
+  const S = StudioSession;
+  const { notice } = StudioStatus;
+  const $ = (id) => document.getElementById(id);
+  let components = null;
+
+  function focusField(k, key) {
+    StudioDom.fields.get(StudioDom.fieldKey(k, key))?.control?.focus();
+  }
+
+  const room = () => {
+    if (S.doc.questions.length < StudioState.maxQuestions) return true;
+    notice(T.tooManyQuestions(StudioState.maxQuestions));
+    return false;
+  };
+
+  const ctx = {
+    doc: () => S.doc,
+    // The library's quiz shown here (null while the browser keeps nothing).
+    quizId: () => S.current,
+    tryAnswer: (k, answer, typed) => StudioBridge.tryAnswer(S.doc, k, answer, typed),
+    apply: (name, args, merge) => S.apply(name, args, merge),
+    savedToFile: (doc) => S.savedToFile(doc),
+    add() {
+      if (!room()) return;
+      S.apply('addQuestion', []).then(() => {
+        const k = S.doc.questions.length;
+        notice(T.questionAdded(k));
+        focusField(k, 'text');
+      });
+    },
+    duplicate(k) {
+      if (!room()) return;
+      S.apply('duplicateQuestion', [k]).then(() => focusField(k + 1, 'text'));
+    },
+    remove(k) {
+      if (S.doc.questions.length <= 1) return notice(T.lastQuestion);
+      S.apply('deleteQuestion', [k]).then(() => {
+        notice(T.questionDeleted(k));
+        focusField(Math.min(k, S.doc.questions.length), '');
+      });
+    },
+    move(k, to) {
+      if (to < 1 || to > S.doc.questions.length || to === k) return;
+      // The focus follows the question to its new place.
+      const active = document.activeElement;
+      const key = active?.closest('.field')?.dataset.key;
+      const item = active?.dataset.item;
+      S.apply('moveQuestion', [k, to]).then(() => {
+        notice(T.questionMoved(to));
+        const card = document.querySelector(`[data-question="${to}"]`);
+        const same = key && card?.querySelector(`.field[data-key="${key}"] ${item ? `[data-item="${item}"]` : ':is(input, textarea, select)'}`);
+        if (same) same.focus();
+        else if (active?.getAttribute('aria-label')) {
+          const label = active.getAttribute('aria-label').replace(/\d+/, String(to));
+          card?.querySelector(`[aria-label="${label}"]`)?.focus();
+        } else focusField(to, '');
+      });
+    },
+    // A file chosen for a media field is taken, and its problem shown
+    // beside it; one dropped there that check refuses is refused at once.
+    async giveFile(k, key, file, dropped) {
+      await StudioStartup.mediaRead;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (dropped) {
+        const next = StudioState.commands.setMediaFile(S.doc, k, key, file.name, bytes);
+        const checked = StudioBridge.check(next);
+        const refused = checked.report.problems.find((p) => {
+          const place = StudioProblems.fieldOf(p.line, checked.fields);
+          return !p.warning && place.question === k && place.key === key;
+        });
+        if (refused) {
+          notice(refused.message);
+          StudioBridge.check(S.doc);
+          return;
+        }
+      }
+      await S.apply('setMediaFile', [k, key, file.name, bytes]);
+    },
+  };
+
+  function create() {
+    components = {
+      settings: StudioSettings.create($('settings'), ctx),
+      questions: StudioQuestions.create($('questions'), ctx),
+      problems: StudioProblems.create($('problems')),
+      downloads: StudioDownloads.create($('downloads'), ctx),
+      preview: StudioPreview.create($('preview')),
+      results: StudioResults.create($('results'), ctx),
+    };
+  }
+
+  // The fields drawn from the document's keys, before its media are there
+  // to check it with: nothing to download until then.
+  function drawKeys() {
+    components.settings.update(S.doc);
+    components.questions.update(S.doc);
+    components.downloads.waiting();
+  }
+
+  // Everything drawn from the document as it stands, once it is stored.
+  function refresh() {
+    const doc = S.doc;
+    const checked = StudioBridge.check(doc);
+    components.settings.update(doc);
+    components.questions.update(doc);
+    components.problems.update(checked);
+    components.downloads.update(doc, checked);
+    components.preview.update(doc, checked);
+    components.results.update(doc);
+    StudioPictures.remember().catch(() => {});
+    StudioBar.showUndo();
+  }
+
+  return {
+    create, drawKeys, refresh, focusField,
+    get results() { return components.results; },
+  };
+})();
