@@ -130,7 +130,8 @@ test('a text quiz made through the fields downloads what mirvo builds and export
     const accepted = /accepted answer 1/.test(judged);
     assert.equal(/réponse acceptée 1 « un arbre »/.test(shown), accepted, `${typed}: ${shown}`);
   }
-  // The preview is the exported page, playing this quiz.
+  // The preview is the exported page, playing this quiz, made once it is in sight.
+  await page.locator('iframe.preview').scrollIntoViewIfNeeded();
   const preview = page.frameLocator('iframe.preview');
   await preview.locator('body[data-ready]').waitFor();
   assert.equal(await preview.locator('#title').textContent(), 'Mots & sens: l\'été');
@@ -317,8 +318,9 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   const page = await openStudio();
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
-  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
+  // The fields take input at once; the check follows once the pictures are prepared.
   await waitForCounts(page, 1);
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
     path.join(dir, 'img/answer.gif')]);
