@@ -31,6 +31,12 @@ struct Word {
   std::string_view word;
   std::int32_t value;
 };
+
+// The key (and list item, from 1) a problem is about, where its line does not say it.
+struct About {
+  std::string_view key;
+  int item = 0;
+};
 constexpr std::array<Word, 4> kLayouts = {{{"text", 0}, {"picture", 1}, {"audio", 2}, {"video", 3}}};
 constexpr std::array<Word, 4> kReveals = {{{"none", 0}, {"picture", 1}, {"explanation", 2}, {"both", 3}}};
 constexpr std::array<Word, 2> kAccents = {{{"exact", 0}, {"ignore", 1}}};
@@ -222,35 +228,36 @@ class SourceReader {
 
   // Warnings and errors are capped apart, so that a warning on every
   // question cannot crowd out the one error; parseQuizSource trims the rest.
-  void note(std::uint32_t line, bool warning, const std::string& what) {
+  void note(std::uint32_t line, bool warning, const std::string& what, About about = {}) {
     const std::size_t kind = warning ? report_.warnings() : report_.errors();
     if (kind >= kMaxSourceProblems) {
       report_.cut = true;
       return;
     }
-    report_.problems.push_back({line == 0 ? 1 : line, warning, what});
+    report_.problems.push_back({line == 0 ? 1 : line, warning, what, std::string(about.key), about.item});
   }
   void error(std::uint32_t line, const std::string& what) { note(line, false, what); }
   template <class At>
     requires(!std::is_integral_v<At>)
-  void error(const At& at, const std::string& what) {
-    note(lineOf(at), false, what);
+  void error(const At& at, const std::string& what, About about = {}) {
+    note(lineOf(at), false, what, about);
   }
   template <class At>
-  void warning(const At& at, const std::string& what) {
-    note(lineOf(at), true, what);
+  void warning(const At& at, const std::string& what, About about = {}) {
+    note(lineOf(at), true, what, about);
   }
 
   // One text of the quiz, converted to Windows-1252 and checked against
   // what the description can carry.
-  bool convert(const toml::node& node, const std::string& name, std::string& out, TextUse use = TextUse::Shown) {
+  bool convert(const toml::node& node, const std::string& name, std::string& out, TextUse use = TextUse::Shown,
+               About about = {}) {
     const auto* s = node.as_string();
     if (!s) {
-      error(node, name + " must be a text in quotes");
+      error(node, name + " must be a text in quotes", about);
       return false;
     }
     const std::vector<std::string> problems = quizTextProblems(s->get(), name, out, use);
-    for (const std::string& p : problems) error(node, p);
+    for (const std::string& p : problems) error(node, p, about);
     const bool ok = problems.empty();
     return ok;
   }
@@ -262,16 +269,17 @@ class SourceReader {
 
   // The player trims blanks off the typed answer only: an expected answer
   // with its own, or none at all, is never matched.
-  void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer) {
+  void expectedAnswer(const toml::node& node, const std::string& name, const std::string& answer, About about = {}) {
     if (const std::string_view mark = untypedMark(answer); !mark.empty()) {
-      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) + " holds " + std::string(mark));
+      warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) + " holds " + std::string(mark), about);
     }
     if (answer.empty()) {
-      warning(node, name + " is empty: nobody can ever be judged right");
+      warning(node, name + " is empty: nobody can ever be judged right", about);
     } else if (answer.front() == ' ' || answer.back() == ' ') {
       warning(node, name + " " + inQuotes(cp1252ToUtf8(answer)) +
                         " starts or ends with a blank: the player trims only the typed answer, so nobody can "
-                        "ever be judged right");
+                        "ever be judged right",
+              about);
     }
   }
 
@@ -292,18 +300,20 @@ class SourceReader {
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::node& item = *a->get(i);
       const std::string itemName = name + " " + std::to_string(i + 1);
+      const About about{key, static_cast<int>(i + 1)};
       std::string text;
-      if (!convert(item, itemName, text, TextUse::Typed)) continue;
+      if (!convert(item, itemName, text, TextUse::Typed, about)) continue;
       if (text.empty()) {
-        error(item, itemName + " is empty: an accepted answer needs at least one character");
+        error(item, itemName + " is empty: an accepted answer needs at least one character", about);
         continue;
       }
-      expectedAnswer(item, itemName, text);
+      expectedAnswer(item, itemName, text, about);
       const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
       if (same(answer)) {
-        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is the answer itself, as the player judges it");
+        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is the answer itself, as the player judges it",
+                about);
       } else if (std::any_of(out.begin(), out.end(), same)) {
-        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is accepted already");
+        warning(item, itemName + " " + inQuotes(cp1252ToUtf8(text)) + " is accepted already", about);
       }
       out.push_back(std::move(text));
     }
@@ -444,12 +454,12 @@ class SourceReader {
     QuestionContent qc;
     if (text(t, "text", qc.questionText) && whole && layoutKnown_ && q.type == QuizType::Text &&
         qc.questionText.empty()) {
-      warning(t, which + " has no text: in the text layout the player shows nothing to answer");
+      warning(t, which + " has no text: in the text layout the player shows nothing to answer", About{"text", 0});
     }
     if (const toml::node* a = t.get("answer")) {
       if (convert(*a, "answer", qc.answer1, TextUse::Typed)) expectedAnswer(*a, "answer", qc.answer1);
     } else if (whole) {
-      error(t, which + " has no answer");
+      error(t, which + " has no answer", About{"answer", 0});
     }
     if (const toml::node* a2 = t.get("answer2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
@@ -458,7 +468,7 @@ class SourceReader {
         expectedAnswer(*a2, "answer2", qc.answer2);
       }
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
-      error(t, which + " has no answer2 (the quiz has answers = 2)");
+      error(t, which + " has no answer2 (the quiz has answers = 2)", About{"answer2", 0});
     }
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
@@ -492,7 +502,7 @@ class SourceReader {
       // A picture question with a text shows that text in the picture's place.
       const char* what = q.type == QuizType::Picture ? "has no picture (media = \"...\"): its place stays empty"
                                                      : "has no clip (media = \"...\"): the player has nothing to play";
-      warning(t, which + " " + what);
+      warning(t, which + " " + what, About{"media", 0});
     }
     if (const toml::node* p = t.get("answer_picture")) {
       if (layoutKnown_) mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out);
@@ -1024,6 +1034,13 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   if (report.errors() == 0) return true;
   out = QuizSource{};
   return false;
+}
+
+std::optional<QuizType> layoutNamed(std::string_view word) {
+  for (const Word& w : kLayouts) {
+    if (w.word == word) return static_cast<QuizType>(w.value);
+  }
+  return std::nullopt;
 }
 
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes) {

@@ -38,9 +38,18 @@ struct MediaFile {
 // One thing wrong with a source. A warning is a quiz that builds but that
 // the player would show or judge other than the author meant.
 struct SourceProblem {
+  SourceProblem() = default;
+  SourceProblem(std::uint32_t line, bool warning, std::string message, std::string key = {}, int item = 0)
+      : line(line), warning(warning), message(std::move(message)), key(std::move(key)), item(item) {}
+
   std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
   bool warning = false;
   std::string message;
+  // What it is about where its line does not say it, for an editor to take
+  // the author there: the key a question lacks ("answer"), or the key of a
+  // list and which of its items (from 1; 0 for none).
+  std::string key;
+  int item = 0;
 };
 
 struct QuizSource {
@@ -136,6 +145,9 @@ enum class TextUse { Shown, Typed, Code };
 // bytes.
 std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out,
                                           TextUse use = TextUse::Shown);
+
+// The layout a source's `layout = "…"` names, or none for a word it does not know.
+std::optional<QuizType> layoutNamed(std::string_view word);
 
 // Media names that inspect gives to question n's files, by their content.
 std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);

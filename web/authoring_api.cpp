@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "authoring/class_results.h"
 #include "authoring/json_text.h"
 #include "authoring/nearest_word.h"
+#include "authoring/quiz_source.h"
 #include "authoring/source_document.h"
 
 namespace {
@@ -130,6 +132,11 @@ std::string reportJson(const CheckedSource& checked) {
     json += first ? "{" : ",{";
     json += "\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
     appendJsonString(json, p.message);
+    if (!p.key.empty()) {
+      json += ",\"key\":";
+      appendJsonString(json, p.key);
+    }
+    if (p.item > 0) json += ",\"item\":" + std::to_string(p.item);
     json += "}";
     first = false;
   }
@@ -314,6 +321,14 @@ void mirvo_author_prepared_add(const char* name, int nameSize, int red, int gree
   s.prepared.insert_or_assign(key, std::move(picture));
 }
 int mirvo_author_prepared_version() { return kPreparedPictureVersion; }
+// Whether the player and the page show a question's own text in layout
+// `layout` ("picture"), the question having a picture or not: 1 or 0, and
+// -1 for a layout the core does not know (its problem says so).
+int mirvo_author_question_text_shown(const char* layout, int layoutSize, int hasPicture) {
+  const std::optional<mirvo::QuizType> type = layoutNamed(textOf(layout, layoutSize));
+  if (!type) return -1;
+  return mirvo::showsQuestionText(*type, hasPicture != 0) ? 1 : 0;
+}
 // How many pictures this session decoded and prepared from their bytes
 // (rather than keeping one it had or was handed back).
 int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes); }

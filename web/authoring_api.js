@@ -68,6 +68,12 @@ var MirvoAuthoringApi = (function () {
           p.format, p.width, p.height, p.converted ? 1 : 0, p.storedWidth, p.storedHeight, b, bn)))),
       // Raised whenever the core would prepare a picture otherwise: what was kept under another is prepared again.
       preparedVersion: () => M._mirvo_author_prepared_version(),
+      // Whether a question's own text is shown in `layout`, with a picture or
+      // not: true, false, or null for a layout the core does not know.
+      questionTextShown: (layout, hasPicture) => {
+        const shown = withText(layout, (l, ln) => M._mirvo_author_question_text_shown(l, ln, hasPicture ? 1 : 0));
+        return shown < 0 ? null : shown === 1;
+      },
       // How many pictures the core has decoded so far (not kept or handed back).
       picturesDecoded: () => M._mirvo_author_pictures_decoded(),
       // The report `mirvo check` prints, as { ok, errors, warnings, cut, count, problems: [{ line, warning, message }] }.
