@@ -352,10 +352,10 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await waitForCounts(page, 0, 0);
   assert.equal(await exeDisabled(page), false);
 
-  // An empty answer: the question says it has none.
+  // An empty answer: the answer's field says the question has none.
   await page.fill(q(1, '[data-field="answer"]'), '');
   await waitForCounts(page, 1);
-  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /question 1 has no answer/);
+  assert.match(await fieldProblems(page, 1, 'answer'), /question 1 has no answer/);
   assert.equal(await exeDisabled(page), true);
   assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
   await page.fill(q(1, '[data-field="answer"]'), 'cat');
@@ -385,12 +385,11 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await page.keyboard.type('Erreurs');
   await waitForCounts(page, 0);
 
-  // A corrupt picture chosen is shown with its problem; one dropped is refused at once.
+  // A corrupt picture chosen is refused at once, with check's words, as one dropped is (below).
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
-  await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" is not a (JPEG or GIF )?picture/);
-  assert.equal(await exeDisabled(page), true);
+  await page.waitForFunction(() => /"media\/fake.jpg" is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.evaluate(() => mirvoStudio.doc().questions[0].media), undefined);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 0);
   assert.equal(await exeDisabled(page), false);
@@ -453,7 +452,7 @@ test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, an
   await waitForCounts(page, 0);
   await page.click('[data-action="add-question"]');
   await page.waitForFunction(() => /au plus 96 questions/.test(document.querySelector('#notice').textContent));
-  await page.click(q(5, '[aria-label="Dupliquer la question 5"]'));
+  assert.equal(await page.isDisabled(q(5, '[aria-label="Dupliquer la question 5"]')), true);
   assert.equal(await page.$$eval('[data-question]', (c) => c.length), 96);
   assert.deepEqual(page.errors, []);
   await page.context().close();

@@ -48,6 +48,17 @@ return Object.freeze({
   remove: 'Retirer',
   removeCode: (n) => `Retirer le code du score ${n}`,
   removeAccepted: (n) => `Retirer la réponse acceptée ${n}`,
+  removeAccepted2: (n) => `Retirer la deuxième réponse acceptée ${n}`,
+  ofSecondAnswer: (k) => `, deuxième réponse, question ${k}`,
+  addAccepted2: 'Ajouter une deuxième réponse acceptée',
+  // After a field's label, for a screen reader: which question it is of.
+  ofQuestion: (k) => `, question ${k}`,
+  addAcceptedLabel: (k) => `Ajouter une réponse acceptée à la question ${k}`,
+  addAccepted2Label: (k) => `Ajouter une deuxième réponse acceptée à la question ${k}`,
+  // Each starts with the button's visible words, which speech control users say.
+  removeMediaLabel: (key, k) => `Retirer le fichier (${key === 'answer_picture' ? 'image de la réponse' : 'média'}, question ${k})`,
+  playLabel: (k) => `Écouter (média, question ${k})`,
+  stopLabel: (k) => `Arrêter (média, question ${k})`,
   question: (k) => `Question ${k}`,
   addQuestion: 'Ajouter une question',
   duplicate: 'Dupliquer',
@@ -63,7 +74,7 @@ return Object.freeze({
   questionAdded: (k) => `Question ${k} ajoutée.`,
   questionDeleted: (k) => `Question ${k} supprimée.`,
   questionMoved: (k) => `Question déplacée en position ${k}.`,
-  chooseFile: 'Choisir un fichier',
+  chooseFile: 'Choisir un fichier…',
   noMedia: 'aucun fichier',
   removeMedia: 'Retirer le fichier',
   play: 'Écouter',
@@ -74,6 +85,10 @@ return Object.freeze({
   unusedRevealText: 'La disposition « Texte » ne révèle rien : choisissez Images, Sons ou Films.',
   unusedExplanation: 'Montrée seulement si « Après une réponse » montre l’explication.',
   unusedAnswerPicture: 'Montrée seulement si « Après une réponse » montre l’image.',
+  textNotShown: {
+    picture: 'La disposition « Images » montre l’image de la question, pas ce texte : il ne paraît, sur une carte, que sans image.',
+    other: 'Cette disposition ne montre pas ce texte : l’élève entend ou voit le média.',
+  },
   unusedAltLayout: 'Seule la disposition « Images » montre une image de la question.',
   unusedAlt: 'Choisissez d’abord l’image de la question (Média).',
   unusedAnswerAlt: 'Choisissez d’abord l’image de la réponse.',
@@ -107,6 +122,11 @@ return Object.freeze({
   dropHere: 'Déposez ici une source .zip, un .toml et ses médias, ou un quiz .exe',
   storageRefused: (why) => `Le navigateur refuse de garder le travail (${why}) : il reste dans cette page, mais téléchargez la source avant de la fermer.`,
   restored: 'Le quiz en cours a été retrouvé.',
+  jump: {
+    label: 'Aller à',
+    problems: (counts) => (counts ? `Problèmes (${counts})` : 'Problèmes'),
+    downloads: 'Téléchargements',
+  },
   picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
     + 'les problèmes et les téléchargements suivront.',
   library: {

@@ -7,6 +7,7 @@ const StudioBar = (() => {
   const S = StudioSession;
   const $ = (id) => document.getElementById(id);
   let buttons = null;
+  const jump = {};
 
   function showUndo() {
     if (!buttons) return;
@@ -51,6 +52,23 @@ const StudioBar = (() => {
     // Each file input comes before its label, which shows the input's focus.
     $('bar-actions').append(...Object.values(buttons));
 
+    // Where the problems and the downloads come after every question (a
+    // narrow window): the way to them, with the counts, kept in sight.
+    const goTo = (id) => () => {
+      if (StudioLibraryScreen.shown) StudioLibraryScreen.hide();
+      if (!$('results').hidden) showResults(false);
+      const heading = $(id);
+      heading.scrollIntoView({ block: 'start' });
+      heading.focus();
+    };
+    jump.problems = h('button', { type: 'button', class: 'small', text: T.jump.problems(''), onClick: goTo('problems-title') });
+    jump.downloads = h('button', { type: 'button', class: 'small', text: T.jump.downloads, onClick: goTo('downloads-title') });
+    document.querySelector('.bar').append(h('nav', { class: 'jump', 'aria-label': T.jump.label }, jump.problems, jump.downloads));
+    // The page scrolls a focused field clear of the bar, whatever its height.
+    new ResizeObserver(() => {
+      document.documentElement.style.setProperty('--bar-height', `${document.querySelector('.bar').offsetHeight}px`);
+    }).observe(document.querySelector('.bar'));
+
     document.addEventListener('keydown', (e) => {
       if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
       const key = e.key.toLowerCase();
@@ -59,8 +77,11 @@ const StudioBar = (() => {
     });
   }
 
+  // The counts of the problems beside the way to them.
+  const showCounts = (counts) => { if (jump.problems) jump.problems.textContent = T.jump.problems(counts); };
+
   return {
-    create, showUndo, showResults,
+    create, showUndo, showResults, showCounts,
     libraryShown: (shown) => buttons.library.setAttribute('aria-pressed', String(shown)),
   };
 })();

@@ -64,7 +64,7 @@ const StudioDownloads = (() => {
         ctx.savedToFile(doc);
       } }),
     };
-    container.append(h('h2', { text: T.downloadsTitle }),
+    container.append(h('h2', { id: 'downloads-title', tabindex: '-1', text: T.downloadsTitle }),
       h('div', { class: 'download-list' }, buttons.exe, buttons.exe64, buttons.html, buttons.source),
       why, videoWhy, failed,
       h('p', { class: 'hint', text: T.download.exeHint }), h('p', { class: 'hint', text: T.download.sourceHint }));

@@ -11,9 +11,13 @@ const StudioDrop = (() => {
     document.addEventListener('dragenter', (e) => { if (hasFiles(e)) { depth++; drop.hidden = false; } });
     document.addEventListener('dragleave', () => { if (--depth <= 0) { depth = 0; drop.hidden = true; } });
     document.addEventListener('dragover', (e) => { if (hasFiles(e)) e.preventDefault(); });
-    document.addEventListener('drop', (e) => {
+    // Before any field takes the drop (a media field keeps it to itself): the
+    // overlay goes whatever was dropped on.
+    document.addEventListener('drop', () => {
       depth = 0;
       drop.hidden = true;
+    }, true);
+    document.addEventListener('drop', (e) => {
       if (!hasFiles(e)) return;
       e.preventDefault();
       const results = !document.getElementById('results').hidden;

@@ -9,6 +9,7 @@ const StudioEditor = (() => {
   const { notice } = StudioStatus;
   const $ = (id) => document.getElementById(id);
   let components = null;
+  let refusal = null;  // the last file refused, while it is said
 
   function focusField(k, key) {
     StudioDom.fields.get(StudioDom.fieldKey(k, key))?.control?.focus();
@@ -63,24 +64,26 @@ const StudioEditor = (() => {
         } else focusField(to, '');
       });
     },
-    // A file chosen for a media field is taken, and its problem shown
-    // beside it; one dropped there that check refuses is refused at once.
-    async giveFile(k, key, file, dropped) {
+    // A file given to a media field, chosen or dropped: one that check
+    // refuses there is refused at once, with check's words, and the work
+    // stays as it was; the refusal goes once a file is taken.
+    async giveFile(k, key, file) {
       await StudioStartup.mediaRead;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (dropped) {
-        const next = StudioState.commands.setMediaFile(S.doc, k, key, file.name, bytes);
-        const checked = StudioBridge.check(next);
-        const refused = checked.report.problems.find((p) => {
-          const place = StudioProblems.fieldOf(p.line, checked.fields);
-          return !p.warning && place.question === k && place.key === key;
-        });
-        if (refused) {
-          notice(refused.message);
-          StudioBridge.check(S.doc);
-          return;
-        }
+      const next = StudioState.commands.setMediaFile(S.doc, k, key, file.name, bytes);
+      const checked = StudioBridge.check(next);
+      const refused = checked.report.problems.find((p) => {
+        const place = StudioProblems.fieldOf(p.line, checked.fields);
+        return !p.warning && place.question === k && place.key === key;
+      });
+      if (refused) {
+        refusal = refused.message;
+        notice(refusal);
+        StudioBridge.check(S.doc);
+        return;
       }
+      if (refusal && $('notice').textContent === refusal) notice('');
+      refusal = null;
       await S.apply('setMediaFile', [k, key, file.name, bytes]);
     },
   };
@@ -111,6 +114,7 @@ const StudioEditor = (() => {
     components.settings.update(doc);
     components.questions.update(doc);
     components.problems.update(checked);
+    StudioBar.showCounts(T.counts(checked.report.errors, checked.report.warnings));
     components.downloads.update(doc, checked);
     components.preview.update(doc, checked);
     components.results.update(doc);
