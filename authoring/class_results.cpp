@@ -9,7 +9,7 @@
 
 #include "authoring/json_text.h"
 #include "authoring/text_encoding.h"
-#include "evaluation/palette.h"
+#include "appearance/palette.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
 #include "quiz/lzw_codec.h"

@@ -93,6 +93,9 @@ char smallOf(char folded) {
 }
 
 enum class Capitals : bool { Fold, Keep };
+// The expected answer is judged as written; a typed one without the blanks at its ends.
+constexpr bool kTrimBlanks = true;
+constexpr bool kKeepBlanks = false;
 
 JudgedText normalise(std::string_view text, bool trimBlanks, AccentRule accents, Capitals capitals = Capitals::Fold) {
   text = capped(text);
@@ -209,8 +212,8 @@ int findContained(std::string_view expected, std::string_view typed) {
 }
 
 MatchDetails explainMatch(std::string_view expected, std::string_view typed, AccentRule accents) {
-  const JudgedText e = normalise(expected, false, accents);
-  const JudgedText t = normalise(typed, true, accents);
+  const JudgedText e = normalise(expected, kKeepBlanks, accents);
+  const JudgedText t = normalise(typed, kTrimBlanks, accents);
   MatchDetails m;
   m.expectedLength = static_cast<int>(e.length);
   m.typedLength = static_cast<int>(t.length);
@@ -261,8 +264,8 @@ MatchDetails explainMatch(std::string_view expected, std::string_view typed, Acc
 MatchDetails explainMatch(std::string_view expected, std::string_view typed, MatchRules rules) {
   MatchDetails m = explainMatch(expected, typed, rules.accents);
   if (m.verdict == verdict::kRight && rules.letterCase == CaseRule::Exact &&
-      normalise(expected, false, rules.accents, Capitals::Keep).view() !=
-          normalise(typed, true, rules.accents, Capitals::Keep).view()) {
+      normalise(expected, kKeepBlanks, rules.accents, Capitals::Keep).view() !=
+          normalise(typed, kTrimBlanks, rules.accents, Capitals::Keep).view()) {
     m.verdict = verdict::kCapitals;
   }
   return m;
@@ -293,7 +296,7 @@ CandidateMatch matchCandidates(std::string_view expected, std::span<const std::s
 
 bool sameAnswer(std::string_view a, std::string_view b, MatchRules rules) {
   const Capitals capitals = rules.letterCase == CaseRule::Exact ? Capitals::Keep : Capitals::Fold;
-  return normalise(a, false, rules.accents, capitals).view() == normalise(b, false, rules.accents, capitals).view();
+  return normalise(a, kKeepBlanks, rules.accents, capitals).view() == normalise(b, kKeepBlanks, rules.accents, capitals).view();
 }
 
 std::string_view foldedByte(char c, AccentRule accents) {

@@ -1,6 +1,6 @@
 #pragma once
 // How close a typed answer is to the expected one, named by one verdict word,
-// and which expected answer belongs to which answer box. Portable: texts are
+// and which expected answer belongs to which answer box. Texts are
 // Windows-1252 bytes compared as bytes; no allocation.
 
 #include <cstddef>

@@ -3,7 +3,6 @@
 // its verdict, which questions are right, the score and its reward code,
 // what a right answer reveals, and the answer sheet's lines. The player
 // renders this model; anything else that plays a quiz can run it as it is.
-// Portable: no Windows header.
 
 #include <cstddef>
 #include <span>

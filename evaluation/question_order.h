@@ -1,7 +1,7 @@
 #pragma once
 // The order the questions are shown in. The play model, the boxes, the
 // answer sheet and the results keep the quiz's own order; only what is drawn
-// on screen (and its numbering) follows this one. Portable: no Windows header.
+// on screen (and its numbering) follows this one.
 
 #include <cstdint>
 #include <vector>

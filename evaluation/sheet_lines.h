@@ -1,6 +1,6 @@
 #pragma once
 // Reading the answer sheet line by line, over the bytes of the whole file.
-// Portable: the Win32 side maps the file and hands the bytes in.
+// The player maps the file and hands the bytes in.
 
 #include <cstddef>
 #include <span>

@@ -1,13 +1,13 @@
 #pragma once
 // A picture's pixel size read from the first bytes of its JPEG or GIF file,
 // without decoding it: the question panel lays its rows out from these sizes
-// and decodes the pictures once the window is up. Portable: no Windows header.
+// and decodes the pictures once the window is up.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-#include "media/pixel_size.h"
+#include "appearance/pixel_size.h"
 
 namespace mirvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The quiz a player carrying no description plays, and what `mirvo inspect`
-// reports for such an executable. Portable.
+// reports for such an executable.
 
 #include "quiz/quiz_content.h"
 

@@ -2,7 +2,6 @@
 // Reader and writer of the unpacked quiz description ("PATCH" 104), of the
 // reward-code list ("PATCH" 105), of the answer options ("PATCH" 106) and of
 // the pictures' texts ("PATCH" 107).
-// Portable: no Windows header.
 
 #include <cstdint>
 #include <span>

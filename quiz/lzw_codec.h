@@ -1,6 +1,6 @@
 #pragma once
 // The quiz codec: variable-width LZW (9 to 12 bits) with widen (257) and
-// reset (258) codes and an end code (256). Portable: no Windows header.
+// reset (258) codes and an end code (256).
 
 #include <cstdint>
 #include <span>

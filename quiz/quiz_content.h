@@ -1,7 +1,7 @@
 #pragma once
 // The quiz as the resources describe it, without any drawing object: what the
 // description reader produces, the writer consumes, and the authoring tool and
-// the player's model are filled from. Portable: no Windows header.
+// the player's model are filled from.
 
 #include <cstdint>
 #include <span>
@@ -33,6 +33,15 @@ constexpr bool showsTextCard(QuizType type, bool hasPicture, bool hasText) {
 // picture; the audio and video grids never show it.
 constexpr bool showsQuestionText(QuizType type, bool hasPicture) {
   return type == QuizType::Text || showsTextCard(type, hasPicture, true);
+}
+// The answer boxes a question shows: one in the text layout whatever the
+// answers per question, one per answer in the grid layouts.
+constexpr int boxesShownPerQuestion(QuizType type, int answersPerQuestion) {
+  return type == QuizType::Text ? 1 : answersPerQuestion;
+}
+// Whether a judged question shows its explanation (the grid layouts only).
+constexpr bool showsExplanation(RevealMode mode) {
+  return mode == RevealMode::ExplanationText || mode == RevealMode::TextAndPicture;
 }
 
 // Texts are Windows-1252 bytes, never UTF-8.

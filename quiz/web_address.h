@@ -3,7 +3,6 @@
 // address with a host, and nothing a browser would not take as part of an
 // address. The player hands the link to the shell, so anything else (a
 // program's path, a file: or javascript: address) must never reach it.
-// Portable: no Windows header.
 
 #include <algorithm>
 #include <array>

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "ui/judgement.h"
 #include "evaluation/verdict_words.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
+#include "ui/judgement.h"
 #include "ui/panel_state.h"
 #include "ui/question_panel.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "quiz/quiz_model.h"
+#include "evaluation/sheet_lines.h"
+#include "evaluation/sheet_name.h"
+#include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "ui/app_state.h"
 #include "ui/question_panel.h"
-#include "resources/control_ids.h"
-#include "evaluation/sheet_lines.h"
-#include "ui/sheet_name.h"
 
 namespace mirvo {
 

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "media/media_host.h"
-#include "quiz/quiz_model.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_paint_win.h"
 
 namespace mirvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "media/picture_loader.h"
+#include "media/picture_loader_win.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/panel_rows.h"

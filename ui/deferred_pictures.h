@@ -9,9 +9,9 @@
 
 #include <array>
 
-#include "media/picture_fit.h"
+#include "appearance/panel_layout.h"
+#include "appearance/picture_fit.h"
 #include "quiz/quiz_content.h"
-#include "ui/panel_layout.h"
 
 namespace mirvo {
 

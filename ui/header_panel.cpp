@@ -6,13 +6,13 @@
 #include <string>
 #include <memory>
 
-#include "evaluation/palette.h"
-#include "quiz/quiz_model.h"
+#include "appearance/palette.h"
+#include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
 #include "ui/window_state.h"
-#include "resources/control_ids.h"
 
 namespace mirvo {
 
@@ -49,11 +49,15 @@ HWND createControl(HWND panel, const char* className, const char* text, DWORD st
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-void setFont(HWND control, HGDIOBJ font, bool redraw) {
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw ? TRUE : FALSE);
+// Whether a control repaints at once for its change, or waits for the next paint.
+constexpr bool kRepaintNow = true;
+constexpr bool kRepaintLater = false;
+
+void setFont(HWND control, HGDIOBJ font, bool repaint) {
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), repaint ? TRUE : FALSE);
 }
 
-void setGuiFont(HWND control) { setFont(control, GetStockObject(DEFAULT_GUI_FONT), true); }
+void setGuiFont(HWND control) { setFont(control, GetStockObject(DEFAULT_GUI_FONT), kRepaintNow); }
 
 // Underlined, three quarters of the label's height, the system's face.
 HFONT createLinkFont(HWND link) {
@@ -82,7 +86,7 @@ BOOL onInitDialog(HWND panel) {
   const DWORD linkStyle = *website != '\0' ? kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP : kLabel | SS_LEFTNOWORDWRAP;
   HWND link = createControl(panel, "Static", website, linkStyle | SS_NOPREFIX, kLinkLabelId, 736, 5, 115, 18);
   state->linkFont.reset(createLinkFont(link));
-  setFont(link, state->linkFont.get(), false);
+  setFont(link, state->linkFont.get(), kRepaintLater);
   // The class cursor of every Static: only the link (SS_NOTIFY) takes the
   // mouse, the other labels let it through to the window beneath.
   SetClassLongPtrA(link, GCLP_HCURSOR,
@@ -103,7 +107,7 @@ BOOL onInitDialog(HWND panel) {
 
   const std::string score = " 0 / " + std::to_string(quiz != nullptr ? quiz->questionCount() : 0);
   HWND scoreLabel = createControl(panel, "Static", score.c_str(), kLabel | SS_CENTER, kScoreLabelId, 10, 1, 80, 20);
-  if (quiz != nullptr) setFont(scoreLabel, quiz->paint.scoreFont.get(), false);
+  if (quiz != nullptr) setFont(scoreLabel, quiz->paint.scoreFont.get(), kRepaintLater);
 
   setGuiFont(createControl(panel, "edit", "", kLabel | ES_READONLY, kCodeBoxId, 47, 29, 50, 16));
 
@@ -115,10 +119,10 @@ BOOL onInitDialog(HWND panel) {
   return TRUE;
 }
 
-void place(HWND panel, int id, int x, int y, int width, int height, bool invalidate) {
+void place(HWND panel, int id, int x, int y, int width, int height, bool repaint) {
   HWND control = GetDlgItem(panel, id);
   SetWindowPos(control, HWND_TOP, x, y, std::max(width, 0), height, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
-  if (invalidate) InvalidateRect(control, nullptr, FALSE);
+  if (repaint) InvalidateRect(control, nullptr, FALSE);
 }
 
 // The right-hand group keeps its distance to the right edge; the
@@ -127,12 +131,12 @@ void onSize(HWND panel) {
   RECT client{};
   GetClientRect(panel, &client);
   const int cw = client.right;
-  place(panel, kLinkLabelId, cw - 134, 0, 115, 18, false);
-  place(panel, kByLabelId, cw - 134, 25, 26, 18, false);
-  place(panel, kCreatorLabelId, cw - 107, 25, 105, 18, true);
-  place(panel, kSaveButtonId, cw - 204, 25, 55, 18, true);
-  place(panel, kExplanationLabelId, 110, 19, cw - 324, 28, true);
-  place(panel, kRightSeparatorId, cw - 145, 0, 1, 50, true);
+  place(panel, kLinkLabelId, cw - 134, 0, 115, 18, kRepaintLater);
+  place(panel, kByLabelId, cw - 134, 25, 26, 18, kRepaintLater);
+  place(panel, kCreatorLabelId, cw - 107, 25, 105, 18, kRepaintNow);
+  place(panel, kSaveButtonId, cw - 204, 25, 55, 18, kRepaintNow);
+  place(panel, kExplanationLabelId, 110, 19, cw - 324, 28, kRepaintNow);
+  place(panel, kRightSeparatorId, cw - 145, 0, 1, 50, kRepaintNow);
 }
 
 void onCommand(WPARAM wParam) {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "appearance/picture_fit.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/verdict_words.h"
-#include "media/picture_fit.h"
-#include "media/picture_loader.h"
-#include "quiz/quiz_model.h"
+#include "media/picture_loader_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/panel_state.h"

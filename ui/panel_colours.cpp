@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "evaluation/palette.h"
-#include "quiz/quiz_model.h"
+#include "appearance/palette.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "ui/judgement.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "media/picture_fit.h"
+#include "appearance/panel_layout.h"
+#include "appearance/picture_fit.h"
 #include "quiz/quiz_content.h"
-#include "ui/panel_layout.h"
 #include "win/scoped_handles.h"
 
 namespace mirvo {

@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "appearance/panel_layout.h"
 #include "evaluation/play_model.h"
-#include "media/media_host.h"
-#include "quiz/quiz_model.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "ui/app_state.h"
 #include "ui/deferred_pictures.h"
 #include "ui/judgement.h"
 #include "ui/panel_colours.h"
-#include "ui/panel_layout.h"
 #include "ui/panel_rows.h"
 #include "ui/panel_scrolling.h"
 #include "ui/panel_state.h"

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "ui/main_window.h"
+#include "ui/player_run.h"
 
 // The command line and the requested show state are ignored: the window
 // always opens normal-sized and centred.

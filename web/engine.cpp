@@ -16,20 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "appearance/palette.h"
+#include "appearance/picture_fit.h"
 #include "authoring/suspend_data.h"
 #include "authoring/text_encoding.h"
-#include "evaluation/palette.h"
-#include "evaluation/platform_report.h"
+#include "evaluation/lms_report.h"
 #include "evaluation/play_model.h"
 #include "evaluation/question_order.h"
-#include "evaluation/verdict_words.h"
-#include "media/picture_fit.h"
-#include "quiz/description_format.h"
-#include "quiz/lzw_codec.h"
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_content.h"
-#include "ui/panel_layout.h"
 #include "evaluation/sheet_lines.h"
+#include "evaluation/verdict_words.h"
+#include "quiz/description_format.h"
+#include "quiz/loader_texts.h"
+#include "quiz/lzw_codec.h"
+#include "quiz/quiz_content.h"
 
 namespace {
 
@@ -367,13 +366,13 @@ int mirvo_text_card(int position, int hasPicture) {
 }
 
 // What a learning platform records of the game so far (evaluation/
-// platform_report.h): the percentage in the low byte, then a completion bit,
+// lms_report.h): the percentage in the low byte, then a completion bit,
 // then the success (0 unknown, 1 passed, 2 failed). `mastery` below 0: none.
 int mirvo_progress(int mastery) {
   const Game& g = game();
   if (!g.model) return 0;
   const std::optional<int> masteryPercent = mastery >= 0 ? std::optional<int>(mastery) : std::nullopt;
-  const mirvo::PlatformProgress p = mirvo::platformProgress(*g.model, shownBoxes(g), masteryPercent);
+  const mirvo::LmsProgress p = mirvo::lmsProgress(*g.model, shownBoxes(g), masteryPercent);
   return p.percent | (p.completion == mirvo::Completion::Completed ? kCompletedBit : 0) |
          (static_cast<int>(p.success) << kSuccessShift);
 }

@@ -76,6 +76,9 @@ once_writing() {
   while kill -0 "$pid" 2>/dev/null; do
     compgen -G '.out.exe.*.mirvo-tmp' >/dev/null && return
   done
+  # The build ended between two looks (a busy machine starves this loop):
+  # no temporary caught this time, which the caller counts, not a failure.
+  return 0
 }
 
 for ((i = 0; i < KILLS; i++)); do

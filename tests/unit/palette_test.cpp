@@ -1,5 +1,5 @@
 // Which text colour the page paints on a quiz's colour.
-#include "evaluation/palette.h"
+#include "appearance/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/panel_layout.h"
+#include "appearance/panel_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "media/picture_fit.h"
+#include "appearance/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "evaluation/sheet_name.h"
 #include "quiz/quiz_content.h"
-#include "ui/sheet_name.h"
 
 namespace mirvo {
 namespace {

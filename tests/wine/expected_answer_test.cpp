@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "evaluation/verdict_words.h"
-#include "quiz/quiz_model.h"
-#include "resources/control_ids.h"
+#include "quiz/quiz_paint_win.h"
 #include "quiz_spec.h"
+#include "resources/control_ids.h"
 #include "ui/judgement.h"
 
 namespace mirvo {

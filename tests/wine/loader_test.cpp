@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_loader_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "recorded_messages.h"
 
 #ifndef MIRVO_FIXTURE

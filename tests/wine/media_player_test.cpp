@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "media/media_host.h"
-#include "quiz/quiz_model.h"
+#include "appearance/panel_layout.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "recorded_messages.h"
-#include "resources/resource_ids.h"
 #include "resources/control_ids.h"
-#include "ui/panel_layout.h"
+#include "resources/resource_ids.h"
 
 namespace mirvo {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "media/media_host.h"
-#include "quiz/quiz_model.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 
 namespace mirvo {

@@ -1,6 +1,6 @@
 // Decoding and fitting real JPEG and GIF files from the executable's own
 // resources (tests/wine/test_pictures.rc).
-#include "media/picture_loader.h"
+#include "media/picture_loader_win.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "media/picture_fit.h"
+#include "appearance/picture_fit.h"
 #include "media/picture_header.h"
 
 namespace mirvo {

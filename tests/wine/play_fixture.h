@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
 #include "ui/question_panel.h"
 
 namespace mirvo::testing {

@@ -2,12 +2,12 @@
 // code, F1 spreading, and the colour each verdict paints its label with.
 #include <string_view>
 
-#include "ui/judgement.h"
+#include "appearance/panel_layout.h"
 #include "evaluation/verdict_words.h"
 #include "painted_label.h"
 #include "picture_pump.h"
 #include "play_fixture.h"
-#include "ui/panel_layout.h"
+#include "ui/judgement.h"
 
 namespace mirvo::testing {
 namespace {

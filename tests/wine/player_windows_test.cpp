@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "quiz/demonstration_quiz.h"
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_model.h"
 #include "painted_label.h"
+#include "quiz/demonstration_quiz.h"
+#include "quiz/quiz_loader_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "recorded_messages.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
 #include "ui/header_panel.h"
-#include "ui/main_window.h"
 #include "ui/panel_state.h"
+#include "ui/player_run.h"
 
 namespace mirvo {
 namespace {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "media/media_host.h"
-#include "media/picture_fit.h"
+#include "appearance/panel_layout.h"
+#include "appearance/picture_fit.h"
+#include "media/media_host_win.h"
 #include "painted_label.h"
 #include "picture_pump.h"
+#include "quiz/quiz_paint_win.h"
 #include "quiz_spec.h"
-#include "quiz/quiz_model.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
-#include "ui/panel_layout.h"
 #include "ui/panel_state.h"
 
 namespace mirvo {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "quiz/message_box.h"
+#include "quiz/message_box_win.h"
 
 namespace mirvo::testing {
 

@@ -21,7 +21,7 @@ add_custom_command(
 # the writer at the same time.
 add_custom_target(mirvo_patch_fixtures DEPENDS ${MIRVO_PATCH_FIXTURE_RCS})
 
-mirvo_wine_test(loader_no_patch SOURCES loader_test.cpp quiz_model_test.cpp)
+mirvo_wine_test(loader_no_patch SOURCES loader_test.cpp quiz_paint_test.cpp)
 if(TARGET wine_loader_no_patch)
   target_compile_definitions(wine_loader_no_patch PRIVATE MIRVO_FIXTURE="no_patch")
 endif()

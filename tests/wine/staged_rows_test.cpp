@@ -7,7 +7,7 @@
 
 #include "picture_pump.h"
 #include "play_fixture.h"
-#include "ui/main_window.h"
+#include "ui/player_run.h"
 
 namespace mirvo::testing {
 namespace {

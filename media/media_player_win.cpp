@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <wmp.h>
 
-#include "media/media_host.h"
-#include "media/video_area.h"
-#include "quiz/quiz_model.h"
-#include "resources/resource_ids.h"
+#include "appearance/video_area.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
+#include "resources/resource_ids.h"
 
 namespace mirvo {
 

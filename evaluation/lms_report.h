@@ -16,16 +16,16 @@ namespace mirvo {
 enum class Completion { Incomplete, Completed };
 enum class Success { Unknown, Passed, Failed };
 
-struct PlatformProgress {
+struct LmsProgress {
   int percent = 0;  // questions right out of all, 0 to 100, rounded to the nearest
   Completion completion = Completion::Incomplete;
   Success success = Success::Unknown;  // known once complete, and only with a mastery score
-  friend bool operator==(const PlatformProgress&, const PlatformProgress&) = default;
+  friend bool operator==(const LmsProgress&, const LmsProgress&) = default;
 };
 
 // `shownBoxes` are the boxes the pupil can type into; `masteryPercent` the
 // score that passes, 0 to 100.
-PlatformProgress platformProgress(const PlayModel& model, int shownBoxes, std::optional<int> masteryPercent);
+LmsProgress lmsProgress(const PlayModel& model, int shownBoxes, std::optional<int> masteryPercent);
 
 // The interaction a platform records box `box` under: "q3_a1" for answer 1
 // of question 3.

@@ -1,6 +1,6 @@
 #pragma once
 // The answer sheet's file name, from the path of the running executable.
-// Portable: the Win32 side asks for the module path.
+// The player asks Windows for the module path.
 
 #include <string>
 #include <string_view>

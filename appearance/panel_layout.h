@@ -1,11 +1,11 @@
 #pragma once
 // Where the question panel puts its controls: the row and cell arithmetic of
 // the text and grid layouts and of the scroll bars, as value functions.
-// Portable: no Windows header; the Win32 layer creates what these describe.
+// The Win32 layer creates what these describe.
 
-#include "media/picture_fit.h"
-#include "media/pixel_size.h"
-#include "media/video_area.h"
+#include "appearance/picture_fit.h"
+#include "appearance/pixel_size.h"
+#include "appearance/video_area.h"
 #include "quiz/quiz_content.h"
 
 namespace mirvo {
@@ -79,15 +79,6 @@ constexpr int gridAnswerNumber(int question, int answersPerQuestion, int answer)
   return (question - 1) * answersPerQuestion + answer;
 }
 
-// The answer boxes a question shows: one in the text layout whatever the
-// answers per question, one per answer in the grid layouts.
-constexpr int boxesShownPerQuestion(QuizType type, int answersPerQuestion) {
-  return type == QuizType::Text ? 1 : answersPerQuestion;
-}
-
-constexpr bool showsExplanation(RevealMode mode) {
-  return mode == RevealMode::ExplanationText || mode == RevealMode::TextAndPicture;
-}
 // The bottom of a grid row whose answer area starts at answerTop: the next
 // row's top, and the content height while the row is the last.
 int gridRowBottom(int answerTop, RevealMode mode);

@@ -1,4 +1,4 @@
-#include "quiz/quiz_loader.h"
+#include "quiz/quiz_loader_win.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include "quiz/demonstration_quiz.h"
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
-#include "quiz/message_box.h"
+#include "quiz/message_box_win.h"
 #include "resources/resource_ids.h"
 #include "win/resource_bytes.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "media/picture_fit.h"
+#include "appearance/picture_fit.h"
 
 namespace mirvo {
 

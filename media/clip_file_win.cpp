@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <string>
 
-#include "media/media_host.h"
-#include "quiz/quiz_model.h"
+#include "media/media_host_win.h"
+#include "quiz/message_box_win.h"
+#include "quiz/quiz_paint_win.h"
 #include "resources/resource_ids.h"
-#include "quiz/message_box.h"
 #include "win/resource_bytes.h"
 
 namespace mirvo {

@@ -1,4 +1,4 @@
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "quiz/message_box.h"
+#include "quiz/message_box_win.h"
 
 #include <windows.h>
 

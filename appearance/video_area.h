@@ -1,6 +1,6 @@
 #pragma once
 // The area a video cell keeps above its play and stop buttons: the layout
-// leaves it free and the media player shows the film over it. Portable.
+// leaves it free and the media player shows the film over it.
 
 namespace mirvo {
 

@@ -1,4 +1,4 @@
-#include "evaluation/platform_report.h"
+#include "evaluation/lms_report.h"
 
 #include "evaluation/verdict_words.h"
 
@@ -15,8 +15,8 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-PlatformProgress platformProgress(const PlayModel& model, int shownBoxes, std::optional<int> masteryPercent) {
-  PlatformProgress p;
+LmsProgress lmsProgress(const PlayModel& model, int shownBoxes, std::optional<int> masteryPercent) {
+  LmsProgress p;
   const int questions = model.quiz().questionCount;
   if (questions > 0) p.percent = (model.score() * kWholeScore * 2 + questions) / (questions * 2);
   bool everyBox = shownBoxes > 0;

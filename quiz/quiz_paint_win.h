@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "evaluation/palette.h"
+#include "appearance/palette.h"
 #include "quiz/quiz_content.h"
 #include "win/scoped_handles.h"
 

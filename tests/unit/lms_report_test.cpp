@@ -1,7 +1,7 @@
 // What a learning platform is told: percentage, status against a mastery
 // score, interaction ids and responses, and the answer sheet packed into
 // suspend data (whole or not at all).
-#include "evaluation/platform_report.h"
+#include "evaluation/lms_report.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ PlayModel twoAnswerQuiz(int questions) {
   return PlayModel(q);
 }
 
-TEST(PlatformReport, PercentageAndStatus) {
+TEST(LmsReport, PercentageAndStatus) {
   struct Row {
     const char* name;
     std::vector<std::string> typed;  // box 1, 2, ...
     std::optional<int> mastery;
-    PlatformProgress expected;
+    LmsProgress expected;
   };
   const std::vector<Row> rows = {
       {"nothing typed", {}, 50, {0, Completion::Incomplete, Success::Unknown}},
@@ -46,11 +46,11 @@ TEST(PlatformReport, PercentageAndStatus) {
       m.setTyped(static_cast<int>(i) + 1, r.typed[i]);
       m.judge(static_cast<int>(i) + 1);
     }
-    EXPECT_EQ(platformProgress(m, m.boxCount(), r.mastery), r.expected);
+    EXPECT_EQ(lmsProgress(m, m.boxCount(), r.mastery), r.expected);
   }
 }
 
-TEST(PlatformReport, InteractionIdsAndResponses) {
+TEST(LmsReport, InteractionIdsAndResponses) {
   PlayModel m = twoAnswerQuiz(12);
   EXPECT_EQ(interactionId(m, 1), "q1_a1");
   EXPECT_EQ(interactionId(m, 2), "q1_a2");

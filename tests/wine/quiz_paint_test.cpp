@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "quiz/demonstration_quiz.h"
-#include "quiz/quiz_model.h"
+#include "quiz/quiz_paint_win.h"
 
 namespace mirvo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's colours as red, green and blue bytes, and which colour a
 // verdict is shown in: the window code makes its brushes from these, and the
-// web page its style. Portable: no Windows header.
+// web page its style.
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "media/picture_loader.h"
+#include "media/picture_loader_win.h"
 
 #include <ole2.h>
 #include <olectl.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "media/picture_fit.h"
+#include "appearance/picture_fit.h"
 #include "media/picture_header.h"
 #include "win/resource_bytes.h"
 #include "win/scoped_handles.h"

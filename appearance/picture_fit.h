@@ -1,9 +1,9 @@
 #pragma once
 // The size a picture takes when it is fitted into a box: the aspect ratio is
 // kept and the picture is scaled, up or down, until it touches the box in one
-// dimension. Portable: no Windows header.
+// dimension.
 
-#include "media/pixel_size.h"
+#include "appearance/pixel_size.h"
 
 namespace mirvo {
 

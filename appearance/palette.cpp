@@ -1,4 +1,4 @@
-#include "evaluation/palette.h"
+#include "appearance/palette.h"
 
 #include "evaluation/verdict_words.h"
 

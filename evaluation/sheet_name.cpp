@@ -1,4 +1,4 @@
-#include "ui/sheet_name.h"
+#include "evaluation/sheet_name.h"
 
 namespace mirvo {
 

@@ -1,5 +1,5 @@
 #pragma once
-// A width and height in pixels. Portable: no Windows header.
+// A width and height in pixels.
 
 namespace mirvo {
 

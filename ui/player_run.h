@@ -1,6 +1,8 @@
 #pragma once
-// Start-up, the main window "WindowsApp", the message loop and shutdown.
-// The steps are separate functions so that tests can drive them one by one.
+// The player's run, its process's whole life: start-up (the quiz loaded, the
+// main window "WindowsApp" and its panels opened), the message loop, and
+// shutdown in order. The steps are separate functions so that tests can drive
+// them one by one.
 
 #include <windows.h>
 

@@ -1,17 +1,17 @@
-#include "ui/main_window.h"
+#include "ui/player_run.h"
 
 #include <algorithm>
 
-#include "media/media_host.h"
-#include "quiz/quiz_loader.h"
-#include "quiz/quiz_model.h"
+#include "appearance/panel_layout.h"
+#include "media/media_host_win.h"
+#include "quiz/quiz_loader_win.h"
+#include "quiz/quiz_paint_win.h"
+#include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_box.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
-#include "resources/control_ids.h"
 #include "ui/header_panel.h"
-#include "ui/panel_layout.h"
 #include "ui/panel_state.h"
 #include "ui/question_panel.h"
 
