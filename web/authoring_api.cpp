@@ -335,7 +335,7 @@ int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes)
 
 // Checks a source as `mirvo check` does; answers its report as JSON.
 const char* mirvo_author_check(const char* text, int size) {
-  return give(reportJson(checkSource(textOf(text, size), sessionMedia(), sessionOptions())));
+  return give(reportJson(checkSource(textOf(text, size), sessionMedia(), sessionOptions(), CheckFor::Report)));
 }
 
 // Builds the quiz executable from a source and a player as `mirvo build`
