@@ -50,11 +50,14 @@ const StudioSwitch = (() => {
   }
   async function switchDocument(id, doc, docInFile) {
     try {
+      // A document just made a quiz is shown as it is: reading back what was
+      // just stored (a class's photos) would only copy it again.
+      let opened;
       if (!id) {
         id = await StudioLibrary.add(doc, docInFile);
         StudioTabs.libraryChanged();
-      }
-      const opened = await StudioLibrary.open(id);
+        opened = { doc, record: { inFile: docInFile } };
+      } else opened = await StudioLibrary.open(id);
       if (!opened) return;
       if (S.current && S.current !== id) await StudioTabs.release();
       S.setCurrent(id);
