@@ -29,7 +29,7 @@ const StudioDom = (() => {
   // `of` says it otherwise (", deuxième réponse, question 4").
   const ofQuestion = (question, of) => of || (question > 0 ? StudioTexts.ofQuestion(question) : '');
   const labelled = (question, label, of) => [label,
-    ofQuestion(question, of) ? h('span', { class: 'visually-hidden', text: ofQuestion(question, of) }) : null];
+    ofQuestion(question, of) ? h('span', { class: 'for-screen-reader', text: ofQuestion(question, of) }) : null];
 
   // A labelled field with its place for problems; `control` is what gets
   // the focus. Registered under (question, key).
