@@ -15,6 +15,9 @@ namespace mirvo::authoring {
 enum class ScormVersion { V12, V2004 };
 
 inline constexpr std::string_view kScormManifestName = "imsmanifest.xml";
+
+// "1.2" or "2004": as `mirvo export --scorm` takes it and the page reports it.
+constexpr std::string_view scormVersionName(ScormVersion version) { return version == ScormVersion::V12 ? "1.2" : "2004"; }
 inline constexpr std::string_view kScormPageName = "index.html";
 
 // imsmanifest.xml (UTF-8, no byte-order mark) listing `files`, the first

@@ -1,6 +1,6 @@
 #include "authoring/zip_writer.h"
 
-#include <zlib.h>
+#include "authoring/zip_deflate.h"
 
 #include <limits>
 
@@ -16,8 +16,6 @@ constexpr std::uint16_t kUtf8NamesFlag = 1 << 11;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;  // 1980-01-01, the format's first day
-constexpr int kRawDeflateWindow = -15;  // zip holds raw deflate, without zlib's header
-constexpr int kMemoryLevel = 8;
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -26,22 +24,6 @@ void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   put16(out, v & 0xFFFF);
   put16(out, v >> 16);
-}
-
-bool deflated(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateWindow, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return false;
-  }
-  out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return result == Z_STREAM_END;
 }
 
 struct Written {
@@ -64,15 +46,14 @@ bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out,
       error = e.name + " is too large for a zip without its 64-bit extensions";
       return false;
     }
-    std::vector<std::uint8_t> packed;
-    if (!deflated(e.bytes, packed)) {
+    const DeflatedFile packed = deflateForZip(e.bytes);
+    if (!packed.ok) {
       error = e.name + ": zlib could not compress it";
       return false;
     }
-    const bool store = packed.size() >= e.bytes.size();
-    const std::span<const std::uint8_t> data = store ? std::span<const std::uint8_t>(e.bytes) : std::span<const std::uint8_t>(packed);
-    Written w{static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), e.bytes.data(), static_cast<uInt>(e.bytes.size()))),
-              static_cast<std::uint32_t>(e.bytes.size()), static_cast<std::uint32_t>(data.size()),
+    const bool store = packed.bytes.size() >= e.bytes.size();
+    const std::span<const std::uint8_t> data = store ? std::span<const std::uint8_t>(e.bytes) : std::span<const std::uint8_t>(packed.bytes);
+    Written w{packed.crc, static_cast<std::uint32_t>(e.bytes.size()), static_cast<std::uint32_t>(data.size()),
               static_cast<std::uint32_t>(out.size()), store ? kStored : kDeflated};
     put32(out, kLocalHeader);
     put16(out, kVersionNeeded);

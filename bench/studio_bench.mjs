@@ -58,7 +58,7 @@ const pictureBytes = pictures.reduce((n, p) => n + fs.statSync(p).size, 0);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
 async function open() {
-  const context = await browser.newContext();
+  const context = await browser.newContext({ locale: 'fr-FR' });
   const page = await context.newPage();
   page.on('dialog', (d) => d.accept());
   await page.goto(studio);

@@ -251,7 +251,7 @@ void runExport(const ExportOptions& o) {
   if (o.bank) return exportBank(o, quiz);
   convertFilms(o, quiz.page);
   if (o.scorm) {
-    quiz.page.platform = {*o.scorm == ScormVersion::V12 ? "1.2" : "2004", o.mastery};
+    quiz.page.platform = {std::string(scormVersionName(*o.scorm)), o.mastery};
   }
   const std::string html = assemblePage(page, quiz.page);
   if (o.scorm) {

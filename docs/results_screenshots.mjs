@@ -69,7 +69,7 @@ files.push(path.join(out, 'class', 'photo.txt'));
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run'] });
 for (const width of [1280, 360]) {
-  const context = await browser.newContext({ viewport: { width, height: 900 } });
+  const context = await browser.newContext({ viewport: { width, height: 900 }, locale: 'fr-FR' });
   const page = await context.newPage();
   page.on('dialog', (d) => d.accept());
   await page.goto('file://' + path.join(out, 'studio.html'));

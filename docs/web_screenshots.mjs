@@ -92,7 +92,7 @@ for (const [name, width, height] of [['web-1280.png', 1280, 800], ['web-360.png'
 }
 
 run(cli, ['studio', '-o', 'studio.html']);
-const studio = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+const studio = await browser.newPage({ viewport: { width: 1280, height: 860 }, locale: 'fr-FR' });
 await studio.goto('file://' + path.join(work, 'studio.html'));
 await studio.waitForSelector('body[data-ready]');
 const q = (k, inner) => `[data-question="${k}"] ${inner}`;

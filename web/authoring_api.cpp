@@ -21,8 +21,12 @@
 #include "authoring/class_results.h"
 #include "authoring/json_text.h"
 #include "authoring/nearest_word.h"
+#include "authoring/question_export.h"
+#include "authoring/question_import.h"
 #include "authoring/quiz_source.h"
+#include "authoring/scorm_package.h"
 #include "authoring/source_document.h"
+#include "authoring/text_encoding.h"
 
 namespace {
 
@@ -61,7 +65,9 @@ struct Session {
   std::vector<std::uint8_t> output;    // the last executable built
   std::vector<MediaFile> inspected;    // the media of the last executable read
   SourceDocument document;             // the studio's document, handed over key by key
+  std::string documentNote;            // the comment atop its source; empty: the studio's own
   std::vector<HandedFile> handedIn;    // a class's results files and sheets, judged again on every call
+  ImportResult imported;               // the quizzes the last import made, with their media
 };
 
 Session& session() {
@@ -114,6 +120,18 @@ MediaReader sessionMedia() {
   };
 }
 
+// {"line":4,"warning":true,"message":"…"}
+void appendProblemJson(std::string& json, const SourceProblem& p) {
+  json += "{\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
+  appendJsonString(json, p.message);
+  if (!p.key.empty()) {
+    json += ",\"key\":";
+    appendJsonString(json, p.key);
+  }
+  if (p.item > 0) json += ",\"item\":" + std::to_string(p.item);
+  json += "}";
+}
+
 // {"ok":true,"errors":0,"warnings":1,"cut":false,"count":"1 warning",
 //  "problems":[{"line":4,"warning":true,"message":"…"}],"questions":3,"media":2}
 std::string reportJson(const CheckedSource& checked) {
@@ -129,15 +147,8 @@ std::string reportJson(const CheckedSource& checked) {
   json += ",\"problems\":[";
   bool first = true;
   for (const SourceProblem& p : r.problems) {
-    json += first ? "{" : ",{";
-    json += "\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
-    appendJsonString(json, p.message);
-    if (!p.key.empty()) {
-      json += ",\"key\":";
-      appendJsonString(json, p.key);
-    }
-    if (p.item > 0) json += ",\"item\":" + std::to_string(p.item);
-    json += "}";
+    if (!first) json += ",";
+    appendProblemJson(json, p);
     first = false;
   }
   if (!checked.resourceError.empty()) {
@@ -202,6 +213,14 @@ void appendJsonTable(std::string& json, const DocumentTable& table) {
     appendJsonValue(json, table[i].value);
   }
   json += "}";
+}
+
+// A file name without its last extension, as the command line takes a
+// path's stem: "bank.gift" -> "bank", ".gift" -> ".gift".
+std::string stemOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || fileName == "..") return std::string(fileName);
+  return std::string(fileName.substr(0, dot));
 }
 
 const char* give(std::string text) {
@@ -329,6 +348,9 @@ int mirvo_author_question_text_shown(const char* layout, int layoutSize, int has
   if (!type) return -1;
   return mirvo::showsQuestionText(*type, hasPicture != 0) ? 1 : 0;
 }
+
+// The most questions a quiz holds: the studio lets no more in.
+int mirvo_author_max_questions() { return mirvo::kMaxQuestions; }
 // How many pictures this session decoded and prepared from their bytes
 // (rather than keeping one it had or was handed back).
 int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes); }
@@ -410,7 +432,13 @@ int mirvo_author_page_quiz(const char* text, int size) {
 // The studio's document, handed over key by key: the quiz's keys, then for
 // each question mirvo_author_doc_question and its keys. A list is opened
 // empty and given its texts one by one.
-void mirvo_author_doc_clear() { session().document = SourceDocument{}; }
+void mirvo_author_doc_clear() {
+  session().document = SourceDocument{};
+  session().documentNote.clear();
+}
+// The comment the document's source starts with, in place of the studio's
+// own (an imported quiz keeps the one `mirvo import` wrote).
+void mirvo_author_doc_note(const char* text, int size) { session().documentNote = std::string(textOf(text, size)); }
 void mirvo_author_doc_question() { session().document.questions.emplace_back(); }
 void mirvo_author_doc_text(const char* key, int keySize, const char* text, int size) {
   documentEntry(key, keySize).text = std::string(textOf(text, size));
@@ -436,8 +464,9 @@ void mirvo_author_doc_item(const char* text, int size) {
 // Its first line is a comment, so that what `check` says of the source as a
 // whole (on line 1) is not taken for a problem of the first key.
 const char* mirvo_author_doc_write() {
-  const WrittenDocument written =
-      writeSourceDocument(session().document, "A quiz source written by the mirvo studio: mirvo build builds it as it is.");
+  constexpr std::string_view kStudioNote = "A quiz source written by the mirvo studio: mirvo build builds it as it is.";
+  const Session& s = session();
+  const WrittenDocument written = writeSourceDocument(s.document, s.documentNote.empty() ? kStudioNote : s.documentNote);
   std::string json = "{\"source\":";
   appendJsonString(json, written.text);
   json += ",\"fields\":[";
@@ -449,8 +478,9 @@ const char* mirvo_author_doc_write() {
   }
   return give(json + "]}");
 }
-// A source text as a document: 0 and {"quiz":{…},"questions":[{…},…]}, or 1
-// and why it cannot be edited.
+// A source text as a document: 0 and {"quiz":{…},"questions":[{…},…],
+// "note":"…"} (note: the comment on its first line, if any), or 1 and why it
+// cannot be edited.
 int mirvo_author_doc_read(const char* text, int size) {
   SourceDocument document;
   std::string error;
@@ -465,7 +495,16 @@ int mirvo_author_doc_read(const char* text, int size) {
     if (i) json += ",";
     appendJsonTable(json, document.questions[i]);
   }
-  give(json + "]}");
+  const std::string_view source = textOf(text, size);
+  constexpr std::string_view kComment = "# ";
+  std::string_view note;
+  if (source.starts_with(kComment)) {
+    note = source.substr(kComment.size(), source.find('\n') - kComment.size());
+    if (note.ends_with('\r')) note.remove_suffix(1);
+  }
+  json += "],\"note\":";
+  appendJsonString(json, note);
+  give(json + "}");
   return 0;
 }
 
@@ -534,6 +573,120 @@ int mirvo_author_results(const char* text, int size, const char* ownSheetNames, 
   const std::string identity = quizIdentity(checked.resources);
   const ClassResults results = judgeClass(checked.source.content, identity, session().handedIn, names);
   give(classJson(results, identity, classCsv(results)));
+  return 0;
+}
+
+// A file of questions (GIFT, question-bank XML, CSV, TSV or flashcard
+// text) read as `mirvo import FILE` reads it: its format from its name and
+// bytes, the quiz named after the file, media a spreadsheet names taken
+// from the media given (by their path beside the file). Answers
+// {"count":"…","refusal":"…","notes":[{line,warning,message}],
+//  "quizzes":[{"fileName":"…","source":"…","questions":12,"media":["media/…"]}]};
+// each quiz's media bytes are read with mirvo_author_imported_data/_size.
+const char* mirvo_author_import(const std::uint8_t* data, int size, const char* fileName, int fileNameSize, int split) {
+  Session& s = session();
+  const std::string_view name = textOf(fileName, fileNameSize);
+  const std::span<const std::uint8_t> bytes = bytesOf(data, size);
+  ImportOptions options;
+  options.format = guessImportFormat(name, bytes);
+  options.split = split != 0;
+  options.name = stemOf(name);
+  options.fromFile = std::string(name);
+  options.media = sessionMedia();
+  s.imported = importQuestions(bytes, options);
+  const ImportResult& r = s.imported;
+  std::string json = "{\"count\":";
+  appendJsonString(json, importCount(r));
+  json += ",\"refusal\":";
+  appendJsonString(json, r.refusal);
+  json += ",\"notes\":[";
+  for (std::size_t i = 0; i < r.notes.size(); ++i) {
+    if (i) json += ",";
+    appendProblemJson(json, r.notes[i]);
+  }
+  json += "],\"quizzes\":[";
+  for (std::size_t i = 0; i < r.quizzes.size(); ++i) {
+    const ImportedQuiz& q = r.quizzes[i];
+    json += i ? ",{\"fileName\":" : "{\"fileName\":";
+    appendJsonString(json, q.fileName);
+    json += ",\"source\":";
+    appendJsonString(json, q.source);
+    json += ",\"questions\":" + std::to_string(q.questions) + ",\"media\":[";
+    for (std::size_t m = 0; m < q.media.size(); ++m) {
+      if (m) json += ",";
+      appendJsonString(json, q.media[m].name);
+    }
+    json += "]}";
+  }
+  return give(json + "]}");
+}
+// The bytes of media file `m` of imported quiz `q` (nothing when there is none).
+const std::uint8_t* mirvo_author_imported_data(int q, int m) {
+  const auto& quizzes = session().imported.quizzes;
+  if (q < 0 || static_cast<std::size_t>(q) >= quizzes.size()) return nullptr;
+  const auto& media = quizzes[static_cast<std::size_t>(q)].media;
+  return m >= 0 && static_cast<std::size_t>(m) < media.size() ? media[static_cast<std::size_t>(m)].bytes.data() : nullptr;
+}
+int mirvo_author_imported_size(int q, int m) {
+  const auto& quizzes = session().imported.quizzes;
+  if (q < 0 || static_cast<std::size_t>(q) >= quizzes.size()) return 0;
+  const auto& media = quizzes[static_cast<std::size_t>(q)].media;
+  return m >= 0 && static_cast<std::size_t>(m) < media.size() ? static_cast<int>(media[static_cast<std::size_t>(m)].bytes.size())
+                                                               : 0;
+}
+
+// The package `mirvo export --scorm 1.2|2004 [--mastery P]` writes for a
+// source: `version` 12 or 2004, `mastery` -1 for none. 0 when made
+// (mirvo_author_output has the zip); 1 when the source has errors (the
+// message is the report's JSON); 2 when the package cannot be made (the
+// message says why). A video quiz's films go in as given.
+int mirvo_author_scorm(const char* text, int size, const char* pageTemplate, int templateSize, int version, int mastery) {
+  Session& s = session();
+  s.output.clear();
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
+  if (!checked.ok()) {
+    give(reportJson(checked));
+    return 1;
+  }
+  constexpr int kScorm12 = 12;
+  const ScormVersion scorm = version == kScorm12 ? ScormVersion::V12 : ScormVersion::V2004;
+  const std::optional<int> masteryPercent = mastery >= 0 ? std::optional<int>(mastery) : std::nullopt;
+  const std::string title = cp1252ToUtf8(checked.source.content.title);
+  PageQuiz page = pageQuizOf(checked);
+  page.platform = {std::string(scormVersionName(scorm)), masteryPercent};
+  const std::string html = assemblePage(textOf(pageTemplate, templateSize), page);
+  std::string error;
+  if (!writeScormPackage(scorm, title, html, masteryPercent, s.output, error)) {
+    s.output.clear();
+    give(error);
+    return 2;
+  }
+  give({});
+  return 0;
+}
+
+// The questions of a source for a learning platform's question bank, as
+// `mirvo export --format gift|moodle-xml` writes them: `format` 0 GIFT, 1
+// question-bank XML. 0 when written (mirvo_author_output has the UTF-8
+// text; the message is the JSON list of what the format cannot carry);
+// 1 when the source has errors (the message is the report's JSON).
+int mirvo_author_bank(const char* text, int size, int format) {
+  Session& s = session();
+  s.output.clear();
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
+  if (!checked.ok()) {
+    give(reportJson(checked));
+    return 1;
+  }
+  const WrittenBank bank =
+      writeQuestionBank(checked.source.content, checked.source.media, format == 0 ? BankFormat::Gift : BankFormat::MoodleXml);
+  s.output.assign(bank.text.begin(), bank.text.end());
+  std::string json = "[";
+  for (std::size_t i = 0; i < bank.notes.size(); ++i) {
+    if (i) json += ",";
+    appendJsonString(json, bank.notes[i]);
+  }
+  give(json + "]");
   return 0;
 }
 

@@ -1,36 +1,23 @@
 // The authoring core's functions (web/authoring_api.cpp) as a page or a
 // worker calls them: texts in and out as JavaScript strings (UTF-8 across the
-// boundary), byte arrays copied in and out of the WebAssembly memory. Shared
-// by the studio and the node tests.
+// boundary), byte arrays copied in and out of the WebAssembly memory
+// (web/wasm_memory.js). Shared by the studio and the node tests.
 'use strict';
 var MirvoAuthoringApi = (function () {
   // What build answers besides 0.
   const Build = { ok: 0, sourceErrors: 1, playerRefused: 2 };
+  // The question-bank formats export writes, as the core numbers them.
+  const BankFormat = { gift: 0, moodleXml: 1 };
+  const scormVersions = { '1.2': 12, '2004': 2004 };
+  // What the SCORM package call answers besides 0.
+  const Package = { ok: 0, sourceErrors: 1, refused: 2 };
+
+  const Memory = typeof MirvoWasmMemory !== 'undefined' ? MirvoWasmMemory : require('./wasm_memory.js');
 
   function wrap(M) {
-    const utf8 = new TextEncoder();
-    const fromUtf8 = new TextDecoder();
-    const cText = (ptr) => {
-      const heap = M.HEAPU8;
-      let end = ptr;
-      while (heap[end]) end++;
-      return fromUtf8.decode(heap.subarray(ptr, end));
-    };
-    const message = () => {
-      const at = M._mirvo_author_message();
-      return fromUtf8.decode(M.HEAPU8.subarray(at, at + M._mirvo_author_message_size()));
-    };
-    const withBytes = (bytes, use) => {
-      const at = bytes.length > 0 ? M._mirvo_author_alloc(bytes.length) : 0;
-      if (bytes.length > 0 && at === 0) throw new Error('out of memory for ' + bytes.length + ' bytes');
-      if (at !== 0) M.HEAPU8.set(bytes, at);
-      try {
-        return use(at, bytes.length);
-      } finally {
-        if (at !== 0) M._mirvo_author_free(at);
-      }
-    };
-    const withText = (text, use) => withBytes(utf8.encode(text), use);
+    const { withBytes, withText, text: cText, textOf, bytesOf } =
+      Memory.over(M, M._mirvo_author_alloc, M._mirvo_author_free);
+    const message = () => textOf(M._mirvo_author_message(), M._mirvo_author_message_size());
     // media: a Map or an object of name -> Uint8Array, the names the source
     // gives. Only what changed since the last call crosses into the module:
     // a name gone is removed, bytes given again as the same array are not
@@ -58,8 +45,7 @@ var MirvoAuthoringApi = (function () {
         const out = [];
         list.forEach((p, i) => {
           if (!wanted(p)) return;
-          const at = M._mirvo_author_prepared_data(i);
-          out.push({ ...p, bytes: M.HEAPU8.slice(at, at + M._mirvo_author_prepared_size(i)) });
+          out.push({ ...p, bytes: bytesOf(M._mirvo_author_prepared_data(i), M._mirvo_author_prepared_size(i)) });
         });
         return out;
       },
@@ -68,6 +54,8 @@ var MirvoAuthoringApi = (function () {
           p.format, p.width, p.height, p.converted ? 1 : 0, p.storedWidth, p.storedHeight, b, bn)))),
       // Raised whenever the core would prepare a picture otherwise: what was kept under another is prepared again.
       preparedVersion: () => M._mirvo_author_prepared_version(),
+      // The most questions a quiz holds.
+      maxQuestions: () => M._mirvo_author_max_questions(),
       // Whether a question's own text is shown in `layout`, with a picture or
       // not: true, false, or null for a layout the core does not know.
       questionTextShown: (layout, hasPicture) => {
@@ -84,8 +72,7 @@ var MirvoAuthoringApi = (function () {
         const status = withText(source, (p, n) => withBytes(player, (b, bn) => M._mirvo_author_build(p, n, b, bn)));
         if (status === Build.sourceErrors) return { report: JSON.parse(message()) };
         if (status === Build.playerRefused) return { error: message() };
-        const at = M._mirvo_author_output();
-        return { bytes: M.HEAPU8.slice(at, at + M._mirvo_author_output_size()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()) };
       },
       // { source, media: [{ name, bytes }] } of a quiz executable, or { error }.
       inspect: (executable) => {
@@ -93,17 +80,18 @@ var MirvoAuthoringApi = (function () {
         const source = message();
         const media = [];
         for (let i = 0; i < M._mirvo_author_inspected_count(); i++) {
-          const at = M._mirvo_author_inspected_data(i);
           media.push({ name: cText(M._mirvo_author_inspected_name(i)),
-            bytes: M.HEAPU8.slice(at, at + M._mirvo_author_inspected_size(i)) });
+            bytes: bytesOf(M._mirvo_author_inspected_data(i), M._mirvo_author_inspected_size(i)) });
         }
         return { source, media };
       },
-      // The source text of a document { quiz: {key: value}, questions: [{key: value}] }
-      // (a value is a text, a whole number, a list of texts or { raw: "TOML" }), and
+      // The source text of a document { quiz: {key: value}, questions: [{key: value}], note }
+      // (a value is a text, a whole number, a list of texts or { raw: "TOML" };
+      // note, if given, the comment atop the source in place of the studio's), and
       // where each key landed: { source, fields: [[line, question, key]] }.
       writeDocument: (doc) => {
         M._mirvo_author_doc_clear();
+        if (doc.note) withText(doc.note, (t, tn) => M._mirvo_author_doc_note(t, tn));
         const put = (table) => {
           for (const [key, value] of Object.entries(table)) {
             withText(key, (k, kn) => {
@@ -157,6 +145,39 @@ var MirvoAuthoringApi = (function () {
           (s, sn) => M._mirvo_author_results(p, n, s, sn)));
         return status === 0 ? { results: JSON.parse(message()) } : { report: JSON.parse(message()) };
       },
+      // A file of questions read as `mirvo import` reads it (the media a
+      // spreadsheet names are those given with setMedia): { count, refusal,
+      // notes: [{ line, warning, message }], quizzes: [{ fileName, source,
+      // questions, media: [{ name, bytes }] }] }. `split`: more than a quiz
+      // holds becomes several quizzes (--split).
+      importQuestions: (bytes, fileName, split) => {
+        const r = JSON.parse(withBytes(bytes, (b, bn) => withText(fileName,
+          (n, nn) => (M._mirvo_author_import(b, bn, n, nn, split ? 1 : 0), message()))));
+        r.quizzes.forEach((q, i) => {
+          q.media = q.media.map((name, m) => {
+            return { name, bytes: bytesOf(M._mirvo_author_imported_data(i, m), M._mirvo_author_imported_size(i, m)) };
+          });
+        });
+        return r;
+      },
+      // { bytes } of the package `mirvo export --scorm VERSION [--mastery P]`
+      // writes (`mastery` null for none), or { report }, or { error }.
+      scorm: (source, pageTemplate, version, mastery) => {
+        const status = withText(source, (p, n) => withText(pageTemplate, (t, tn) =>
+          M._mirvo_author_scorm(p, n, t, tn, scormVersions[version], mastery === null ? -1 : mastery)));
+        if (status === Package.sourceErrors) return { report: JSON.parse(message()) };
+        if (status === Package.refused) return { error: message() };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()) };
+      },
+      // { bytes, notes } of the questions `mirvo export --format FORMAT`
+      // writes ('gift' or 'moodle-xml'; notes: what the format cannot
+      // carry), or { report } when the source has errors.
+      bank: (source, format) => {
+        const status = withText(source, (p, n) =>
+          M._mirvo_author_bank(p, n, format === 'gift' ? BankFormat.gift : BankFormat.moodleXml));
+        if (status !== 0) return { report: JSON.parse(message()) };
+        return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()), notes: JSON.parse(message()) };
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));
@@ -165,6 +186,10 @@ var MirvoAuthoringApi = (function () {
     };
   }
 
-  return { Build, wrap };
+  // What the module is made with: zlib's port (pako) for the zips it writes,
+  // as Module.gzip(bytes, level, memoryLevel).
+  const moduleWith = (pako) => ({ gzip: (bytes, level, memLevel) => pako.gzip(bytes, { level, memLevel }) });
+
+  return { Build, wrap, moduleWith };
 })();
 if (typeof module !== 'undefined') module.exports = MirvoAuthoringApi;

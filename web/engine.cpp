@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "appearance/palette.h"
@@ -29,6 +31,7 @@
 #include "quiz/loader_texts.h"
 #include "quiz/lzw_codec.h"
 #include "quiz/quiz_content.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ enum OpenResult : int {
   kCodesUnreadableBit = 1 << 8,
   kOptionsUnreadableBit = 1 << 9,
 };
+constexpr int kFatalMask = 0xff;
 
 // Numbers the page asks for with mirvo_quiz_number.
 enum QuizNumber : int {
@@ -84,6 +88,7 @@ enum Colour : int {
 
 // mirvo_judge packs the verdict's index in mirvo::verdict::kAll into the
 // low byte and what the judgement reveals or hides into these bits.
+constexpr int kVerdictMask = 0xff;
 constexpr int kShowExplanationBit = 1 << 8;
 constexpr int kShowAnswerPictureBit = 1 << 9;
 constexpr int kClearExplanationBit = 1 << 10;
@@ -91,8 +96,21 @@ constexpr int kClearExplanationBit = 1 << 10;
 constexpr int kPositionShift = 16;
 
 // How mirvo_progress packs the status above the percentage.
+constexpr int kPercentMask = 0xff;
 constexpr int kCompletedBit = 1 << 8;
 constexpr int kSuccessShift = 9;
+constexpr int kSuccessMask = 3;
+
+// How mirvo_fit_picture packs a fitted size.
+constexpr int kFitWidthShift = 16;
+constexpr int kFitHeightMask = 0xffff;
+
+// The names the page reads by value (mirvo_interface), in the order of the
+// values they name.
+static_assert(static_cast<int>(mirvo::Tone::None) == 0 && static_cast<int>(mirvo::Tone::Hint) == 4);
+static_assert(static_cast<int>(mirvo::SheetVerdict::Sheet) == 0 &&
+              static_cast<int>(mirvo::SheetVerdict::TooManyLines) == 3);
+static_assert(static_cast<int>(mirvo::Success::Unknown) == 0 && static_cast<int>(mirvo::Success::Failed) == 2);
 
 // A character an ANSI box cannot hold reads back as this.
 constexpr char kUnrepresentable = '?';
@@ -340,6 +358,8 @@ void mirvo_load_sheet(const char* bytes, int size) {
 // kSheetLinesShift on (both at most mirvo::kMaxCountedLines, ten bits).
 constexpr int kSheetAnswersShift = 8;
 constexpr int kSheetLinesShift = 18;
+constexpr int kSheetCountMask = 0x3ff;
+static_assert(mirvo::kMaxCountedLines <= kSheetCountMask);
 int mirvo_check_sheet(const char* bytes, int size) {
   const std::span<const char> sheet =
       bytes == nullptr || size <= 0 ? std::span<const char>() : std::span(bytes, static_cast<std::size_t>(size));
@@ -352,7 +372,7 @@ int mirvo_check_sheet(const char* bytes, int size) {
 // width in the high half, height in the low one; 0 for no picture.
 int mirvo_fit_picture(int width, int height) {
   const mirvo::FittedSize fitted = mirvo::fitPictureSize(width, height, mirvo::kPictureBoxSize, mirvo::kPictureBoxSize);
-  return fitted.width > 0 && fitted.height > 0 ? (fitted.width << 16) | fitted.height : 0;
+  return fitted.width > 0 && fitted.height > 0 ? (fitted.width << kFitWidthShift) | fitted.height : 0;
 }
 
 // 1 when question `position` (from 0) shows its text in its picture's place:
@@ -446,6 +466,80 @@ int mirvo_shown_question(int place) {
   const Game& g = game();
   return place >= 0 && static_cast<std::size_t>(place) < g.shownOrder.size() ? g.shownOrder[static_cast<std::size_t>(place)]
                                                                               : place;
+}
+
+// The numbering above, as the page's script reads it once at start: every
+// number and bit of this interface is written here only.
+const char* mirvo_interface() {
+  static const std::string text = [] {
+    using Member = std::pair<std::string_view, int>;
+    std::string out = "{";
+    const auto object = [&out](std::string_view name, std::initializer_list<Member> members) {
+      if (out.size() > 1) out += ',';
+      out += '"';
+      out += name;
+      out += "\":{";
+      bool first = true;
+      for (const auto& [key, value] : members) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += key;
+        out += "\":";
+        out += std::to_string(value);
+      }
+      out += '}';
+    };
+    const auto list = [&out](std::string_view name, std::initializer_list<std::string_view> items) {
+      if (out.size() > 1) out += ',';
+      out += '"';
+      out += name;
+      out += "\":[";
+      bool first = true;
+      for (std::string_view item : items) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += item;
+        out += '"';
+      }
+      out += ']';
+    };
+    using mirvo::QuizType;
+    object("layout", {{"text", static_cast<int>(QuizType::Text)}, {"picture", static_cast<int>(QuizType::Picture)},
+                      {"audio", static_cast<int>(QuizType::Audio)}, {"video", static_cast<int>(QuizType::Video)}});
+    object("number", {{"layout", kLayout}, {"answers", kAnswersPerQuestion}, {"reveal", kRevealMode},
+                      {"questions", kQuestionCount}, {"background", kBackground}, {"boxes", kBoxCount},
+                      {"explanations", kExplanations}});
+    object("text", {{"title", kTitle}, {"creator", kCreator}, {"explanation", kQuizExplanation},
+                    {"column1", kColumnLabel1}, {"column2", kColumnLabel2}, {"question", kQuestionText},
+                    {"questionExplanation", kExplanation}, {"pictureAlt", kPictureText},
+                    {"answerPictureAlt", kAnswerPictureText}, {"website", kWebsite}});
+    // The "PATCH" resources the page carries, by their number in the player.
+    object("patch", {{"description", MIRVO_DESCRIPTION_ID}, {"codes", MIRVO_CODES_ID}, {"options", MIRVO_OPTIONS_ID},
+                     {"pictureTexts", MIRVO_PICTURE_TEXTS_ID}});
+    object("open", {{"fatalMask", kFatalMask}, {"codesUnreadable", kCodesUnreadableBit},
+                    {"optionsUnreadable", kOptionsUnreadableBit}});
+    object("colour", {{"--tone-right", kColourRight}, {"--tone-wrong", kColourWrong},
+                      {"--tone-anagram", kColourAnagram}, {"--tone-hint", kColourHint},
+                      {"--question-label", kColourQuestionLabel}, {"--header", kColourHeader},
+                      {"--panel-text", kColourPanelText}});
+    object("judge", {{"verdictMask", kVerdictMask}, {"showExplanation", kShowExplanationBit},
+                     {"showAnswerPicture", kShowAnswerPictureBit}, {"clearExplanation", kClearExplanationBit},
+                     {"positionShift", kPositionShift}});
+    object("sheet", {{"verdictMask", kVerdictMask}, {"answersShift", kSheetAnswersShift},
+                     {"linesShift", kSheetLinesShift}, {"countMask", kSheetCountMask}});
+    object("progress", {{"percentMask", kPercentMask}, {"completed", kCompletedBit}, {"successShift", kSuccessShift},
+                        {"successMask", kSuccessMask}});
+    object("fit", {{"widthShift", kFitWidthShift}, {"heightMask", kFitHeightMask}});
+    // Names by value: mirvo::Tone, mirvo::SheetVerdict, mirvo::Success.
+    list("tones", {"none", "right", "wrong", "anagram", "hint"});
+    list("sheetVerdicts", {"sheet", "empty", "notText", "tooManyLines"});
+    list("success", {"unknown", "passed", "failed"});
+    out += '}';
+    return out;
+  }();
+  return text.c_str();
 }
 
 void* mirvo_alloc(int size) { return std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1); }

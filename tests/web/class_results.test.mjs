@@ -59,7 +59,8 @@ function mirvo(cwd, ...args) {
 }
 
 async function newContext() {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  // A French teacher's browser: the studio speaks French.
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
   await context.route('**/*', (route) => {
     const url = route.request().url();
     if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();

@@ -14,7 +14,7 @@ const cli = process.env.MIRVO_CLI;
 const root = process.env.MIRVO_ROOT;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'engine_verdicts');
 const MirvoEngine = require(process.env.MIRVO_ENGINE_JS);
-const { wrap, Number_, Patch } = require(path.join(root, 'web/engine_api.js'));
+const { wrap } = require(path.join(root, 'web/engine_api.js'));
 
 // typed: what the browser box holds; judged: what an ANSI box would hold of
 // it, which is what `mirvo judge` is asked (the same text when left out).
@@ -85,6 +85,7 @@ async function exportedEngine(name, rows, accents) {
   const json = html.match(/<script type="application\/json" id="mirvo-quiz">([^<]*)<\/script>/)[1];
   const quiz = JSON.parse(json);
   const engine = wrap(await MirvoEngine());
+  const { Number_, Patch } = engine;
   const bytes = (b64) => new Uint8Array(Buffer.from(b64 || '', 'base64'));
   const opened = engine.open(bytes(quiz.patch[Patch.description]), bytes(quiz.patch[Patch.codes]),
                              bytes(quiz.patch[Patch.options]));
@@ -93,6 +94,7 @@ async function exportedEngine(name, rows, accents) {
 }
 
 const engine = await exportedEngine('plain', pairs);
+const { Number_ } = engine;
 
 test('every verdict of the page is the one mirvo judge gives', () => {
   assert.equal(engine.number(Number_.boxes), pairs.length);

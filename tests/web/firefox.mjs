@@ -25,6 +25,8 @@ export async function launchFirefox(dir) {
     headless: true,
     userDataDir: profile,
     extraPrefsFirefox: {
+      // A French teacher's browser: the studio speaks French.
+      'intl.accept_languages': 'fr-FR, fr',
       'browser.download.folderList': 2,
       'browser.download.dir': downloads,
       'browser.download.useDownloadDir': true,

@@ -36,7 +36,8 @@ async function openStudio(context) {
 }
 
 async function newContext() {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  // A French teacher's browser: the studio speaks French.
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
   // The studio may read itself and its data: and blob: URLs, nothing else.
   await context.route('**/*', (route) => {
     const url = route.request().url();
@@ -491,6 +492,8 @@ test('the Wine game\'s quiz made in the studio is the executable the Windows pla
   const page = await openStudio();
   await page.fill('[data-field="title"]', 'Capitales');
   await page.fill('[data-field="creator"]', 'Atelier');
+  // The game's source keeps the fixed window a new quiz of the studio no longer has.
+  await page.selectOption('[data-field="window"]', 'fixed');
   await page.selectOption('[data-field="answers"]', '2');
   await page.selectOption('[data-field="answers"]', '1');
   const questions = [['France', 'Paris'], ['Italie', 'Rome'], ['Empire romain', 'Rome'], ['Espagne', 'Madrid']];

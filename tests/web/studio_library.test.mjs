@@ -47,7 +47,8 @@ async function openStudio(context) {
   await page.waitForSelector('body[data-ready]');
   return page;
 }
-const newContext = () => browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+// A French teacher's browser: the studio speaks French.
+const newContext = () => browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
 
 async function downloaded(page, selector) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);

@@ -9,7 +9,8 @@ const StudioBridge = (() => {
   const carried = {};     // the players and the page, unpacked on first use
 
   async function start() {
-    api = MirvoAuthoringApi.wrap(await MirvoAuthoring());
+    api = MirvoAuthoringApi.wrap(await MirvoAuthoring(MirvoAuthoringApi.moduleWith(pako)));
+    StudioState.setMaxQuestions(api.maxQuestions());
   }
 
   function giveMedia(media) {
@@ -104,5 +105,27 @@ const StudioBridge = (() => {
     return api.classResults(sourceText(doc), [`${stem}.txt`, `${stem}-64.txt`]);
   }
 
-  return { start, questionTextShown, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  // A file of questions read as `mirvo import` reads it, `files` ({ path:
+  // bytes }, beside it) the media a spreadsheet may name: see
+  // MirvoAuthoringApi's importQuestions.
+  function importQuestions(bytes, fileName, files, split) {
+    giveMedia(files);
+    return api.importQuestions(bytes, fileName, split);
+  }
+
+  // { bytes } of the SCORM package ('1.2' or '2004', `mastery` a percentage
+  // or null) `mirvo export --scorm` writes, or { report } / { error }.
+  function scorm(doc, version, mastery) {
+    giveMedia(doc.media);
+    return api.scorm(sourceText(doc), pageTemplate(), version, mastery);
+  }
+
+  // { bytes, notes } of the question bank ('gift' or 'moodle-xml') `mirvo
+  // export --format` writes, or { report }.
+  function bank(doc, format) {
+    giveMedia(doc.media);
+    return api.bank(sourceText(doc), format);
+  }
+
+  return { start, questionTextShown, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();

@@ -50,16 +50,46 @@ const StudioStartup = (() => {
     S.fillMedia(waitingMedia, media);
   }
 
+  // The components, drawn from the document in the language in use: at
+  // start, and again in place when the language changes.
+  function drawComponents() {
+    StudioEditor.create();
+    StudioLibraryScreen.create();
+    StudioEditor.drawKeys();
+    StudioDrop.label();
+    StudioSwitch.label();
+  }
+
+  // Another language: everything drawn again in it, the work and the
+  // focus where they were. The check follows the changes still being stored.
+  function changeLanguage() {
+    const place = StudioLanguage.focusPlace();
+    notice('');
+    StudioBar.label();
+    StudioOpened.redrawNotes();
+    drawComponents();
+    if (!document.getElementById('results').hidden) StudioEditor.results.show(S.doc);
+    StudioLibraryScreen.redraw();
+    if (StudioEditor.checked) {
+      S.queue(() => StudioEditor.refresh());
+      S.settled().then(() => StudioLanguage.restoreFocus(place));
+    } else StudioLanguage.restoreFocus(place);
+  }
+
   let mediaRead = Promise.resolve();
   async function start() {
     await StudioBridge.start();
+    StudioLanguage.start();
     let restored = false;
+    let importedNotes = null;
     let readOnly = false;
     let refs = {};
     try {
       const kept = await keptQuiz();
       refs = kept.record.media || {};
-      S.reset({ quiz: kept.record.quiz, questions: kept.record.questions, media: waitingMedia }, kept.record.inFile);
+      S.reset({ quiz: kept.record.quiz, questions: kept.record.questions, media: waitingMedia,
+        ...StudioLibrary.besidesOf(kept.record) }, kept.record.inFile);
+      importedNotes = kept.record.imported;
       restored = kept.restored;
       readOnly = !kept.mine;
     } catch (e) {
@@ -70,13 +100,13 @@ const StudioStartup = (() => {
     }
     mediaRead = readMedia(refs);
 
-    StudioEditor.create();
-    StudioBar.create();
+    StudioBar.create(changeLanguage);
     StudioSwitch.create();
-    StudioLibraryScreen.create();
+    StudioOpened.create();
     StudioDrop.create();
-    StudioEditor.drawKeys();
-    StudioSwitch.setReadOnly(readOnly, readOnly ? T.readOnly.here : '');
+    drawComponents();
+    StudioOpened.showNotes(importedNotes);
+    StudioSwitch.setReadOnly(readOnly, readOnly ? 'here' : null);
     if (restored && !readOnly) notice(T.restored);
     // The first check, once the media are there; every change comes after it.
     S.queue(() => mediaRead.then(() => StudioPictures.prepare(S.doc)).then(() => StudioEditor.refresh())
@@ -106,6 +136,6 @@ const StudioStartup = (() => {
 
 StudioStartup.start().catch((e) => {
   const loading = document.getElementById('loading');
-  if (loading) loading.textContent = `Le studio ne peut pas démarrer : ${e && e.message ? e.message : e}`;
+  if (loading) loading.textContent = StudioTexts.cannotStart(e && e.message ? e.message : e);
   throw e;
 });

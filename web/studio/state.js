@@ -5,14 +5,17 @@
 // of keeping the documents; media bytes are shared between them.
 'use strict';
 const StudioState = (() => {
-  // What the player can carry; the core refuses more, the list does not
-  // even let a 97th question in.
-  const maxQuestions = 96;
+  // What the player can carry (the authoring core says, once it is loaded:
+  // StudioBridge.start); the core refuses more, the list does not even let
+  // one more in.
+  let maxQuestions = 0;
   // Typing in one field is one step to undo, not one per key.
   const historyLimit = 200;
 
+  // A new quiz's window fits its questions, as `mirvo new` writes it: a
+  // picture grid is not cut at the old fixed size.
   function emptyDocument(title) {
-    return { quiz: { title, layout: 'text' }, questions: [{}], media: {} };
+    return { quiz: { title, layout: 'text', window: 'fit' }, questions: [{}], media: {} };
   }
 
   // An empty text, an empty list or no value takes the key out: the source
@@ -77,6 +80,14 @@ const StudioState = (() => {
       const next = { ...doc, media: { ...doc.media, [name]: bytes } };
       return commands.setQuestionKey(next, k, key, name);
     },
+    // The pass mark of the quiz's SCORM packages, as typed (empty: none): a
+    // download's option kept with the quiz, not a key of its source.
+    setMastery: (doc, value) => {
+      const next = { ...doc };
+      if (value === '') delete next.mastery;
+      else next.mastery = value;
+      return next;
+    },
     replace: (_doc, next) => next,
   };
 
@@ -139,5 +150,5 @@ const StudioState = (() => {
     };
   }
 
-  return { maxQuestions, emptyDocument, usedMedia, createHistory, commands };
+  return { get maxQuestions() { return maxQuestions; }, setMaxQuestions(n) { maxQuestions = n; }, emptyDocument, usedMedia, createHistory, commands };
 })();

@@ -1,15 +1,25 @@
-// Every text the studio shows, in one table. The problems themselves are
-// the authoring core's own messages, word for word what `mirvo check` says.
+// Every text the studio shows, one table per language, both with the same
+// keys. StudioTexts reads from the table in use, so a text is looked up
+// when it is drawn: after StudioTexts.use('en') everything drawn again is
+// English. The problems themselves are the authoring core's own messages,
+// word for word what `mirvo check` says; what pupils see (the player, the
+// page, the verdicts) is French whatever the studio's language.
 'use strict';
 const StudioTexts = (() => {
-const size = (bytes) => {
+const sizeIn = (locale, units) => (bytes) => {
   const mb = bytes / (1024 * 1024);
-  if (mb >= 1024) return `${(mb / 1024).toLocaleString('fr-FR', { maximumFractionDigits: 1 })} Go`;
-  if (mb >= 0.1) return `${mb.toLocaleString('fr-FR', { maximumFractionDigits: 1 })} Mo`;
-  return `${Math.max(1, Math.round(bytes / 1024)).toLocaleString('fr-FR')} ko`;
+  if (mb >= 1024) return `${(mb / 1024).toLocaleString(locale, { maximumFractionDigits: 1 })} ${units.gb}`;
+  if (mb >= 0.1) return `${mb.toLocaleString(locale, { maximumFractionDigits: 1 })} ${units.mb}`;
+  return `${Math.max(1, Math.round(bytes / 1024)).toLocaleString(locale)} ${units.kb}`;
 };
-const date = (ms) => new Date(ms).toLocaleString('fr-FR', { dateStyle: 'short', timeStyle: 'short' });
-return Object.freeze({
+const dateIn = (locale) => (ms) => new Date(ms).toLocaleString(locale, { dateStyle: 'short', timeStyle: 'short' });
+const stampOf = (prefix) => (d) =>
+  `${prefix} ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+const plural = (n, one, many) => (n === 1 ? one : many);
+
+const frSize = sizeIn('fr-FR', { gb: 'Go', mb: 'Mo', kb: 'ko' });
+const frDate = dateIn('fr-FR');
+const fr = {
   settingsTitle: 'Le quiz',
   questionsTitle: 'Questions',
   problemsTitle: 'Problèmes',
@@ -106,20 +116,49 @@ return Object.freeze({
     exeHint: 'Une copie du lecteur qui porte ce quiz : rien à installer.',
     sourceHint: 'Le fichier .toml et ses médias, que « mirvo build » construit tel quel.',
     failed: (why) => `Téléchargement impossible : ${why}`,
+    platformTitle: 'Pour une plateforme',
+    platformHint: 'Pour Moodle et les autres plateformes d’apprentissage : un paquet SCORM à déposer comme activité (la page, qui transmet score et statut), ou les questions pour la banque de questions.',
+    scorm12: 'Paquet SCORM 1.2 (.zip)', scorm2004: 'Paquet SCORM 2004 (.zip)',
+    gift: 'Questions GIFT (.gift)', moodleXml: 'Questions XML (.xml)',
+    mastery: 'Score de réussite (%)',
+    masteryHint: 'Part des questions justes qui fait réussir le paquet SCORM ; vide : la plateforme note seulement le quiz terminé. Gardé avec le quiz, pas dans sa source.',
+    masteryInvalid: 'Score de réussite : un nombre entier de 0 à 100, ou rien.',
+    bankNotes: (format, notes) => `Non écrit dans ${format} : ${notes.join(' ; ')}.`,
+    giftName: 'le fichier GIFT', moodleXmlName: 'le fichier XML',
   },
   actions: {
     undo: 'Annuler', redo: 'Rétablir', newQuiz: 'Nouveau quiz', open: 'Ouvrir…',
     undoHint: 'Annuler (Ctrl+Z)', redoHint: 'Rétablir (Ctrl+Y)',
-    openHint: 'Ouvrir une source .zip, un .toml avec ses médias ou un quiz .exe',
+    openHint: 'Ouvrir une source .zip, un .toml avec ses médias, un quiz .exe, ou des questions GIFT, XML, CSV ou TSV',
     openFolder: 'Ouvrir un dossier…', openFolderHint: 'Ouvrir le dossier d’une source : le .toml et ses médias',
     results: 'Résultats', backToQuiz: 'Retour au quiz',
+  },
+  languageSwitch: {
+    label: 'Langue du studio',
+    // What pupils see does not follow the studio: said where it could be taken to.
+    pupilsStayFrench: '',
   },
   opened: (name) => `« ${name} » ouvert.`,
   openFailed: (name, why) => `Impossible d’ouvrir « ${name} » : ${why}`,
   missingMedia: (names) => `Fichiers médias manquants : ${names.join(', ')}. Ajoutez-les avec le .toml.`,
   noSourceInZip: 'le .zip ne contient aucun fichier .toml',
-  unknownFile: 'ni .zip, ni .toml, ni .exe',
-  dropHere: 'Déposez ici une source .zip, un .toml et ses médias, ou un quiz .exe',
+  unknownFile: 'ni .zip, ni .toml, ni .exe, ni fichier de questions',
+  dropHere: 'Déposez ici une source .zip, un .toml et ses médias, un quiz .exe, ou des questions (GIFT, XML, CSV, TSV)',
+  imports: {
+    title: (file) => `Import de « ${file} »`,
+    line: (line) => `ligne ${line}`,
+    file: 'le fichier',
+    none: 'Rien à signaler : chaque question a été importée telle quelle.',
+    dismiss: 'Fermer ces notes',
+    show: 'Notes de l’import',
+    imported: (file, count) => `« ${file} » importé (${count}).`,
+    nothing: 'aucune question à réponse courte n’a pu être importée',
+    tooMany: (file, n, max) => `« ${file} » a ${n} questions ; un quiz en a au plus ${max}.`,
+    split: (sizes) => `En faire ${sizes.length} quiz (${sizes.join(', ')} questions)`,
+    cancel: 'Ne pas importer',
+    splitDone: (n) => `${n} quiz ajoutés à « Mes quiz » ; le premier est ouvert.`,
+    cancelled: (file) => `« ${file} » n’a pas été importé.`,
+  },
   storageRefused: (why) => `Le navigateur refuse de garder le travail (${why}) : il reste dans cette page, mais téléchargez la source avant de la fermer.`,
   restored: 'Le quiz en cours a été retrouvé.',
   jump: {
@@ -129,25 +168,26 @@ return Object.freeze({
   },
   picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
     + 'les problèmes et les téléchargements suivront.',
+  cannotStart: (why) => `Le studio ne peut pas démarrer : ${why}`,
   library: {
     show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
     backupHint: 'Un fichier .zip qui contient la source de chaque quiz et les résultats de ses élèves ; l’ouvrir ici, ou dans un autre navigateur, les ramène tous.',
     where: 'Vos quiz sont gardés dans ce navigateur, sur cet ordinateur : un autre navigateur, ou ce studio déplacé ou renommé, ne les voit pas. « Tout enregistrer » les met dans un fichier.',
-    usage: (used, quota) => `Espace utilisé : ${size(used)}${quota ? ` sur ${size(quota)}` : ''}.`,
+    usage: (used, quota) => `Espace utilisé : ${frSize(used)}${quota ? ` sur ${frSize(quota)}` : ''}.`,
     persisted: 'Le navigateur s’est engagé à ne pas les effacer de lui-même.',
     notPersisted: 'Le navigateur peut les effacer s’il manque de place : gardez une copie avec « Tout enregistrer ».',
-    nearlyFull: (used, quota) => `Le stockage du navigateur est presque plein (${size(used)} sur ${size(quota)}) : enregistrez vos quiz dans un fichier (« Tout enregistrer ») et supprimez ceux dont vous n’avez plus besoin.`,
-    lastBackup: (when) => (when ? `Dernier « Tout enregistrer » : ${date(when)}.` : 'Jamais enregistrés ensemble dans un fichier.'),
+    nearlyFull: (used, quota) => `Le stockage du navigateur est presque plein (${frSize(used)} sur ${frSize(quota)}) : enregistrez vos quiz dans un fichier (« Tout enregistrer ») et supprimez ceux dont vous n’avez plus besoin.`,
+    lastBackup: (when) => (when ? `Dernier « Tout enregistrer » : ${frDate(when)}.` : 'Jamais enregistrés ensemble dans un fichier.'),
     backupDue: 'Des modifications de plusieurs jours ne sont dans aucun fichier : enregistrez-les avec « Tout enregistrer ».',
     empty: 'Aucun quiz.',
     current: 'ouvert ici',
-    details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${date(when)} · ${size(bytes)}`,
+    details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${frDate(when)} · ${frSize(bytes)}`,
     open: 'Ouvrir', duplicate: 'Dupliquer', delete: 'Supprimer', restore: 'Restaurer',
     openLabel: (title) => `Ouvrir « ${title} »`, duplicateLabel: (title) => `Dupliquer « ${title} »`,
     deleteLabel: (title) => `Supprimer « ${title} » (il va à la corbeille)`, restoreLabel: (title) => `Restaurer « ${title} »`,
     bin: 'Corbeille', binEmpty: 'La corbeille est vide.', emptyBin: 'Vider la corbeille',
     binHint: 'Un quiz supprimé reste ici, avec les résultats de ses élèves, et peut être restauré, jusqu’à ce que la corbeille soit vidée : ses résultats partent alors avec lui.',
-    deletedOn: (when) => `supprimé le ${date(when)}`,
+    deletedOn: (when) => `supprimé le ${frDate(when)}`,
     results: (n) => `résultats de ${n} élève${n > 1 ? 's' : ''}`,
     copyTitle: (title) => `${title || 'Quiz'} (copie)`,
     untitled: 'Sans titre',
@@ -158,7 +198,7 @@ return Object.freeze({
     backedUp: (n) => `${n} quiz enregistré${n > 1 ? 's' : ''} dans le fichier.`,
     imported: (added, kept) => `${added} quiz ajouté${added > 1 ? 's' : ''} à « Mes quiz »${kept ? `, ${kept} déjà là` : ''}.`,
     newQuiz: 'Nouveau quiz commencé ; le précédent reste dans « Mes quiz ».',
-    stamp: (d) => `Mes quiz ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`,
+    stamp: stampOf('Mes quiz'),
   },
   readOnly: {
     here: 'Ce quiz est ouvert pour modification dans un autre onglet : ici, il est en lecture seule et suit ses changements.',
@@ -183,5 +223,289 @@ return Object.freeze({
   tryVerdict: (verdict, candidate, judgedBy) =>
     candidate === 0 ? `${verdict} (d’après la réponse « ${judgedBy} »)` : `${verdict} (d’après la réponse acceptée ${candidate} « ${judgedBy} »)`,
   tryReveals: ' ; montre ce que « Après une réponse » révèle',
-});
+  results: {
+    title: 'Résultats',
+    privacy: 'Les noms et les réponses des élèves restent dans ce navigateur, sur cet ordinateur : ils ne sont envoyés nulle part.',
+    intro: 'Déposez ici les fichiers que les élèves ont rendus (résultats de la page, feuilles de réponses du quiz), un dossier ou un .zip de ces fichiers.',
+    addFiles: 'Ajouter des fichiers d’élèves',
+    addFolder: 'Ajouter un dossier',
+    csv: 'Télécharger le tableau (CSV)',
+    print: 'Imprimer',
+    clear: 'Effacer les résultats',
+    confirmClear: 'Effacer les résultats de ce quiz ? Les fichiers des élèves ne sont pas touchés.',
+    cleared: 'Résultats effacés.',
+    none: 'Aucun fichier d’élève pour ce quiz.',
+    quizHasErrors: 'Le quiz a des erreurs : corrigez-les pour voir les résultats.',
+    added: (n, left) => `${n} fichier${n > 1 ? 's' : ''} ajouté${n > 1 ? 's' : ''}` +
+      (left ? `, ${left} écarté${left > 1 ? 's' : ''}` : '') + '.',
+    leftOutTitle: 'Fichiers écartés',
+    pupil: 'Élève', score: 'Score', code: 'Code', firstTry: 'Du premier coup', time: 'Temps',
+    pupilName: (file) => `Nom de l’élève (fichier ${file})`,
+    perQuestion: 'Par question',
+    shareRight: 'Justes', pupils: 'Élèves', question: 'Question',
+    right: (n, total, percent) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${percent} %)`,
+    empty: '(vide)',
+    given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
+    accept: 'Accepter cette réponse',
+    acceptLabel: (text, heading) => `Accepter cette réponse : « ${text} » pour ${heading}`,
+    accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
+    chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
+    sortBy: (name) => `Trier par ${name}`,
+    count: (n) => `${n} élève${n > 1 ? 's' : ''}`,
+  },
+};
+
+const enSize = sizeIn('en-GB', { gb: 'GB', mb: 'MB', kb: 'KB' });
+const enDate = dateIn('en-GB');
+const en = {
+  settingsTitle: 'The quiz',
+  questionsTitle: 'Questions',
+  problemsTitle: 'Problems',
+  downloadsTitle: 'Download',
+  fields: {
+    title: 'Title', creator: 'Author', explanation: 'Instructions for the quiz', layout: 'Layout',
+    answers: 'Answers per question', reveal: 'After an answer, show', background: 'Background colour',
+    backgroundHex: 'Background colour (hexadecimal)', columns: 'Column headings', column1: 'Column 1',
+    column2: 'Column 2', codes: 'Reward codes', accents: 'Accents', window: 'Quiz window',
+    case: 'Capitals', typos: 'Typing slips', order: 'Order of the questions', website: 'Website (link in the banner)',
+    text: 'Question', answer: 'Answer', answer2: 'Second answer', accept: 'Other accepted answers',
+    accept2: 'Other accepted second answers', qexplanation: 'Explanation', media: 'Media',
+    answer_picture: 'Picture of the answer',
+    alt: 'What the picture shows (for those who cannot see it)', answer_alt: 'What the answer’s picture shows',
+  },
+  layouts: { text: 'Text', picture: 'Pictures', audio: 'Sounds (MP3)', video: 'Films (AVI)' },
+  reveals: { none: 'nothing', picture: 'the answer’s picture', explanation: 'the explanation', both: 'the explanation and the picture' },
+  accents: { exact: 'required', ignore: 'ignored (e = é = è)' },
+  windows: { fixed: 'fixed size (544 × 375)', fit: 'sized to the questions' },
+  cases: { ignore: 'ignored (paris = Paris)', exact: 'required (NaCl, not nacl)' },
+  typoRules: { count: 'counted wrong', forgive: 'forgiven (one letter)' },
+  orders: { fixed: 'the quiz’s own', shuffled: 'shuffled for every game' },
+  help: {
+    case: 'Required: an answer right but for its capitals gets “Majuscules” and does not count.',
+    typos: 'Forgiven: one wrong, extra or missing letter, or two neighbouring letters swapped, count as right; '
+      + 'the pupil still sees “Quasiment” or “Anagramme”.',
+    order: 'Shuffled: every game shows the questions in another order; the answer sheet and the results keep '
+      + 'the quiz’s own.',
+    website: 'A full address starting with https:// or http://; without one, the banner shows no link.',
+  },
+  answerCounts: { 1: 'one', 2: 'two' },
+  codeLabel: (n) => `score ${n}`,
+  acceptedLabel: (n) => `accepted ${n}`,
+  addCode: 'Add a code',
+  addAccepted: 'Add an accepted answer',
+  remove: 'Remove',
+  removeCode: (n) => `Remove the code for score ${n}`,
+  removeAccepted: (n) => `Remove accepted answer ${n}`,
+  removeAccepted2: (n) => `Remove second accepted answer ${n}`,
+  ofSecondAnswer: (k) => `, second answer, question ${k}`,
+  addAccepted2: 'Add a second accepted answer',
+  // After a field's label, for a screen reader: which question it is of.
+  ofQuestion: (k) => `, question ${k}`,
+  addAcceptedLabel: (k) => `Add an accepted answer to question ${k}`,
+  addAccepted2Label: (k) => `Add a second accepted answer to question ${k}`,
+  // Each starts with the button's visible words, which speech control users say.
+  removeMediaLabel: (key, k) => `Remove the file (${key === 'answer_picture' ? 'answer picture' : 'media'}, question ${k})`,
+  playLabel: (k) => `Play (media, question ${k})`,
+  stopLabel: (k) => `Stop (media, question ${k})`,
+  question: (k) => `Question ${k}`,
+  addQuestion: 'Add a question',
+  duplicate: 'Duplicate',
+  delete: 'Delete',
+  moveUp: 'Move up',
+  moveDown: 'Move down',
+  duplicateLabel: (k) => `Duplicate question ${k}`,
+  deleteLabel: (k) => `Delete question ${k}`,
+  // Holding the button's own words, as a name heard must hold what is seen.
+  moveUpLabel: (k) => `Move up question ${k} (Alt+Up)`,
+  moveDownLabel: (k) => `Move down question ${k} (Alt+Down)`,
+  tooManyQuestions: (max) => `A quiz has at most ${max} questions: question ${max + 1} is refused.`,
+  lastQuestion: 'A quiz has at least one question.',
+  questionAdded: (k) => `Question ${k} added.`,
+  questionDeleted: (k) => `Question ${k} deleted.`,
+  questionMoved: (k) => `Question moved to position ${k}.`,
+  chooseFile: 'Choose a file…',
+  noMedia: 'no file',
+  removeMedia: 'Remove the file',
+  play: 'Play',
+  stop: 'Stop',
+  unusedByLayout: 'The “Text” layout has no media: choose Pictures, Sounds or Films.',
+  unusedAnswer2: 'Used with two answers per question.',
+  unusedColumns: 'Column headings are shown only with two answers per question.',
+  unusedRevealText: 'The “Text” layout reveals nothing: choose Pictures, Sounds or Films.',
+  unusedExplanation: 'Shown only if “After an answer” shows the explanation.',
+  unusedAnswerPicture: 'Shown only if “After an answer” shows the picture.',
+  textNotShown: {
+    picture: 'The “Pictures” layout shows the question’s picture, not this text: on a card, it appears only without a picture.',
+    other: 'This layout does not show this text: the pupil hears or sees the media.',
+  },
+  unusedAltLayout: 'Only the “Pictures” layout shows a picture for the question.',
+  unusedAlt: 'Choose the question’s picture first (Media).',
+  unusedAnswerAlt: 'Choose the answer’s picture first.',
+  counts: (errors, warnings) =>
+    `${errors} ${plural(errors, 'error', 'errors')}, ${warnings} ${plural(warnings, 'warning', 'warnings')}`,
+  noProblem: 'No problem: the quiz is ready.',
+  quizLevel: 'The quiz',
+  lineLevel: (line) => `line ${line}`,
+  download: {
+    exe: 'The quiz (Windows 32-bit)', exe64: 'The quiz (Windows 64-bit)', html: 'The web page',
+    source: 'The source (.zip)',
+    waitsForMedia: 'Reading the quiz’s media… The downloads follow.',
+    blockedByErrors: (n) => `First correct ${n === 1 ? 'the error' : `the ${n} errors`} in the list of problems.`,
+    videoPage: 'A quiz of films needs films that browsers play: download the source and run “mirvo export”, which converts AVI films to WebM.',
+    exeHint: 'A copy of the player that carries this quiz: nothing to install.',
+    sourceHint: 'The .toml file and its media, which “mirvo build” builds as they are.',
+    failed: (why) => `Cannot download: ${why}`,
+    platformTitle: 'For a learning platform',
+    platformHint: 'For Moodle and other learning platforms: a SCORM package to add as an activity (the page, which reports score and status), or the questions for the question bank.',
+    scorm12: 'SCORM 1.2 package (.zip)', scorm2004: 'SCORM 2004 package (.zip)',
+    gift: 'GIFT questions (.gift)', moodleXml: 'XML questions (.xml)',
+    mastery: 'Passing score (%)',
+    masteryHint: 'The share of right questions that passes the SCORM package; empty: the platform only records the quiz as completed. Kept with the quiz, not in its source.',
+    masteryInvalid: 'Passing score: a whole number from 0 to 100, or nothing.',
+    bankNotes: (format, notes) => `Not written to ${format}: ${notes.join('; ')}.`,
+    giftName: 'the GIFT file', moodleXmlName: 'the XML file',
+  },
+  actions: {
+    undo: 'Undo', redo: 'Redo', newQuiz: 'New quiz', open: 'Open…',
+    undoHint: 'Undo (Ctrl+Z)', redoHint: 'Redo (Ctrl+Y)',
+    openHint: 'Open a source .zip, a .toml with its media, a quiz .exe, or GIFT, XML, CSV or TSV questions',
+    openFolder: 'Open a folder…', openFolderHint: 'Open a source’s folder: the .toml and its media',
+    results: 'Results', backToQuiz: 'Back to the quiz',
+  },
+  languageSwitch: {
+    label: 'Studio language',
+    pupilsStayFrench: 'The studio is in English; what pupils see (the quiz’s buttons and messages, the verdicts “BRAVO”, “Presque”…) stays in French.',
+  },
+  opened: (name) => `“${name}” opened.`,
+  openFailed: (name, why) => `Cannot open “${name}”: ${why}`,
+  missingMedia: (names) => `Missing media files: ${names.join(', ')}. Add them with the .toml.`,
+  noSourceInZip: 'the .zip holds no .toml file',
+  unknownFile: 'neither a .zip, a .toml, an .exe nor a file of questions',
+  dropHere: 'Drop a source .zip, a .toml and its media, a quiz .exe, or questions (GIFT, XML, CSV, TSV) here',
+  imports: {
+    title: (file) => `Import of “${file}”`,
+    line: (line) => `line ${line}`,
+    file: 'the file',
+    none: 'Nothing to report: every question was imported as it was.',
+    dismiss: 'Close these notes',
+    show: 'Import notes',
+    imported: (file, count) => `“${file}” imported (${count}).`,
+    nothing: 'no short-answer question could be imported',
+    tooMany: (file, n, max) => `“${file}” has ${n} questions; a quiz has at most ${max}.`,
+    split: (sizes) => `Make ${sizes.length} quizzes of them (${sizes.join(', ')} questions)`,
+    cancel: 'Do not import',
+    splitDone: (n) => `${n} quizzes added to “My quizzes”; the first is open.`,
+    cancelled: (file) => `“${file}” was not imported.`,
+  },
+  storageRefused: (why) => `The browser refuses to keep the work (${why}): it stays in this page, but download the source before closing it.`,
+  restored: 'The quiz you were working on is back.',
+  jump: {
+    label: 'Go to',
+    problems: (counts) => (counts ? `Problems (${counts})` : 'Problems'),
+    downloads: 'Downloads',
+  },
+  picturesPrepared: (done, total) => `Preparing pictures: ${done} of ${total}… You can already edit the quiz; `
+    + 'the problems and downloads will follow.',
+  cannotStart: (why) => `The studio cannot start: ${why}`,
+  library: {
+    show: 'My quizzes', title: 'My quizzes', backup: 'Save all',
+    backupHint: 'A .zip file holding each quiz’s source and its pupils’ results; opening it here, or in another browser, brings them all back.',
+    where: 'Your quizzes are kept in this browser, on this computer: another browser, or this studio moved or renamed, does not see them. “Save all” puts them in a file.',
+    usage: (used, quota) => `Space used: ${enSize(used)}${quota ? ` of ${enSize(quota)}` : ''}.`,
+    persisted: 'The browser has promised not to clear them by itself.',
+    notPersisted: 'The browser may clear them when space runs short: keep a copy with “Save all”.',
+    nearlyFull: (used, quota) => `The browser’s storage is nearly full (${enSize(used)} of ${enSize(quota)}): save your quizzes to a file (“Save all”) and delete those you no longer need.`,
+    lastBackup: (when) => (when ? `Last “Save all”: ${enDate(when)}.` : 'Never saved together to a file.'),
+    backupDue: 'Changes of several days are in no file: save them with “Save all”.',
+    empty: 'No quiz.',
+    current: 'open here',
+    details: (layout, count, when, bytes) => `${layout} · ${count} ${plural(count, 'question', 'questions')} · changed ${enDate(when)} · ${enSize(bytes)}`,
+    open: 'Open', duplicate: 'Duplicate', delete: 'Delete', restore: 'Restore',
+    openLabel: (title) => `Open “${title}”`, duplicateLabel: (title) => `Duplicate “${title}”`,
+    deleteLabel: (title) => `Delete “${title}” (it goes to the bin)`, restoreLabel: (title) => `Restore “${title}”`,
+    bin: 'Bin', binEmpty: 'The bin is empty.', emptyBin: 'Empty the bin',
+    binHint: 'A deleted quiz stays here, with its pupils’ results, and can be restored until the bin is emptied: its results then go with it.',
+    deletedOn: (when) => `deleted ${enDate(when)}`,
+    results: (n) => `results of ${n} ${plural(n, 'pupil', 'pupils')}`,
+    copyTitle: (title) => `${title || 'Quiz'} (copy)`,
+    untitled: 'Untitled',
+    duplicated: (title) => `“${title}” duplicated, without the pupils’ results.`,
+    deleted: (title) => `“${title}” moved to the bin.`,
+    restored: (title) => `“${title}” restored.`,
+    binEmptied: 'Bin emptied.',
+    backedUp: (n) => `${n} ${plural(n, 'quiz', 'quizzes')} saved to the file.`,
+    imported: (added, kept) => `${added} ${plural(added, 'quiz', 'quizzes')} added to “My quizzes”${kept ? `, ${kept} already there` : ''}.`,
+    newQuiz: 'New quiz started; the previous one stays in “My quizzes”.',
+    stamp: stampOf('My quizzes'),
+  },
+  readOnly: {
+    here: 'This quiz is open for editing in another tab: here it is read-only and follows its changes.',
+    taken: 'This quiz is now being edited in another tab: here it is read-only. Nothing done here is lost.',
+    editHere: 'Edit here',
+    refused: 'Read-only: choose “Edit here” to edit this quiz in this tab.',
+    notStored: 'This change is not saved: the quiz is being edited in another tab.',
+  },
+  newerStudio: 'A newer studio was opened in another tab: close this one and carry on there.',
+  undone: 'Undone.',
+  redone: 'Redone.',
+  nothingToUndo: 'Nothing to undo.',
+  nothingToRedo: 'Nothing to redo.',
+  newQuizTitle: 'My quiz',
+  previewTitle: 'Try it',
+  previewFrame: 'Preview of the quiz, played by the web page’s code',
+  previewWaits: 'The preview waits for the errors to be corrected.',
+  previewVideo: 'Browsers do not play AVI films: the preview shows them empty.',
+  previewUpToDate: 'The preview follows your changes.',
+  tryLabel: (n) => (n === 2 ? 'Try a second answer' : 'Try an answer'),
+  tryWaits: 'correct the errors first',
+  tryVerdict: (verdict, candidate, judgedBy) =>
+    candidate === 0 ? `${verdict} (judged by the answer “${judgedBy}”)` : `${verdict} (judged by accepted answer ${candidate} “${judgedBy}”)`,
+  tryReveals: '; shows what “After an answer” reveals',
+  results: {
+    title: 'Results',
+    privacy: 'The pupils’ names and answers stay in this browser, on this computer: they are sent nowhere.',
+    intro: 'Drop here the files the pupils handed in (the page’s results, the quiz’s answer sheets), a folder or a .zip of them.',
+    addFiles: 'Add pupils’ files',
+    addFolder: 'Add a folder',
+    csv: 'Download the table (CSV)',
+    print: 'Print',
+    clear: 'Clear the results',
+    confirmClear: 'Clear this quiz’s results? The pupils’ files are not touched.',
+    cleared: 'Results cleared.',
+    none: 'No pupil’s file for this quiz.',
+    quizHasErrors: 'The quiz has errors: correct them to see the results.',
+    added: (n, left) => `${n} ${plural(n, 'file', 'files')} added` + (left ? `, ${left} left out` : '') + '.',
+    leftOutTitle: 'Files left out',
+    pupil: 'Pupil', score: 'Score', code: 'Code', firstTry: 'At the first try', time: 'Time',
+    pupilName: (file) => `Pupil’s name (file ${file})`,
+    perQuestion: 'By question',
+    shareRight: 'Right', pupils: 'Pupils', question: 'Question',
+    right: (n, total, percent) => `${n} of ${total} right (${percent} %)`,
+    empty: '(empty)',
+    given: (n) => `${n} ${plural(n, 'pupil', 'pupils')}`,
+    accept: 'Accept this answer',
+    acceptLabel: (text, heading) => `Accept this answer: “${text}” for ${heading}`,
+    accepted: (text, heading) => `“${text}” is accepted for ${heading}: the class is judged again.`,
+    chartRight: 'Share of pupils right by question', chartScores: 'Spread of the scores',
+    sortBy: (name) => `Sort by ${name}`,
+    count: (n) => `${n} ${plural(n, 'pupil', 'pupils')}`,
+  },
+};
+
+const tables = Object.freeze({ fr, en });
+const fallback = 'fr';
+let active = fr;
+// What is not a text: the languages offered, the tables (the tests compare
+// their keys), the language in use and the switch to another.
+const control = {
+  languages: Object.freeze(['fr', 'en']),
+  // Each language's name, written in that language, for the switch.
+  names: Object.freeze({ fr: 'Français', en: 'English' }),
+  tables,
+  get language() { return Object.keys(tables).find((code) => tables[code] === active); },
+  use(code) { active = tables[code] || tables[fallback]; },
+  // A part of the tables (`results`, `library`) as it reads in the language in use.
+  part: (name) => new Proxy({}, { get: (_, key) => active[name][key] }),
+};
+return new Proxy(control, { get: (target, key) => (key in target ? target[key] : active[key]) });
 })();

@@ -17,7 +17,11 @@ const StudioLibrary = (() => {
   const newId = () => (crypto.randomUUID ? crypto.randomUUID()
     : `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`);
 
-  const keysOf = (doc) => ({ quiz: doc.quiz, questions: doc.questions });
+  // What a document keeps besides its keys: the comment atop an imported
+  // quiz's source, the pass mark of its SCORM packages. Both are stored,
+  // unset too, so that a stored record loses one taken away.
+  const besidesOf = (from) => ({ note: from.note, mastery: from.mastery });
+  const keysOf = (doc) => ({ quiz: doc.quiz, questions: doc.questions, ...besidesOf(doc) });
 
   // Stores the document of quiz `id` as it stands; `inFile` when a file holds exactly it.
   function save(id, doc, inFile) {
@@ -46,7 +50,7 @@ const StudioLibrary = (() => {
   async function open(id) {
     const r = await StudioStore.loadQuiz(id);
     if (!r) return null;
-    return { doc: { quiz: r.quiz, questions: r.questions, media: r.media }, record: r, missing: r.missing };
+    return { doc: { quiz: r.quiz, questions: r.questions, media: r.media, ...besidesOf(r) }, record: r, missing: r.missing };
   }
 
   // The quizzes (newest change first) and the bin (latest deleted first),
@@ -178,6 +182,6 @@ const StudioLibrary = (() => {
     return now - since >= backupReminderMs;
   }
 
-  return { save, migrate, add, open, list, duplicate, toBin, restore, emptyBin, latest, usage, persist, backup, lastBackup,
+  return { besidesOf, save, migrate, add, open, list, duplicate, toBin, restore, emptyBin, latest, usage, persist, backup, lastBackup,
     backupEntries, addAll, backupDue, zipTime };
 })();

@@ -13,7 +13,7 @@ const StudioPictureWorker = (() => {
 
   // Runs in the worker, after the module's script.
   function workerMain() {
-    const ready = MirvoAuthoring().then((M) => MirvoAuthoringApi.wrap(M));
+    const ready = MirvoAuthoring(MirvoAuthoringApi.moduleWith(pako)).then((M) => MirvoAuthoringApi.wrap(M));
     self.onmessage = async (e) => {
       const { id, source, media } = e.data;
       try {

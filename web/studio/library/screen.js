@@ -108,11 +108,14 @@ const StudioLibraryScreen = (() => {
   }
 
   function create() {
+    $('library').replaceChildren();
     view = StudioLibraryView.create($('library'), actions);
   }
 
   return {
     create, show, hide, redrawSoon, remindBackup,
+    // The list drawn again now, if it is shown (another language).
+    redraw: draw,
     toggle: () => (shown ? hide() : show(true)),
     get shown() { return shown; },
   };

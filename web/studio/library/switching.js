@@ -10,12 +10,16 @@ const StudioSwitch = (() => {
   const { notice, refuse, why } = StudioStatus;
   const $ = (id) => document.getElementById(id);
 
-  function setReadOnly(on, text) {
+  // `reason`: which of T.readOnly's texts says why (kept to say it again in another language).
+  let reason = null;
+  let editHere = null;
+  function setReadOnly(on, which) {
     S.readOnly = on;
+    reason = on ? which : null;
     if (on) document.body.dataset.readonly = '';
     else delete document.body.dataset.readonly;
     $('readonly').hidden = !on;
-    $('readonly-text').textContent = text || '';
+    $('readonly-text').textContent = reason ? T.readOnly[reason] : '';
     $('editor-fields').disabled = on;
     StudioBar.showUndo();
   }
@@ -63,7 +67,8 @@ const StudioSwitch = (() => {
       S.setCurrent(id);
       const mine = StudioTabs.holds(id) || await StudioTabs.claim(id);
       S.reset(opened.doc, opened.record.inFile);
-      setReadOnly(!mine, mine ? '' : T.readOnly.here);
+      StudioOpened.showNotes(opened.record.imported);
+      setReadOnly(!mine, mine ? null : 'here');
     } catch (e) {
       // Nothing kept: the document is shown, and stored when the browser takes it.
       refuse(T.storageRefused(why(e)));
@@ -80,7 +85,7 @@ const StudioSwitch = (() => {
   }
 
   function create() {
-    const editHere = h('button', { type: 'button', class: 'primary', dataset: { action: 'edit-here' }, text: T.readOnly.editHere,
+    editHere = h('button', { type: 'button', class: 'primary', dataset: { action: 'edit-here' },
       onClick: async () => {
         editHere.disabled = true;
         await StudioTabs.takeOver(S.current);
@@ -101,13 +106,19 @@ const StudioSwitch = (() => {
     // Another tab takes this quiz over: what is pending here is stored first.
     StudioTabs.on('take', async (m) => {
       if (m.id !== S.current || S.readOnly) return;
-      setReadOnly(true, T.readOnly.taken);
+      setReadOnly(true, 'taken');
       await S.settled();
       await StudioTabs.release();
     });
-    StudioTabs.on('lost', (m) => { if (m.id === S.current) setReadOnly(true, T.readOnly.taken); });
+    StudioTabs.on('lost', (m) => { if (m.id === S.current) setReadOnly(true, 'taken'); });
     StudioStore.onClosedByNewer(() => refuse(T.newerStudio));
   }
 
-  return { create, switchTo, setReadOnly, showStored };
+  // The read-only line's words in the language in use.
+  function label() {
+    editHere.textContent = T.readOnly.editHere;
+    $('readonly-text').textContent = reason ? T.readOnly[reason] : '';
+  }
+
+  return { create, label, switchTo, setReadOnly, showStored };
 })();

@@ -5,7 +5,7 @@
 const StudioLibraryView = (() => {
   const { h } = StudioDom;
   const T = StudioTexts;
-  const L = StudioTexts.library;
+  const L = StudioTexts.part('library');
 
   const titleOf = (q) => (typeof q.quiz?.title === 'string' && q.quiz.title.trim() ? q.quiz.title : L.untitled);
   const layoutOf = (q) => T.layouts[typeof q.quiz?.layout === 'string' ? q.quiz.layout : 'text'] || String(q.quiz?.layout?.raw ?? '');

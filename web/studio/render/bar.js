@@ -1,5 +1,6 @@
 // The bar at the top: "Mes quiz", undo, redo, "Nouveau quiz", open (files
-// or a folder) and the class's results; Ctrl+Z and Ctrl+Y anywhere.
+// or a folder), the class's results and the studio's language; Ctrl+Z and
+// Ctrl+Y anywhere.
 'use strict';
 const StudioBar = (() => {
   const { h } = StudioDom;
@@ -7,6 +8,7 @@ const StudioBar = (() => {
   const S = StudioSession;
   const $ = (id) => document.getElementById(id);
   let buttons = null;
+  let languageSwitch = null;
   const jump = {};
 
   function showUndo() {
@@ -25,32 +27,51 @@ const StudioBar = (() => {
     if (shown) StudioEditor.results.show(S.doc);
   }
 
-  function create() {
+  // The bar's words, in the language in use.
+  function label() {
+    buttons.library.textContent = T.library.show;
+    buttons.undo.textContent = T.actions.undo;
+    buttons.undo.title = T.actions.undoHint;
+    buttons.redo.textContent = T.actions.redo;
+    buttons.redo.title = T.actions.redoHint;
+    buttons.newQuiz.textContent = T.actions.newQuiz;
+    buttons.openLabel.textContent = T.actions.open;
+    buttons.openLabel.title = T.actions.openHint;
+    buttons.folderLabel.textContent = T.actions.openFolder;
+    buttons.folderLabel.title = T.actions.openFolderHint;
+    buttons.results.textContent = $('results').hidden ? T.actions.results : T.actions.backToQuiz;
+    languageSwitch.label();
+    jump.nav.setAttribute('aria-label', T.jump.label);
+    jump.downloads.textContent = T.jump.downloads;
+    showCounts(counts);
+  }
+
+  // `onLanguage()`: another language was chosen with the switch.
+  function create(onLanguage) {
     const chosen = (e) => { StudioOpened.open(e.target.files); e.target.value = ''; };
     buttons = {
       library: h('button', { type: 'button', dataset: { action: 'library' }, 'aria-pressed': 'false',
-        'aria-controls': 'library', text: T.library.show, onClick: () => StudioLibraryScreen.toggle() }),
-      undo: h('button', { type: 'button', dataset: { action: 'undo' }, title: T.actions.undoHint, text: T.actions.undo,
-        onClick: () => S.undo() }),
-      redo: h('button', { type: 'button', dataset: { action: 'redo' }, title: T.actions.redoHint, text: T.actions.redo,
-        onClick: () => S.redo() }),
+        'aria-controls': 'library', onClick: () => StudioLibraryScreen.toggle() }),
+      undo: h('button', { type: 'button', dataset: { action: 'undo' }, onClick: () => S.undo() }),
+      redo: h('button', { type: 'button', dataset: { action: 'redo' }, onClick: () => S.redo() }),
       // A new quiz asks nothing: the one before stays in the library.
-      newQuiz: h('button', { type: 'button', dataset: { action: 'new' }, text: T.actions.newQuiz, onClick: async () => {
+      newQuiz: h('button', { type: 'button', dataset: { action: 'new' }, onClick: async () => {
         await StudioSwitch.switchTo(null, StudioState.emptyDocument(T.newQuizTitle), false);
         StudioStatus.notice(T.library.newQuiz);
         StudioEditor.focusField(0, 'title');
       } }),
       open: h('input', { type: 'file', id: 'open-input', multiple: true, class: 'visually-hidden',
-        accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi', dataset: { action: 'open' }, onChange: chosen }),
-      openLabel: h('label', { for: 'open-input', class: 'button', title: T.actions.openHint, text: T.actions.open }),
+        accept: '.zip,.toml,.exe,.jpg,.jpeg,.gif,.png,.bmp,.mp3,.avi,.gift,.txt,.xml,.csv,.tsv,.tab', dataset: { action: 'open' }, onChange: chosen }),
+      openLabel: h('label', { for: 'open-input', class: 'button' }),
       folder: h('input', { type: 'file', id: 'open-folder', webkitdirectory: true, class: 'visually-hidden',
         dataset: { action: 'open-folder' }, onChange: chosen }),
-      folderLabel: h('label', { for: 'open-folder', class: 'button', title: T.actions.openFolderHint, text: T.actions.openFolder }),
+      folderLabel: h('label', { for: 'open-folder', class: 'button' }),
       results: h('button', { type: 'button', dataset: { action: 'results-view' }, 'aria-pressed': 'false',
-        text: T.actions.results, onClick: () => showResults($('results').hidden) }),
+        onClick: () => showResults($('results').hidden) }),
     };
+    languageSwitch = StudioLanguage.switcher(() => onLanguage());
     // Each file input comes before its label, which shows the input's focus.
-    $('bar-actions').append(...Object.values(buttons));
+    $('bar-actions').append(...Object.values(buttons), languageSwitch.element);
 
     // Where the problems and the downloads come after every question (a
     // narrow window): the way to them, with the counts, kept in sight.
@@ -61,9 +82,11 @@ const StudioBar = (() => {
       heading.scrollIntoView({ block: 'start' });
       heading.focus();
     };
-    jump.problems = h('button', { type: 'button', class: 'small', text: T.jump.problems(''), onClick: goTo('problems-title') });
-    jump.downloads = h('button', { type: 'button', class: 'small', text: T.jump.downloads, onClick: goTo('downloads-title') });
-    document.querySelector('.bar').append(h('nav', { class: 'jump', 'aria-label': T.jump.label }, jump.problems, jump.downloads));
+    jump.problems = h('button', { type: 'button', class: 'small', onClick: goTo('problems-title') });
+    jump.downloads = h('button', { type: 'button', class: 'small', onClick: goTo('downloads-title') });
+    jump.nav = h('nav', { class: 'jump' }, jump.problems, jump.downloads);
+    document.querySelector('.bar').append(jump.nav);
+    label();
     // The page scrolls a focused field clear of the bar, whatever its height.
     new ResizeObserver(() => {
       document.documentElement.style.setProperty('--bar-height', `${document.querySelector('.bar').offsetHeight}px`);
@@ -78,10 +101,14 @@ const StudioBar = (() => {
   }
 
   // The counts of the problems beside the way to them.
-  const showCounts = (counts) => { if (jump.problems) jump.problems.textContent = T.jump.problems(counts); };
+  let counts = '';
+  function showCounts(now) {
+    counts = now;
+    if (jump.problems) jump.problems.textContent = T.jump.problems(counts);
+  }
 
   return {
-    create, showUndo, showResults, showCounts,
+    create, label, showUndo, showResults, showCounts,
     libraryShown: (shown) => buttons.library.setAttribute('aria-pressed', String(shown)),
   };
 })();

@@ -1,12 +1,28 @@
-// The downloads: the quiz executable (32- or 64-bit), the page and the
-// source (.zip), each made by the authoring core from the document. One
-// that errors prevent is disabled, and says why.
+// The downloads: the quiz executable (32- or 64-bit), the page, the source
+// (.zip), and for a learning platform the SCORM packages and the question
+// bank files, each made by the authoring core from the document as `mirvo`
+// makes it from the downloaded source. One that `mirvo` would refuse is
+// disabled, and says why.
 'use strict';
 const StudioDownloads = (() => {
   const { h, uid } = StudioDom;
   const T = StudioTexts;
   // A zip made twice of the same source is the same file.
   const zipTime = new Date(2020, 0, 1, 12, 0, 0);
+  // The pass mark is a whole percentage, as `mirvo export --mastery` takes it.
+  const masteryPattern = /^\s*(\d{1,3})\s*$/;
+  const masteryMax = 100;
+  // Long enough that typing a word asks for the banks' notes once.
+  const notesSettleMs = 700;
+
+  // The pass mark a document keeps for its packages: { value } (null for
+  // none) or { invalid }.
+  function masteryOf(doc) {
+    const text = typeof doc.mastery === 'string' ? doc.mastery : '';
+    if (text.trim() === '') return { value: null };
+    const m = masteryPattern.exec(text);
+    return m && Number(m[1]) <= masteryMax ? { value: Number(m[1]) } : { invalid: true };
+  }
 
   // A file name from the title: what Windows and the other systems accept.
   function safeName(title) {
@@ -39,6 +55,8 @@ const StudioDownloads = (() => {
     const why = h('p', { class: 'why', id: uid('w'), hidden: true });
     const videoWhy = h('p', { class: 'why', id: uid('w'), hidden: true, text: T.download.videoPage });
     const failed = h('p', { class: 'why error', role: 'alert', hidden: true });
+    const masteryWhy = h('p', { class: 'why', id: uid('w'), hidden: true, text: T.download.masteryInvalid });
+    const bankNotes = h('div', { class: 'hint bank-notes', id: uid('n'), dataset: { bankNotes: '' } });
     const fail = (reason) => { failed.textContent = T.download.failed(reason); failed.hidden = false; };
     const exe = (arch) => () => {
       const doc = ctx.doc();
@@ -64,12 +82,69 @@ const StudioDownloads = (() => {
         ctx.savedToFile(doc);
       } }),
     };
+    // For a learning platform: the page in a SCORM package, or the questions for its bank.
+    const scorm = (version) => () => {
+      const doc = ctx.doc();
+      const mastery = masteryOf(doc);
+      if (mastery.invalid) return fail(T.download.masteryInvalid);
+      const r = StudioBridge.scorm(doc, version, mastery.value);
+      if (!r.bytes) return fail(r.error || T.counts(r.report.errors, r.report.warnings));
+      failed.hidden = true;
+      save(`${safeName(doc.quiz.title)}-scorm${version.replace('.', '')}.zip`, r.bytes, 'application/zip');
+    };
+    const bank = (format, ending) => () => {
+      const doc = ctx.doc();
+      const r = StudioBridge.bank(doc, format);
+      if (!r.bytes) return fail(T.counts(r.report.errors, r.report.warnings));
+      failed.hidden = true;
+      save(`${safeName(doc.quiz.title)}${ending}`, r.bytes, format === 'gift' ? 'text/plain' : 'application/xml');
+    };
+    buttons.scorm12 = h('button', { type: 'button', dataset: { action: 'download-scorm12' }, text: T.download.scorm12, onClick: scorm('1.2') });
+    buttons.scorm2004 = h('button', { type: 'button', dataset: { action: 'download-scorm2004' }, text: T.download.scorm2004, onClick: scorm('2004') });
+    buttons.gift = h('button', { type: 'button', dataset: { action: 'download-gift' }, text: T.download.gift, onClick: bank('gift', '.gift') });
+    buttons.moodleXml = h('button', { type: 'button', dataset: { action: 'download-moodle-xml' }, text: T.download.moodleXml,
+      onClick: bank('moodle-xml', '.xml') });
+    // Kept with the quiz (undone and redone with it), not in its source:
+    // `mirvo export` takes it as --mastery, a choice made for a package.
+    const masteryHint = h('p', { class: 'field-note field-help', id: uid('h'), text: T.download.masteryHint });
+    const mastery = h('input', { type: 'text', inputmode: 'numeric', id: uid('f'), size: 4, dataset: { field: 'mastery' },
+      'aria-describedby': `${masteryHint.id} ${masteryWhy.id}`,
+      onInput: (e) => ctx.apply('setMastery', [e.target.value], 'mastery') });
+    const platformTitle = h('h3', { id: uid('t'), text: T.download.platformTitle });
+    const platform = h('section', { class: 'platform', 'aria-labelledby': platformTitle.id }, platformTitle,
+      h('p', { class: 'hint', text: T.download.platformHint }),
+      h('div', { class: 'field' }, h('label', { for: mastery.id, text: T.download.mastery }), mastery, masteryHint),
+      h('div', { class: 'download-list' }, buttons.scorm12, buttons.scorm2004, buttons.gift, buttons.moodleXml),
+      masteryWhy, bankNotes);
     container.append(h('h2', { id: 'downloads-title', tabindex: '-1', text: T.downloadsTitle }),
       h('div', { class: 'download-list' }, buttons.exe, buttons.exe64, buttons.html, buttons.source),
       why, videoWhy, failed,
-      h('p', { class: 'hint', text: T.download.exeHint }), h('p', { class: 'hint', text: T.download.sourceHint }));
+      h('p', { class: 'hint', text: T.download.exeHint }), h('p', { class: 'hint', text: T.download.sourceHint }),
+      platform);
     for (const b of [buttons.exe, buttons.exe64, buttons.html]) b.setAttribute('aria-describedby', why.id);
     buttons.html.setAttribute('aria-describedby', `${why.id} ${videoWhy.id}`);
+    for (const b of [buttons.scorm12, buttons.scorm2004]) b.setAttribute('aria-describedby', `${why.id} ${videoWhy.id} ${masteryWhy.id}`);
+    for (const b of [buttons.gift, buttons.moodleXml]) b.setAttribute('aria-describedby', `${why.id} ${bankNotes.id}`);
+
+    // What each bank format cannot carry, as `mirvo export --format` notes
+    // it, asked for a moment after the last change.
+    let notesTimer = 0;
+    function showBankNotes(doc, blocked) {
+      clearTimeout(notesTimer);
+      if (blocked) {
+        bankNotes.replaceChildren();
+        return;
+      }
+      notesTimer = setTimeout(() => {
+        if (ctx.doc() !== doc) return;
+        const lines = [['gift', T.download.giftName], ['moodle-xml', T.download.moodleXmlName]].map(([format, name]) => {
+          const notes = StudioBridge.bank(doc, format).notes || [];
+          return notes.length ? h('p', { dataset: { notesOf: format, count: String(notes.length) },
+            text: T.download.bankNotes(name, notes) }) : null;
+        });
+        bankNotes.replaceChildren(...lines.filter(Boolean));
+      }, notesSettleMs);
+    }
     return {
       // The quiz shown from its keys while its media are read: nothing to
       // download until it has been checked with them.
@@ -88,9 +163,17 @@ const StudioDownloads = (() => {
         const video = doc.quiz.layout === 'video';
         videoWhy.hidden = !video;
         buttons.html.disabled = blocked || video;
+        StudioDom.show(mastery, doc.mastery);
+        const masteryWrong = !!masteryOf(doc).invalid;
+        masteryWhy.hidden = !masteryWrong;
+        if (masteryWrong) mastery.setAttribute('aria-invalid', 'true');
+        else mastery.removeAttribute('aria-invalid');
+        buttons.scorm12.disabled = buttons.scorm2004.disabled = blocked || video || masteryWrong;
+        buttons.gift.disabled = buttons.moodleXml.disabled = blocked;
+        showBankNotes(doc, blocked);
       },
     };
   }
 
-  return { create, safeName, sourceZip, saveFile: save };
+  return { create, safeName, sourceZip, saveFile: save, masteryOf };
 })();

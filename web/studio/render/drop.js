@@ -5,7 +5,6 @@
 const StudioDrop = (() => {
   function create() {
     const drop = document.getElementById('drop');
-    drop.textContent = StudioTexts.dropHere;
     let depth = 0;
     const hasFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
     document.addEventListener('dragenter', (e) => { if (hasFiles(e)) { depth++; drop.hidden = false; } });
@@ -24,5 +23,7 @@ const StudioDrop = (() => {
       StudioOpening.dropped(e.dataTransfer).then(results ? StudioEditor.results.add : StudioOpened.open);
     });
   }
-  return { create };
+  // "Déposez ici…" in the language in use.
+  const label = () => { document.getElementById('drop').textContent = StudioTexts.dropHere; };
+  return { create, label };
 })();

@@ -9,7 +9,8 @@ const StudioEditor = (() => {
   const { notice } = StudioStatus;
   const $ = (id) => document.getElementById(id);
   let components = null;
-  let refusal = null;  // the last file refused, while it is said
+  let refusal = null;
+  let checkedOnce = false;  // whether the document has been checked with its media yet  // the last file refused, while it is said
 
   function focusField(k, key) {
     StudioDom.fields.get(StudioDom.fieldKey(k, key))?.control?.focus();
@@ -88,7 +89,10 @@ const StudioEditor = (() => {
     },
   };
 
+  // The components drawn afresh in the language in use (at start, and when it changes).
   function create() {
+    for (const id of ['settings', 'questions', 'problems', 'downloads', 'preview', 'results']) $(id).replaceChildren();
+    StudioDom.fields.clear();
     components = {
       settings: StudioSettings.create($('settings'), ctx),
       questions: StudioQuestions.create($('questions'), ctx),
@@ -111,6 +115,7 @@ const StudioEditor = (() => {
   function refresh() {
     const doc = S.doc;
     const checked = StudioBridge.check(doc);
+    checkedOnce = true;
     components.settings.update(doc);
     components.questions.update(doc);
     components.problems.update(checked);
@@ -125,5 +130,6 @@ const StudioEditor = (() => {
   return {
     create, drawKeys, refresh, focusField,
     get results() { return components.results; },
+    get checked() { return checkedOnce; },
   };
 })();

@@ -1,11 +1,16 @@
 // Opening a quiz: a source .zip, a .toml with its media files (several files
-// or a folder at once), or any quiz executable, read as `mirvo inspect`
-// reads it; by the open button or by dropping on the page.
+// or a folder at once), any quiz executable, read as `mirvo inspect`
+// reads it, or a file of questions for `mirvo import`'s readers (GIFT,
+// question-bank XML, CSV, TSV, flashcard text); by the open button or by
+// dropping on the page.
 'use strict';
 const StudioOpening = (() => {
   const T = StudioTexts;
 
   const lower = (name) => name.toLowerCase();
+  // The names `mirvo import` reads by their ending (.txt: GIFT or flashcards).
+  const bankEndings = ['.gift', '.txt', '.xml', '.csv', '.tsv', '.tab'];
+  const isBank = (name) => bankEndings.some((e) => lower(name).endsWith(e));
   const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
 
   // The media a document names, found among `files` ({ path: bytes }): under
@@ -27,10 +32,13 @@ const StudioOpening = (() => {
     return { doc: { ...doc, media }, missing: [...new Set(missing)] };
   }
 
+  // The comment atop an opened source stays atop it (an imported quiz's
+  // says where it came from), so a backup opened again is the same quiz.
   function fromSource(text, files, folder) {
     const read = StudioBridge.readSource(text);
     if (read.error !== undefined) return { error: read.error };
-    return attachMedia({ quiz: read.doc.quiz, questions: read.doc.questions, media: {} }, files, folder);
+    const note = read.doc.note || undefined;
+    return attachMedia({ quiz: read.doc.quiz, questions: read.doc.questions, media: {}, note }, files, folder);
   }
 
   function fromZip(bytes) {
@@ -57,8 +65,21 @@ const StudioOpening = (() => {
 
   const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
+  // A file of questions and the files beside it (a spreadsheet's pictures),
+  // by their path from its folder: { name, bank: { bytes, files } }.
+  async function bankOf(bank, list) {
+    const folder = bank.path.slice(0, bank.path.lastIndexOf('/') + 1);
+    const files = {};
+    for (const f of list) {
+      if (f !== bank && f.path.startsWith(folder)) files[f.path.slice(folder.length)] = await bytesOf(f.file);
+    }
+    return { name: bank.file.name, bank: { bytes: await bytesOf(bank.file), files } };
+  }
+
   // { doc, missing, name } or { error, name } for what was chosen or
-  // dropped: Files, or { file, path } for the files of a dropped folder.
+  // dropped: Files, or { file, path } for the files of a dropped folder;
+  // { name, bank } for a file of questions (and anything that is no quiz,
+  // for the readers to say what it is).
   async function read(chosen) {
     const list = [...chosen].map((f) => (f instanceof File ? { file: f, path: f.webkitRelativePath || f.name } : f));
     const ending = (suffix) => list.find((f) => lower(f.file.name).endsWith(suffix));
@@ -72,10 +93,13 @@ const StudioOpening = (() => {
       return { name: toml.file.name, ...fromSource(await toml.file.text(), files, folder) };
     }
     if (zip) return { name: zip.file.name, ...fromZip(await bytesOf(zip.file)) };
+    const bank = list.find((f) => isBank(f.file.name));
+    if (bank && !exe) return bankOf(bank, list);
     if (exe || list.length === 1) {
       const { file } = exe || list[0];
       const r = fromExecutable(await bytesOf(file));
-      return { name: file.name, ...(r.error !== undefined && !exe ? { error: T.unknownFile } : r) };
+      if (r.error !== undefined && !exe) return bankOf(list[0], list);
+      return { name: file.name, ...r };
     }
     return { name: list[0]?.file.name || '', error: T.unknownFile };
   }

@@ -64,6 +64,8 @@ const StudioSettings = (() => {
 
     container.append(
       h('h2', { id: 'settings-title', text: T.settingsTitle }),
+      // A teacher working in English is told that pupils still read French.
+      ...(T.languageSwitch.pupilsStayFrench ? [h('p', { class: 'hint', text: T.languageSwitch.pupilsStayFrench })] : []),
       h('div', { class: 'grid' },
         field(0, 'title', T.fields.title, c.title),
         field(0, 'creator', T.fields.creator, c.creator),

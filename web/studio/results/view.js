@@ -6,36 +6,8 @@
 'use strict';
 const StudioResults = (() => {
   const { h } = StudioDom;
-  const T = Object.freeze({
-    title: 'Résultats',
-    privacy: 'Les noms et les réponses des élèves restent dans ce navigateur, sur cet ordinateur : ils ne sont envoyés nulle part.',
-    intro: 'Déposez ici les fichiers que les élèves ont rendus (résultats de la page, feuilles de réponses du quiz), un dossier ou un .zip de ces fichiers.',
-    addFiles: 'Ajouter des fichiers d’élèves',
-    addFolder: 'Ajouter un dossier',
-    csv: 'Télécharger le tableau (CSV)',
-    print: 'Imprimer',
-    clear: 'Effacer les résultats',
-    confirmClear: 'Effacer les résultats de ce quiz ? Les fichiers des élèves ne sont pas touchés.',
-    cleared: 'Résultats effacés.',
-    none: 'Aucun fichier d’élève pour ce quiz.',
-    quizHasErrors: 'Le quiz a des erreurs : corrigez-les pour voir les résultats.',
-    added: (n, left) => `${n} fichier${n > 1 ? 's' : ''} ajouté${n > 1 ? 's' : ''}` +
-      (left ? `, ${left} écarté${left > 1 ? 's' : ''}` : '') + '.',
-    leftOutTitle: 'Fichiers écartés',
-    pupil: 'Élève', score: 'Score', code: 'Code', firstTry: 'Du premier coup', time: 'Temps',
-    pupilName: (file) => `Nom de l’élève (fichier ${file})`,
-    perQuestion: 'Par question',
-    shareRight: 'Justes', pupils: 'Élèves', question: 'Question',
-    right: (n, total, percent) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${percent} %)`,
-    empty: '(vide)',
-    given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
-    accept: 'Accepter cette réponse',
-    acceptLabel: (text, heading) => `Accepter cette réponse : « ${text} » pour ${heading}`,
-    accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
-    chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
-    sortBy: (name) => `Trier par ${name}`,
-    count: (n) => `${n} élève${n > 1 ? 's' : ''}`,
-  });
+  // Read when drawn, in the studio's language.
+  const T = StudioTexts.part('results');
   // Files no pupil handed in: what a system leaves in folders and zips.
   const leftover = (path) => /(^|\/)(\.[^/]*|__MACOSX\/.*|thumbs\.db|desktop\.ini)$/i.test(path) || /(^|\/)__MACOSX\//.test(path);
   const MaxFileBytes = 4 << 20;

@@ -4,7 +4,7 @@
 // percentage, the status, each interaction, the packed answer sheet) is
 // the engine's answer: this only says it in each version's words.
 'use strict';
-var MirvoPlatform = (function () {
+const MirvoLearningPlatform = (function () {
   // How far up a chain of frames a runtime is looked for, as platforms do.
   const MAX_HOPS = 500;
   const Versions = {

@@ -5,7 +5,7 @@
 // the files and the studio judges them again. What the page tells the
 // engine stays the engine's; this only counts and writes.
 'use strict';
-var MirvoHandIn = (function () {
+const MirvoHandIn = (function () {
   const Format = { name: 'mirvo-results', version: 1 };
   // What the teacher's systems refuse in a file name, and what they find odd.
   const UnsafeInName = /[\\/:*?"<>|\u0000-\u001f\u007f]+/g;
@@ -76,17 +76,6 @@ var MirvoHandIn = (function () {
       handedIn: new Date().toISOString(), boxes }, null, 1);
   }
 
-  function download(name, text) {
-    const blob = new Blob([text], { type: 'application/json' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
-  }
-
   // Wires the hand-in dialog of the page: every [data-action="results"]
   // opens it; the name is kept as it is typed.
   function attach({ storageKey, identity, title, boxCount, answer, verdict }) {
@@ -111,18 +100,17 @@ var MirvoHandIn = (function () {
       event.preventDefault();
       const pupil = nameField.value.trim();
       if (pupil === '') {
-        nameField.setCustomValidity('Écris ton nom pour que ton professeur sache de qui sont ces résultats.');
+        nameField.setCustomValidity(PageTexts.pupilMissing);
         nameField.reportValidity();
         return;
       }
       const name = fileName(title, pupil);
-      download(name, resultsJson({ identity, title, pupil, started: counts.started(), boxCount, answer, verdict,
-        wrongTries: counts.wrongTries }));
-      said.textContent = 'Fichier « ' + name + ' » téléchargé : donne-le à ton professeur.';
+      PageDom.download(name, new Blob([resultsJson({ identity, title, pupil, started: counts.started(), boxCount, answer,
+        verdict, wrongTries: counts.wrongTries })], { type: 'application/json' }));
+      said.textContent = PageTexts.handedIn(name);
     });
     return { judged: counts.judged };
   }
 
   return { attach, fileName, safePart, Format };
 })();
-if (typeof module !== 'undefined') module.exports = MirvoHandIn;
