@@ -30,8 +30,9 @@ after(async () => {
   await browser?.close();
 });
 
+// The studio in French, as the texts these tests look for are.
 async function openStudio(width, height) {
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await browser.newContext({ viewport: { width, height }, locale: 'fr-FR' });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));

@@ -91,6 +91,12 @@ const StudioBar = (() => {
     new ResizeObserver(() => {
       document.documentElement.style.setProperty('--bar-height', `${document.querySelector('.bar').offsetHeight}px`);
     }).observe(document.querySelector('.bar'));
+    // A control reached with the keyboard is brought wholly into sight: the
+    // browser leaves one alone that is only partly out of the window (a
+    // field's bottom edge under the window's), which is then typed in unseen.
+    document.addEventListener('focusin', (e) => {
+      if (e.target instanceof Element && e.target.matches(':focus-visible')) e.target.scrollIntoView({ block: 'nearest' });
+    });
 
     document.addEventListener('keydown', (e) => {
       if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
