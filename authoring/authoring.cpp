@@ -6,6 +6,7 @@
 
 #include "authoring/base64.h"
 #include "authoring/class_results.h"
+#include "authoring/source_writer.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "evaluation/play_model.h"
@@ -15,10 +16,6 @@
 
 namespace mirvo::authoring {
 namespace {
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string pictureMime(const MediaFile& m, QuizType type) {
   const std::string name = mediaFileName(m.question, m.role, type, m.bytes);
@@ -42,14 +39,14 @@ CheckedSource checkSource(std::string_view text, const MediaReader& media, const
 
 // An author fixes every problem before trying again, so the count says how
 // many there are and why warnings refused.
-std::string problemCount(const SourceReport& report, bool strict) {
-  if (report.problems.empty()) return {};
+std::optional<Message> problemCount(const SourceReport& report, bool strict) {
+  if (report.problems.empty()) return std::nullopt;
   const std::size_t errors = report.errors(), warnings = report.warnings();
-  std::string count;
-  if (errors > 0) count = counted(errors, "error", "errors");
-  if (warnings > 0) count += (count.empty() ? "" : ", ") + counted(warnings, "warning", "warnings");
-  if (strict && warnings > 0) count += " (--strict: warnings count as errors)";
-  if (report.cut) count += "; stopped after the first " + std::to_string(kMaxSourceProblems);
+  Message count = errors == 0     ? message(MessageId::CountWarnings, warnings)
+                  : warnings == 0 ? message(MessageId::CountErrors, errors)
+                                  : message(MessageId::CountErrorsAndWarnings, errors, warnings);
+  if (strict && warnings > 0) count = message(MessageId::CountStrict, std::move(count));
+  if (report.cut) count = message(MessageId::CountCut, std::move(count), kMaxSourceProblems);
   return count;
 }
 

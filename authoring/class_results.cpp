@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/json_text.h"
+#include "authoring/nearest_word.h"
 #include "authoring/text_encoding.h"
 #include "appearance/palette.h"
 #include "evaluation/play_model.h"
@@ -52,13 +53,6 @@ void hashNumber(std::uint64_t& h, std::uint64_t n) {
   hashBytes(h, bytes);
 }
 
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 std::string stemOf(std::string_view file) {
   const std::size_t dot = file.rfind('.');
   return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
@@ -69,10 +63,7 @@ std::string withFolder(const HandedFile& f) { return f.folder.empty() ? f.file :
 // A name from the file system may be in no encoding at all: shown as the
 // Windows-1252 bytes it would be, never as broken UTF-8.
 std::string validUtf8(std::string_view text) {
-  std::string out;
-  EncodingError e;
-  if (utf8ToCp1252(text, out, e) || e.codePoint != 0) return std::string(text);
-  return cp1252ToUtf8(text);
+  return isUtf8(text) ? std::string(text) : cp1252ToUtf8(text);
 }
 
 // "2026-03-09T10:15:30Z" or with milliseconds: seconds since 1970, or none.
@@ -220,7 +211,7 @@ std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const
   if (!f.pupil.empty()) return f.pupil;
   if (read.kind == HandedKind::Results && !read.pupil.empty()) return read.pupil;
   const bool ownSheet = std::any_of(ownSheetNames.begin(), ownSheetNames.end(),
-                                    [&](const std::string& n) { return sameIgnoringAsciiCase(n, f.file); });
+                                    [&](const std::string& n) { return sameIgnoringCase(n, f.file); });
   if (ownSheet && !f.folder.empty()) {
     const std::size_t slash = f.folder.find_last_of("/\\");
     return validUtf8(slash == std::string::npos ? f.folder : f.folder.substr(slash + 1));

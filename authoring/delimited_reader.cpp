@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdlib>
 
+#include "authoring/html_text.h"
 #include "authoring/question_import.h"
+#include "authoring/text_encoding.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -92,7 +94,7 @@ Column columnNamed(std::string name) {
       name.replace(at, 2, plain);
     }
   }
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  name = lowerAscii(name);
   const auto trimmedAt = name.find_last_not_of(" \t");
   name = name.substr(0, trimmedAt == std::string::npos ? 0 : trimmedAt + 1);
   name = name.substr(std::min(name.size(), name.find_first_not_of(" \t")));
@@ -135,8 +137,7 @@ FileHeader fileHeader(std::string_view text) {
     if (key == "separator") {
       static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed = {
           {{"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}, {"pipe", '|'}, {"space", ' '}}};
-      std::string lower(value);
-      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      const std::string lower = lowerAscii(value);
       for (const auto& [name, c] : kNamed) {
         if (lower == name) h.separator = c;
       }
@@ -181,8 +182,8 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
       for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columns[c] == Column::Ignored) {
           out.notes.push_back({records.front().line, true,
-                               "column \"" + records.front().fields[c] +
-                                   "\" ignored (the columns are question, answer, accept, explanation, media)"});
+                               untranslated("column \"" + records.front().fields[c] +
+                                   "\" ignored (the columns are question, answer, accept, explanation, media)")});
         }
       }
       records.erase(records.begin());
@@ -206,12 +207,12 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
         case Column::Explanation: q.explanation = value; break;
         case Column::Media:
           if (!value.empty()) {
-            MediaBytes found = media ? media(value) : MediaBytes::missing("no media files were given");
+            MediaBytes found = media ? media(value) : MediaBytes::missing(message(MessageId::NoMediaGiven));
             if (found.bytes || found.lent) {
               q.mediaName = value;
               q.media = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(found.lent->begin(), found.lent->end());
             } else {
-              out.notes.push_back({r.line, true, "media \"" + value + "\" dropped: cannot read it: " + found.why});
+              out.notes.push_back({r.line, true, message(MessageId::ImportMediaUnreadable, value, found.why)});
             }
           }
           break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "authoring/html_text.h"
 #include "authoring/question_import.h"
 
 namespace mirvo::authoring {
@@ -114,8 +115,8 @@ class GiftReader {
   }
 
  private:
-  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, "skipped " + what}); }
-  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, what}); }
+  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, untranslated("skipped " + what)}); }
+  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, untranslated(what)}); }
   static std::string kindOf(const char* kind) {
     return std::string(kind) + " (only short-answer questions are imported)";
   }

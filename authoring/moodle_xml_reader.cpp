@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "authoring/base64.h"
+#include "authoring/html_text.h"
 #include "authoring/question_import.h"
 
 namespace mirvo::authoring {
@@ -106,12 +107,12 @@ class MoodleReader {
       doc.parse<rapidxml::parse_default>(buffer_.data());
     } catch (const rapidxml::parse_error& e) {
       out_.notes.push_back({lineOf(e.where<char>()), false,
-                            std::string("skipped the whole file: it is not well-formed XML (") + e.what() + ")"});
+                            untranslated(std::string("skipped the whole file: it is not well-formed XML (") + e.what() + ")")});
       return std::move(out_);
     }
     const Node* quiz = doc.first_node("quiz");
     if (!quiz) {
-      out_.notes.push_back({1, false, "skipped the whole file: no <quiz> element, so no question-bank XML"});
+      out_.notes.push_back({1, false, untranslated("skipped the whole file: no <quiz> element, so no question-bank XML")});
       return std::move(out_);
     }
     for (const Node* q = quiz->first_node("question"); q; q = q->next_sibling("question")) question(q);
@@ -125,7 +126,7 @@ class MoodleReader {
     return static_cast<std::uint32_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
   }
   std::uint32_t lineOf(const Node* n) const { return lineOf(n->name()); }
-  void change(const Node* n, const std::string& what) { out_.notes.push_back({lineOf(n), true, what}); }
+  void change(const Node* n, const std::string& what) { out_.notes.push_back({lineOf(n), true, untranslated(what)}); }
 
   void question(const Node* q) {
     const std::string type = attribute(q, "type");
@@ -133,7 +134,7 @@ class MoodleReader {
     if (type != "shortanswer") {
       const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
       const std::string said = known != kTypes.end() ? std::string(known->said) : "a \"" + type + "\" question";
-      out_.notes.push_back({lineOf(q), false, "skipped " + said + " (only short-answer questions are imported)"});
+      out_.notes.push_back({lineOf(q), false, untranslated("skipped " + said + " (only short-answer questions are imported)")});
       return;
     }
     BankQuestion b;
@@ -160,7 +161,7 @@ class MoodleReader {
       (b.answer.empty() ? b.answer : b.accept.emplace_back()) = text;
     }
     if (b.answer.empty()) {
-      out_.notes.push_back({b.line, false, "skipped a short-answer question with no answer worth full marks"});
+      out_.notes.push_back({b.line, false, untranslated("skipped a short-answer question with no answer worth full marks")});
       return;
     }
     out_.questions.push_back(std::move(b));

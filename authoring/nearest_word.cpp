@@ -5,6 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "authoring/text_encoding.h"
+
 namespace mirvo::authoring {
 
 namespace {
@@ -13,8 +15,6 @@ namespace {
 constexpr std::size_t kLettersPerSlip = 3;
 // A start shorter than this ("-", "a") could begin anything.
 constexpr std::size_t kShortestStart = 2;
-
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view lettersOf(std::string_view word) {
   const std::size_t first = word.find_first_not_of('-');
@@ -41,7 +41,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 std::string nearestWord(std::string_view typed, std::span<const std::string> candidates) {

@@ -183,38 +183,34 @@ PreparedPicture preparePicture(std::span<const std::uint8_t> bytes, Rgb backgrou
   PreparedPicture out;
   out.format = pictureFormatOf(bytes);
   if (out.format == PictureFormat::Unknown) {
-    out.why = "is not a picture (JPEG, GIF, PNG or BMP)";
+    out.why = message(MessageId::PictureNotAPicture);
     return out;
   }
   const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX));
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &out.width, &out.height, &channels) || out.width <= 0 ||
       out.height <= 0) {
-    out.why = "does not decode: a damaged " + std::string(pictureFormatName(out.format)) + " file";
+    out.why = message(MessageId::PictureDoesNotDecode, pictureFormatName(out.format));
     return out;
   }
   if (static_cast<long long>(out.width) * out.height > kLargestDecodedPixels) {
-    out.why = "is " + std::to_string(out.width) + " x " + std::to_string(out.height) +
-              " pixels: too many to decode; make it smaller";
+    out.why = message(MessageId::PictureTooManyPixels, out.width, out.height);
     return out;
   }
   if (!isWhole(out.format, bytes)) {
-    out.why = "is cut short or damaged: its " + std::string(pictureFormatName(out.format)) +
-              " data ends before the picture does (copy or save it again)";
+    out.why = message(MessageId::PictureCutShort, pictureFormatName(out.format));
     return out;
   }
   int width = 0, height = 0;
   std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, kRgba));
   if (!pixels) {
-    out.why = "does not decode: a damaged " + std::string(pictureFormatName(out.format)) + " file (" +
-              stbi_failure_reason() + ")";
+    out.why = message(MessageId::PictureDoesNotDecodeBecause, pictureFormatName(out.format), stbi_failure_reason());
     return out;
   }
   const bool playerShows = out.format == PictureFormat::Jpeg || out.format == PictureFormat::Gif;
   const bool smallEnough = width <= kLargestStoredSide && height <= kLargestStoredSide;
   if (keepAsGiven && !playerShows) {
-    out.why = "is a " + std::string(pictureFormatName(out.format)) +
-              " picture, which the player does not show; without --keep-pictures it is stored as a JPEG";
+    out.why = message(MessageId::PictureNotShownKept, pictureFormatName(out.format));
     return out;
   }
   out.ok = true;
@@ -248,7 +244,7 @@ PreparedPicture preparePicture(std::span<const std::uint8_t> bytes, Rgb backgrou
     if (!stbir_resize_uint8_srgb(flat.data(), width, height, 0, resized.data(), out.storedWidth, out.storedHeight, 0,
                                  kRgb, STBIR_ALPHA_CHANNEL_NONE, 0)) {
       out.ok = false;
-      out.why = "cannot be made smaller (out of memory?)";
+      out.why = message(MessageId::PictureCannotShrink);
       return out;
     }
     encoded = resized.data();
@@ -256,7 +252,7 @@ PreparedPicture preparePicture(std::span<const std::uint8_t> bytes, Rgb backgrou
   if (!stbi_write_jpg_to_func(appendBytes, &out.bytes, out.storedWidth, out.storedHeight, kRgb, encoded,
                               kStoredJpegQuality)) {
     out.ok = false;
-    out.why = "cannot be written as a JPEG";
+    out.why = message(MessageId::PictureCannotWriteJpeg);
     return out;
   }
   out.converted = true;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 // Twice the player's and the page's picture box, for high-density screens.
@@ -33,7 +35,7 @@ struct Rgb {
 // What became of a picture.
 struct PreparedPicture {
   bool ok = false;
-  std::string why;                  // when not ok: "ends before its last byte", "is not a picture..."
+  Message why;                      // when not ok, after the picture's name: "is not a picture..."
   PictureFormat format = PictureFormat::Unknown;
   int width = 0, height = 0;        // as given
   bool converted = false;           // bytes is a new JPEG, not the given file

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdio>
 
+#include "authoring/html_text.h"
+#include "authoring/media_kind.h"
 #include "authoring/pictures.h"
+#include "authoring/quiz_text.h"
+#include "authoring/source_writer.h"
 #include "authoring/text_encoding.h"
 #include "evaluation/answer_matcher.h"
 #include "quiz/description_format.h"
@@ -12,102 +16,13 @@
 namespace mirvo::authoring {
 namespace {
 
-constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Latin-1's named characters, U+00A0 to U+00FF in order, the ones teachers'
-// editors write most; the few beyond them follow.
-constexpr std::array<std::string_view, 96> kLatin1Names = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
-    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
-    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
-    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
-    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
-    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
-    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
-    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-struct NamedCharacter {
-  std::string_view name;
-  char32_t c;
-};
-constexpr std::array<NamedCharacter, 19> kOtherNames = {{{"amp", '&'},       {"lt", '<'},         {"gt", '>'},
-                                                         {"quot", '"'},      {"apos", '\''},      {"euro", 0x20AC},
-                                                         {"ndash", 0x2013},  {"mdash", 0x2014},   {"lsquo", 0x2018},
-                                                         {"rsquo", 0x2019},  {"sbquo", 0x201A},   {"ldquo", 0x201C},
-                                                         {"rdquo", 0x201D},  {"bdquo", 0x201E},   {"hellip", 0x2026},
-                                                         {"bull", 0x2022},   {"trade", 0x2122},   {"oelig", 0x0153},
-                                                         {"OElig", 0x0152}}};
-
-std::optional<char32_t> namedCharacter(std::string_view name) {
-  for (std::size_t i = 0; i < kLatin1Names.size(); ++i) {
-    if (kLatin1Names[i] == name) return static_cast<char32_t>(kNoBreakSpace + i);
-  }
-  for (const NamedCharacter& n : kOtherNames) {
-    if (n.name == name) return n.c;
-  }
-  return std::nullopt;
-}
-
-// "&#233;", "&#xE9;" or "&eacute;" at the start of `s`: its character and
-// length; nullopt for anything else, which stays as written.
-std::optional<char32_t> characterReference(std::string_view s, std::size_t& length) {
-  const std::size_t semicolon = s.find(';');
-  if (s.size() < 3 || s[0] != '&' || semicolon == std::string_view::npos || semicolon > 10) return std::nullopt;
-  const std::string_view body = s.substr(1, semicolon - 1);
-  length = semicolon + 1;
-  if (body.empty()) return std::nullopt;
-  if (body[0] != '#') return namedCharacter(body);
-  const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
-  const std::string_view digits = body.substr(hex ? 2 : 1);
-  if (digits.empty()) return std::nullopt;
-  char32_t c = 0;
-  for (char d : digits) {
-    int v = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
-    if (v < 0) return std::nullopt;
-    c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
-    if (c > 0x10FFFF) return kReplacement;
-  }
-  if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
-  return c;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Blanks of every kind (a no-break space too: an answer typed with one
-// could never be matched) run together into one space, none at either end.
-std::string collapseBlanks(std::string_view s) {
-  std::string out;
-  bool blank = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool nbsp = s.substr(i).starts_with("\xC2\xA0");
-    if (isBlank(s[i]) || nbsp) {
-      blank = true;
-      i += nbsp ? 1 : 0;
-      continue;
-    }
-    if (blank && !out.empty()) out += ' ';
-    blank = false;
-    out += s[i];
-  }
-  return out;
-}
-
 QuizType mediaKind(const BankQuestion& q) {
   if (pictureFormatOf(q.media) != PictureFormat::Unknown) return QuizType::Picture;
-  const std::string name = lowerAscii(q.mediaName);
-  if (name.ends_with(".mp3")) return QuizType::Audio;
-  if (name.ends_with(".avi")) return QuizType::Video;
-  return QuizType::Text;  // nothing the player shows or plays
+  return clipKindOf(q.mediaName);  // Text: nothing the player shows or plays
 }
+
+// A key of the quiz source in a message, as written.
+Message key(std::string_view name) { return message(MessageId::AsWritten, name); }
 
 std::string counted(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -132,12 +47,14 @@ class QuizAssembler {
     q.bank = &b;
     const std::string answer = collapseBlanks(b.answer);
     if (answer.empty()) return skip(b.line, "a question without an answer");
-    if (!held(b.line, collapseBlanks(b.text), "text", q.content.questionText, false)) return std::nullopt;
-    if (!held(b.line, answer, "answer", q.content.answer1, false, TextUse::Typed)) return std::nullopt;
+    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, false)) return std::nullopt;
+    if (!held(b.line, answer, key("answer"), q.content.answer1, false, TextUse::Typed)) return std::nullopt;
     for (std::size_t i = 0; i < b.accept.size(); ++i) {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
-      if (text.empty() || !held(b.line, text, "accept " + std::to_string(i + 1), cp1252, true, TextUse::Typed)) continue;
+      if (text.empty() || !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, true, TextUse::Typed)) {
+        continue;
+      }
       const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, MatchRules{}); };
       if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
         change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
@@ -150,7 +67,7 @@ class QuizAssembler {
       }
       q.accept.push_back(std::move(cp1252));
     }
-    held(b.line, collapseBlanks(b.explanation), "explanation", q.content.explanation, true);
+    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, true);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
         change(b.line, "media \"" + b.mediaName + "\" dropped: a quiz shows JPEG, GIF, PNG and BMP pictures and plays "
@@ -162,8 +79,8 @@ class QuizAssembler {
     return q;
   }
 
-  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, "skipped " + what}); }
-  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, what}); }
+  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, untranslated("skipped " + what)}); }
+  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, untranslated(what)}); }
 
  private:
   std::nullopt_t skip(std::uint32_t line, const std::string& what) {
@@ -173,16 +90,16 @@ class QuizAssembler {
 
   // A text converted for the player; when it cannot be held, the question
   // is skipped (or, `optional`, the text dropped), said in check's words.
-  bool held(std::uint32_t line, const std::string& utf8, const std::string& name, std::string& out, bool optional,
+  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, bool optional,
             TextUse use = TextUse::Shown) {
-    const std::vector<std::string> problems = quizTextProblems(utf8, name, out, use);
+    const std::vector<Message> problems = quizTextProblems(utf8, name, out, use);
     if (problems.empty()) return true;
     out.clear();
-    for (const std::string& p : problems) {
+    for (const Message& p : problems) {
       if (optional) {
-        change(line, p + "; dropped");
+        notes_.push_back({line, true, message(MessageId::ImportTextDropped, p)});
       } else {
-        skipNote(line, "a question: " + p);
+        notes_.push_back({line, false, message(MessageId::ImportQuestionSkipped, p)});
       }
     }
     return false;
@@ -205,21 +122,32 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
                        std::vector<SourceProblem>& notes) {
   QuizContent quiz;
   quiz.title = utf8ToCp1252Replacing(stem, '_').substr(0, kMaxTextLength);
-  // A layout for media only when every question has media of one kind;
-  // otherwise a text quiz, which has no place for them.
+  // Media of one kind on every question: that layout. Otherwise a picture
+  // on any question makes a picture quiz, in which a question without one
+  // shows its text as a card in the picture's place, so that a bank's
+  // pictures are never thrown away; a clip plays only where every question
+  // has one of its kind.
   const QuizType kind = questions.front().hasMedia ? mediaKind(*questions.front().bank) : QuizType::Text;
   const bool everyOne = std::all_of(questions.begin(), questions.end(), [&](const QuizQuestion& q) {
     return q.hasMedia && mediaKind(*q.bank) == kind;
   });
-  quiz.type = everyOne ? kind : QuizType::Text;
+  const auto pictured = [](const QuizQuestion& q) { return q.hasMedia && mediaKind(*q.bank) == QuizType::Picture; };
+  const auto pictures = static_cast<std::size_t>(std::count_if(questions.begin(), questions.end(), pictured));
+  quiz.type = everyOne ? kind : pictures > 0 ? QuizType::Picture : QuizType::Text;
+  if (!everyOne && pictures > 0) {
+    notes.push_back({0, true, untranslated("a picture quiz: " + std::to_string(pictures) + " of the " +
+                                           counted(questions.size(), "question", "questions") +
+                                           (pictures == 1 ? " has" : " have") +
+                                           " a picture; the others show their text in its place, as a card")});
+  }
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
   quiz.revealMode = explained ? RevealMode::ExplanationText : RevealMode::None;
   // Kept all the same: they go back out with export --format, and a
   // picture layout shows them.
   if (explained && quiz.type == QuizType::Text) {
-    notes.push_back({0, true, "the explanations are kept, but a text quiz reveals none (check says so too); a picture "
-                              "layout shows them"});
+    notes.push_back({0, true, untranslated("the explanations are kept, but a text quiz reveals none (check says so too); a picture "
+                              "layout shows them")});
   }
   // Capitals count for the whole quiz or for none of it: a question that
   // wants them makes it case = "exact", and the others are named.
@@ -228,8 +156,8 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.letterCase = CaseRule::Exact;
     for (const QuizQuestion& q : questions) {
       if (!caseMatters(q)) {
-        notes.push_back({q.line, true, "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
-                                       "case = \"exact\", so this question's capitals count too"});
+        notes.push_back({q.line, true, untranslated("usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
+                                       "case = \"exact\", so this question's capitals count too")});
       }
     }
   }
@@ -240,11 +168,11 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.questions.push_back(q.content);
     quiz.answerOptions.accepted.push_back({q.accept, {}});
     if (!q.hasMedia) continue;
-    if (quiz.type == QuizType::Text) {
+    if (mediaKind(*q.bank) != quiz.type) {
       notes.push_back({q.line, true,
-                       "media \"" + q.bank->mediaName +
-                           "\" dropped: only a quiz in which every question has a picture (or every one a clip of "
-                           "one kind) shows them"});
+                       untranslated("media \"" + q.bank->mediaName +
+                                    "\" dropped: a clip plays only in a quiz in which every question has a clip of "
+                                    "its kind")});
       continue;
     }
     std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
@@ -274,65 +202,6 @@ bool looksLikeGift(std::string_view text) {
 }
 
 }  // namespace
-
-std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<SourceProblem>& notes) {
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (raw.starts_with("\xEF\xBB\xBF")) return std::string(raw.substr(3));
-  const bool little = raw.starts_with("\xFF\xFE");
-  if (little || raw.starts_with("\xFE\xFF")) {
-    std::string out;
-    bool damaged = raw.size() % 2 != 0;
-    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
-      const auto unit = [&](std::size_t k) {
-        const auto a = static_cast<unsigned char>(raw[k]), b = static_cast<unsigned char>(raw[k + 1]);
-        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
-      };
-      char32_t c = unit(i);
-      if (c >= 0xD800 && c <= 0xDBFF && i + 3 < raw.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-        i += 2;
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
-        c = kReplacement;
-        damaged = true;
-      }
-      appendUtf8(out, c);
-    }
-    if (damaged) notes.push_back({0, true, "the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\""});
-    return out;
-  }
-  if (isUtf8(raw)) return std::string(raw);
-  notes.push_back({0, true, "the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)"});
-  return cp1252ToUtf8(raw);
-}
-
-std::string plainTextOfHtml(std::string_view html) {
-  std::string out;
-  for (std::size_t i = 0; i < html.size();) {
-    if (html[i] == '<') {
-      const std::size_t end = html.find('>', i);
-      if (end == std::string_view::npos) break;  // a cut tag shows nothing
-      std::string_view tag = html.substr(i + 1, end - i - 1);
-      if (tag.starts_with('/')) tag.remove_prefix(1);
-      const std::string name = lowerAscii(tag.substr(0, tag.find_first_of(" \t\r\n/")));
-      // A break or a block between two words must not glue them together.
-      static constexpr std::array<std::string_view, 12> kBreaks = {"br", "p",  "div", "li", "tr", "td",
-                                                                   "th", "h1", "h2",  "h3", "ul", "ol"};
-      if (std::find(kBreaks.begin(), kBreaks.end(), name) != kBreaks.end()) out += ' ';
-      i = end + 1;
-      continue;
-    }
-    std::size_t length = 0;
-    if (html[i] == '&') {
-      if (const std::optional<char32_t> c = characterReference(html.substr(i), length)) {
-        appendUtf8(out, *c == kNoBreakSpace ? U' ' : *c);
-        i += length;
-        continue;
-      }
-    }
-    out += html[i++];
-  }
-  return collapseBlanks(out);
-}
 
 ImportFormat guessImportFormat(std::string_view fileName, std::span<const std::uint8_t> bytes) {
   const std::string name = lowerAscii(fileName);
@@ -369,8 +238,8 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
   // A picture, an executable or a spreadsheet's own binary file: read as
   // text it would give lines of noise, each reported as a question.
   if (text.find('\0') != std::string::npos) {
-    result.notes = {{0, false, "skipped the whole file: it holds zero bytes, so it is no text file (save a "
-                               "spreadsheet as CSV or as text with tabs)"}};
+    result.notes = {{0, false, untranslated("skipped the whole file: it holds zero bytes, so it is no text file (save a "
+                               "spreadsheet as CSV or as text with tabs)")}};
     return result;
   }
   BankReading reading;

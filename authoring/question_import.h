@@ -40,14 +40,6 @@ struct BankReading {
   std::vector<SourceProblem> notes;
 };
 
-// A text file's bytes as UTF-8: UTF-8 with or without a byte-order mark,
-// UTF-16 with one, anything else read as Windows-1252 with a note saying so.
-std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<SourceProblem>& notes);
-
-// What a text in HTML reads as: tags gone (a line break, paragraph or cell
-// becomes a blank), character references decoded, blanks run together.
-std::string plainTextOfHtml(std::string_view html);
-
 BankReading readGift(std::string_view utf8);
 BankReading readMoodleXml(std::string_view utf8);
 // `separator` 0: found from the file (tab, semicolon or comma). Media named

@@ -1,5 +1,7 @@
 #include "authoring/quiz_resources.h"
 
+#include "authoring/source_writer.h"
+
 #include <cstdint>
 
 #include "quiz/demonstration_quiz.h"

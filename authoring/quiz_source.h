@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/messages.h"
 #include "authoring/pictures.h"
 #include "quiz/quiz_content.h"
 
@@ -39,12 +40,12 @@ struct MediaFile {
 // the player would show or judge other than the author meant.
 struct SourceProblem {
   SourceProblem() = default;
-  SourceProblem(std::uint32_t line, bool warning, std::string message, std::string key = {}, int item = 0)
+  SourceProblem(std::uint32_t line, bool warning, Message message, std::string key = {}, int item = 0)
       : line(line), warning(warning), message(std::move(message)), key(std::move(key)), item(item) {}
 
   std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
   bool warning = false;
-  std::string message;
+  Message message;
   // What it is about where its line does not say it, for an editor to take
   // the author there: the key a question lacks ("answer"), or the key of a
   // list and which of its items (from 1; 0 for none).
@@ -88,15 +89,15 @@ struct SourceReport {
 };
 
 // "file:line: message", "file:line: warning: message", or "file: message"
-// for the file as a whole.
-std::string describeProblem(const std::string& fileName, const SourceProblem& problem);
+// for the file as a whole, in that language.
+std::string describeProblem(const std::string& fileName, const SourceProblem& problem, Language language);
 
 // A media file as the front end found it under the name the source gives:
 // its bytes, or why there are none, in words that follow "cannot read the
 // media file "NAME": " ("no such file or directory").
 struct MediaBytes {
   std::optional<std::vector<std::uint8_t>> bytes;
-  std::string why;
+  Message why;
   // When there are no bytes: a file whose name differs from the one asked
   // for only in letter case ("img/p3.jpg" for "img/P3.jpg"), which Windows
   // would have opened and other systems do not.
@@ -117,7 +118,7 @@ struct MediaBytes {
     m.lent = bytes;
     return m;
   }
-  static MediaBytes missing(std::string why) {
+  static MediaBytes missing(Message why) {
     MediaBytes m;
     m.why = std::move(why);
     return m;
@@ -133,31 +134,7 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
                      const SourceOptions& options = {});
 
-// What a text is for decides which control characters it may hold: a line
-// break or a tab may be shown, but not typed into an answer box (Tab leaves
-// it, Enter judges it).
-enum class TextUse { Shown, Typed, Code };
-
-// What keeps a UTF-8 text of the quiz from the player, in check's words with
-// `name` leading ("answer: \"…\" (U+1F600) cannot be shown by the player…"):
-// a character outside Windows-1252, a "|", a zero, a control character its
-// use forbids, more than kMaxTextLength bytes. `out` gets its Windows-1252
-// bytes.
-std::vector<std::string> quizTextProblems(std::string_view utf8, const std::string& name, std::string& out,
-                                          TextUse use = TextUse::Shown);
-
 // The layout a source's `layout = "…"` names, or none for a word it does not know.
 std::optional<QuizType> layoutNamed(std::string_view word);
-
-// Media names that inspect gives to question n's files, by their content.
-std::string mediaFileName(int question, MediaRole role, QuizType type, std::span<const std::uint8_t> bytes);
-
-// A TOML text in quotes, escapes where a "..." text needs them.
-std::string tomlStringUtf8(std::string_view utf8);
-
-// A source that reads back to `quiz` (leadByte and reveal-pair second fields
-// excepted, which sources do not carry); media[i] names are written as given.
-// `note` becomes a leading comment when not empty.
-std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile>& media, std::string_view note);
 
 }  // namespace mirvo::authoring

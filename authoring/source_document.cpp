@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "authoring/quiz_source.h"
+#include "authoring/source_writer.h"
 
 namespace mirvo::authoring {
 

@@ -1,10 +1,15 @@
 #include "authoring/text_encoding.h"
 
+#include "authoring/quiz_source.h"
+
 #include <array>
 #include <cstdint>
 
 namespace mirvo::authoring {
 namespace {
+
+// What a character that cannot be read shows as.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Bytes 0x80-0x9F. The five bytes that Windows-1252 leaves undefined (0x81,
 // 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same number, as the
@@ -102,6 +107,18 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out, EncodingError& error)
   return true;
 }
 
+std::size_t utf8Sequence(std::string_view s, char32_t& cp) {
+  std::size_t pos = 0;
+  if (s.empty() || static_cast<unsigned char>(s[0]) < 0x80 || !decodeUtf8(s, pos, cp)) return 0;
+  return pos;
+}
+
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
+
 bool isUtf8(std::string_view text) {
   std::size_t pos = 0;
   char32_t c = 0;
@@ -130,14 +147,13 @@ std::string utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
 }
 
 std::string unkeepableCharacters(std::string_view utf8) {
-  constexpr char32_t kMalformed = 0xFFFD;
   std::u32string seen;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t c = 0;
     if (!decodeUtf8(utf8, pos, c)) {
       ++pos;
-      c = kMalformed;
+      c = kReplacementCharacter;
     } else if (codePointToByte(c) >= 0) {
       continue;
     }
@@ -153,6 +169,36 @@ std::string cp1252ToUtf8(std::string_view cp1252) {
   out.reserve(cp1252.size() * 2);
   for (char b : cp1252) appendUtf8(out, byteToCodePoint(static_cast<unsigned char>(b)));
   return out;
+}
+
+std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<SourceProblem>& notes) {
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (raw.starts_with("\xEF\xBB\xBF")) return std::string(raw.substr(3));
+  const bool little = raw.starts_with("\xFF\xFE");
+  if (little || raw.starts_with("\xFE\xFF")) {
+    std::string out;
+    bool damaged = raw.size() % 2 != 0;
+    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
+      const auto unit = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(raw[k]), b = static_cast<unsigned char>(raw[k + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+      };
+      char32_t c = unit(i);
+      if (c >= 0xD800 && c <= 0xDBFF && i + 3 < raw.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+        i += 2;
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        c = kReplacementCharacter;
+        damaged = true;
+      }
+      appendUtf8(out, c);
+    }
+    if (damaged) notes.push_back({0, true, untranslated("the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\"")});
+    return out;
+  }
+  if (isUtf8(raw)) return std::string(raw);
+  notes.push_back({0, true, untranslated("the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)")});
+  return cp1252ToUtf8(raw);
 }
 
 }  // namespace mirvo::authoring

@@ -8,6 +8,7 @@
 // and a size. What a call produces stays valid until the next call that
 // produces the same kind of thing.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -32,14 +33,10 @@ namespace {
 
 using namespace mirvo::authoring;
 
-// What a missing file reads as on the command line, so the studio's message
-// matches `mirvo check`'s word for word.
-constexpr std::string_view kNoSuchFile = "no such file or directory";
-
 // Which preparation a picture kept by the studio came from: raised whenever
 // preparePicture would give other bytes or facts for the same file, so that
 // a studio never hands back a picture an older one prepared otherwise.
-constexpr int kPreparedPictureVersion = 1;
+constexpr int kPreparedPictureVersion = 2;
 
 // A picture prepared for a check, by the media it came from (a number that
 // changes when the bytes under a name change) and how it was asked for.
@@ -68,6 +65,7 @@ struct Session {
   std::string documentNote;            // the comment atop its source; empty: the studio's own
   std::vector<HandedFile> handedIn;    // a class's results files and sheets, judged again on every call
   ImportResult imported;               // the quizzes the last import made, with their media
+  Language language = Language::French;  // what every message returned is rendered in
 };
 
 Session& session() {
@@ -112,7 +110,9 @@ MediaReader sessionMedia() {
     const auto it = media.find(name);
     // Lent, not copied: the session's media stay as they are for the whole check.
     if (it != media.end()) return MediaBytes::borrowed(it->second);
-    MediaBytes missing{std::nullopt, std::string(kNoSuchFile), {}};
+    // What a missing file reads as on the command line, so the studio's
+    // message matches `mirvo check`'s word for word.
+    MediaBytes missing = MediaBytes::missing(message(MessageId::NoSuchFile));
     for (const auto& [given, bytes] : media) {
       if (sameIgnoringCase(given, name)) missing.sameButCase = given;
     }
@@ -123,7 +123,7 @@ MediaReader sessionMedia() {
 // {"line":4,"warning":true,"message":"…"}
 void appendProblemJson(std::string& json, const SourceProblem& p) {
   json += "{\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
-  appendJsonString(json, p.message);
+  appendJsonString(json, renderMessage(p.message, session().language));
   if (!p.key.empty()) {
     json += ",\"key\":";
     appendJsonString(json, p.key);
@@ -143,7 +143,8 @@ std::string reportJson(const CheckedSource& checked) {
   json += ",\"cut\":";
   json += r.cut ? "true" : "false";
   json += ",\"count\":";
-  appendJsonString(json, problemCount(r, false));
+  const std::optional<Message> count = problemCount(r, false);
+  appendJsonString(json, count ? renderMessage(*count, session().language) : std::string());
   json += ",\"problems\":[";
   bool first = true;
   for (const SourceProblem& p : r.problems) {
@@ -170,6 +171,30 @@ PageQuiz pageQuizOf(CheckedSource& checked) {
   page.type = checked.source.content.type;
   page.media = std::move(checked.source.media);
   return page;
+}
+
+// A prepared picture's reason as the studio keeps it beside the picture,
+// to be rendered again in whichever language is shown then: the message's
+// number, then each argument after a U+001F.
+constexpr char kUnitSeparator = '\x1F';
+std::string packedMessage(const Message& m) {
+  std::string packed = std::to_string(static_cast<unsigned>(m.id));
+  for (const std::string& arg : m.args) packed += kUnitSeparator + arg;
+  return packed;
+}
+std::optional<Message> unpackedMessage(std::string_view packed) {
+  Message m;
+  const std::size_t end = std::min(packed.find(kUnitSeparator), packed.size());
+  unsigned id = 0;
+  const auto [at, ec] = std::from_chars(packed.data(), packed.data() + end, id);
+  if (ec != std::errc{} || at != packed.data() + end || id >= static_cast<unsigned>(MessageId::Count)) return std::nullopt;
+  m.id = static_cast<MessageId>(id);
+  for (std::size_t from = end; from < packed.size();) {
+    const std::size_t next = std::min(packed.find(kUnitSeparator, from + 1), packed.size());
+    m.args.emplace_back(packed.substr(from + 1, next - from - 1));
+    from = next;
+  }
+  return m;
 }
 
 DocumentTable& documentTable() {
@@ -292,7 +317,7 @@ const char* mirvo_author_prepared_list() {
       json += ",\"red\":" + std::to_string(key.red) + ",\"green\":" + std::to_string(key.green) +
               ",\"blue\":" + std::to_string(key.blue) + ",\"keep\":" + (key.keepAsGiven ? "true" : "false") +
               ",\"ok\":" + (picture.ok ? "true" : "false") + ",\"why\":";
-      appendJsonString(json, picture.why);
+      appendJsonString(json, packedMessage(picture.why));
       json += ",\"format\":" + std::to_string(static_cast<int>(picture.format)) +
               ",\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) +
               ",\"converted\":" + (picture.converted ? "true" : "false") +
@@ -328,7 +353,9 @@ void mirvo_author_prepared_add(const char* name, int nameSize, int red, int gree
                         static_cast<std::uint8_t>(blue), keep != 0};
   PreparedPicture picture;
   picture.ok = ok != 0;
-  picture.why = std::string(textOf(why, whySize));
+  const std::optional<Message> reason = unpackedMessage(textOf(why, whySize));
+  if (!reason) return;  // kept by another studio: prepared again
+  picture.why = *reason;
   picture.format = static_cast<PictureFormat>(format);
   picture.width = width;
   picture.height = height;
@@ -688,6 +715,12 @@ int mirvo_author_bank(const char* text, int size, int format) {
   }
   give(json + "]");
   return 0;
+}
+
+// The language of every message returned from now on: "fr" or "en"
+// (anything else leaves it as it was). French until told.
+void mirvo_author_set_language(const char* code, int size) {
+  if (const std::optional<Language> language = languageFromCode(textOf(code, size))) session().language = *language;
 }
 
 // The last text produced, and its length in bytes.

@@ -36,6 +36,8 @@ var MirvoAuthoringApi = (function () {
     };
     return {
       setMedia,
+      // 'fr' or 'en': the language of every message from now on (French until told).
+      setLanguage: (code) => withText(code, (p, n) => M._mirvo_author_set_language(p, n)),
       // The pictures prepared from the media given now: [{ name, red, green,
       // blue, keep, ok, why, format, width, height, converted, storedWidth,
       // storedHeight, bytes }] (those `wanted` keeps), each to hand back with addPrepared once the

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.format = static_cast<ImportFormat>(data[0] % 3);
   options.split = (data[0] & 0x80) != 0;
   options.name = "fuzz";
-  options.media = [](std::string_view) { return MediaBytes::missing("no such file or directory"); };
+  options.media = [](std::string_view) { return MediaBytes::missing(message(MessageId::NoSuchFile)); };
   const std::span<const std::uint8_t> file(data + 1, size - 1);
   const ImportResult result = importQuestions(file, options);
   std::uint32_t lines = 1;
   for (std::uint8_t c : file) lines += c == '\n';
   for (const SourceProblem& p : result.notes) {
-    FUZZ_CHECK(!p.message.empty());
+    FUZZ_CHECK(!renderMessage(p.message, Language::English).empty());
     // UTF-16 turns two bytes into one character, never one line into more.
     FUZZ_CHECK(p.line <= lines);
   }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const MediaFile& m : quiz.media) media[m.name] = m.bytes;
     const CheckedSource checked = checkSource(quiz.source, [&](std::string_view name) {
       const auto it = media.find(name);
-      return it == media.end() ? MediaBytes::missing("missing") : MediaBytes::found(it->second);
+      return it == media.end() ? MediaBytes::missing(message(MessageId::NoSuchFile)) : MediaBytes::found(it->second);
     });
     FUZZ_CHECK(checked.ok());
     FUZZ_CHECK(checked.source.content.questions.size() == quiz.questions);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "authoring/quiz_source.h"
+#include "authoring/source_writer.h"
 #include "fuzz_check.h"
 #include "quiz/description_format.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   authoring::QuizSource source;
   authoring::SourceReport report;
   const authoring::MediaReader noMedia = [](std::string_view) {
-    return authoring::MediaBytes{std::nullopt, "no such file or directory", {}};
+    return authoring::MediaBytes::missing(authoring::message(authoring::MessageId::NoSuchFile));
   };
   const bool ok = authoring::parseQuizSource(text, noMedia, source, report);
   // Every problem is said at a line of the file, in line order, and there is
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t lines = 1;
   for (char c : text) lines += c == '\n';
   for (std::size_t i = 0; i < report.problems.size(); ++i) {
-    FUZZ_CHECK(!report.problems[i].message.empty());
+    FUZZ_CHECK(!renderMessage(report.problems[i].message, Language::English).empty());
     // Authors read our words, never the TOML library's.
-    FUZZ_CHECK(report.problems[i].message.find("while parsing") == std::string::npos);
+    FUZZ_CHECK(renderMessage(report.problems[i].message, Language::English).find("while parsing") == std::string::npos);
     FUZZ_CHECK(report.problems[i].line <= lines);
     FUZZ_CHECK(i == 0 || report.problems[i - 1].line <= report.problems[i].line);
   }

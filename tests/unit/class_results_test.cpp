@@ -29,8 +29,8 @@ answer = "Rome"
 )";
 
 CheckedSource checked(std::string_view text) {
-  CheckedSource c = checkSource(text, [](std::string_view) { return MediaBytes{std::nullopt, "no media", {}}; });
-  EXPECT_TRUE(c.ok()) << (c.report.problems.empty() ? "" : c.report.problems.front().message);
+  CheckedSource c = checkSource(text, [](std::string_view) { return MediaBytes::missing(message(MessageId::NoMediaGiven)); });
+  EXPECT_TRUE(c.ok()) << (c.report.problems.empty() ? "" : renderMessage(c.report.problems.front().message, Language::English));
   return c;
 }
 

@@ -46,7 +46,7 @@ std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& ban
   o.name = title;
   const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(bank.data()), bank.size()), o);
   for (const SourceProblem& p : r.notes) {
-    EXPECT_TRUE(p.message.starts_with("the explanations are kept")) << describeProblem("bank", p);
+    EXPECT_TRUE(renderMessage(p.message, Language::English).starts_with("the explanations are kept")) << describeProblem("bank", p, Language::English);
   }
   if (r.quizzes.size() != 1) return {};
   std::map<std::string, std::vector<std::uint8_t>> files;

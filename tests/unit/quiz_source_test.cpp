@@ -1,6 +1,7 @@
 // Quiz sources: reading (defaults, Windows-1252 bytes, errors with file:line:),
 // writing them back, and the whole path source -> executable -> source.
 #include "authoring/quiz_source.h"
+#include "authoring/source_writer.h"
 #include "cli/verb_support.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ Parsed parse(const std::string& text) {
   Parsed p;
   p.ok = parseQuizSource(text, cli::folderMediaReader(kData), p.source, p.report);
   for (const SourceProblem& problem : p.report.problems) {
-    if (!problem.warning && p.error.empty()) p.error = describeProblem("q.toml", problem);
+    if (!problem.warning && p.error.empty()) p.error = describeProblem("q.toml", problem, Language::English);
   }
   return p;
 }
@@ -204,7 +205,7 @@ TEST(QuizSource, ReportsEveryProblemInLineOrder) {
   };
   ASSERT_EQ(p.report.problems.size(), expected.size()) << p.error;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const std::string said = describeProblem("q.toml", p.report.problems[i]);
+    const std::string said = describeProblem("q.toml", p.report.problems[i], Language::English);
     const std::string start = "q.toml:" + std::to_string(expected[i].first) + ": " + expected[i].second;
     EXPECT_EQ(said.substr(0, start.size()), start) << said;
   }
@@ -242,7 +243,7 @@ TEST(QuizSource, ASyntaxErrorComesWithTheMistakesBeforeIt) {
     EXPECT_FALSE(p.ok);
     ASSERT_EQ(p.report.problems.size(), row.expected.size()) << row.text << "\n" << p.error;
     for (std::size_t i = 0; i < row.expected.size(); ++i) {
-      const std::string said = describeProblem("q.toml", p.report.problems[i]);
+      const std::string said = describeProblem("q.toml", p.report.problems[i], Language::English);
       EXPECT_EQ(said.substr(0, row.expected[i].size()), row.expected[i]) << said;
     }
   }
@@ -401,7 +402,7 @@ TEST(QuizSource, WrittenSourceReadsBackToTheSameQuiz) {
     // The media keep the names they were read under, relative to kData.
     ASSERT_TRUE(parseQuizSource(writeQuizSource(p.source.content, p.source.media, ""), cli::folderMediaReader(kData),
                                 again, report))
-        << (report.problems.empty() ? "" : report.problems[0].message) << "\n" << written;
+        << (report.problems.empty() ? "" : renderMessage(report.problems[0].message, Language::English)) << "\n" << written;
     EXPECT_EQ(again.content, p.source.content) << written;
     ASSERT_EQ(again.media.size(), p.source.media.size());
     for (std::size_t i = 0; i < again.media.size(); ++i) EXPECT_EQ(again.media[i].bytes, p.source.media[i].bytes);
@@ -610,7 +611,7 @@ TEST(QuizSource, LentMediaReadAsCopiedMedia) {
     const auto read = [&](const MediaReader& reader) {
       Parsed p;
       p.ok = parseQuizSource(text, reader, p.source, p.report);
-      for (const SourceProblem& problem : p.report.problems) p.error += describeProblem("q.toml", problem) + "\n";
+      for (const SourceProblem& problem : p.report.problems) p.error += describeProblem("q.toml", problem, Language::English) + "\n";
       return p;
     };
     const Parsed copied = read([&](std::string_view) { return MediaBytes::found(c.bytes); });

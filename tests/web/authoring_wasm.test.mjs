@@ -87,6 +87,25 @@ test.before(async () => {
   for (const [name, text] of Object.entries(sources)) fs.writeFileSync(path.join(out, name), text);
   api = wrap(await MirvoAuthoring());
   api.setMedia(media);
+  // mirvo prints English here, and these tests compare the module's words with its own.
+  api.setLanguage('en');
+});
+
+test('the module speaks French until told otherwise, and the same mistake reads the same in both languages', async () => {
+  const fresh = wrap(await MirvoAuthoring());
+  const source = 'title = "T"\n[[question]]\ntext = "Où ?"\n';
+  const said = () => fresh.check(source);
+  const french = said();
+  assert.deepEqual(french.problems.map((p) => [p.line, p.message]), [[2, 'la question 1 n’a pas de réponse']]);
+  assert.equal(french.count, '1 erreur');
+  fresh.setLanguage('en');
+  const english = said();
+  assert.deepEqual(english.problems.map((p) => [p.line, p.message]), [[2, 'question 1 has no answer']]);
+  assert.equal(english.count, '1 error');
+  fresh.setLanguage('de');  // not a language it has: it keeps the one it speaks
+  assert.equal(said().count, '1 error');
+  fresh.setLanguage('FR');
+  assert.equal(said().count, '1 erreur');
 });
 
 test('a quiz executable built in WebAssembly is the one mirvo build writes', () => {

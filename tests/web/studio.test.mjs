@@ -321,7 +321,7 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
   // The fields take input at once; the check follows once the pictures are prepared.
   await waitForCounts(page, 1);
-  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /cannot read the media file "img\/answer.gif"/);
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
     path.join(dir, 'img/answer.gif')]);
@@ -356,7 +356,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // An empty answer: the answer's field says the question has none.
   await page.fill(q(1, '[data-field="answer"]'), '');
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'answer'), /question 1 has no answer/);
+  assert.match(await fieldProblems(page, 1, 'answer'), /la question 1 n’a pas de réponse/);
   assert.equal(await exeDisabled(page), true);
   assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
   await page.fill(q(1, '[data-field="answer"]'), 'cat');
@@ -366,7 +366,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // A character the player cannot show; its entry in the list takes you to the field.
   await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'answer'), /"🐱" \(U\+1F431\) cannot be shown by the player/);
+  assert.match(await fieldProblems(page, 1, 'answer'), /answer : "🐱" \(U\+1F431\) ne peut pas être montré par le lecteur/);
   assert.equal(await page.getAttribute(q(1, '[data-field="answer"]'), 'aria-invalid'), 'true');
   assert.equal(await exeDisabled(page), true);
   await page.click('[data-problems] li.error button');
@@ -379,7 +379,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // No title: a problem of the quiz as a whole, in the list, which takes you to the title.
   await page.fill('[data-field="title"]', '');
   await waitForCounts(page, 1);
-  assert.match(await page.textContent('[data-problems]'), /Le quiz the quiz has no title/);
+  assert.match(await page.textContent('[data-problems]'), /Le quiz le quiz n’a pas de titre/);
   assert.equal(await page.textContent('[data-key="creator"] .field-problems'), '');
   await page.click('[data-problems] li.error button');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'title');
@@ -389,7 +389,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
   // A corrupt picture chosen is refused at once, with check's words, as one dropped is (below).
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
-  await page.waitForFunction(() => /"media\/fake.jpg" is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /"media\/fake.jpg" n’est pas une image/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.evaluate(() => mirvoStudio.doc().questions[0].media), undefined);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 0);
@@ -401,7 +401,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
     document.querySelector('[data-question="1"] [data-key="media"]')
       .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, fake);
-  await page.waitForFunction(() => /is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /n’est pas une image/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
   await waitForCounts(page, 0);
   assert.deepEqual(page.errors, []);

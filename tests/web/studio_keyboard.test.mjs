@@ -194,7 +194,7 @@ test('a media file chosen is refused as a dropped one is; the notice goes once a
     '[[question]]', 'text = "Rouge"', 'answer = "rouge"']);
   const media = '[data-question="1"] [data-media="media"]';
   await page.setInputFiles(media, path.join(data, 'fake.jpg'));
-  await page.waitForFunction(() => /is not a (JPEG or GIF )?picture/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /n’est pas une image/.test(document.querySelector('#notice').textContent));
   const chosen = await page.textContent('#notice');
   assert.equal(await page.evaluate(() => mirvoStudio.doc().questions[0].media), undefined, 'nothing taken');
 

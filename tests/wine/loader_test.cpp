@@ -1,18 +1,17 @@
 // One executable per fixture set: each carries its own "PATCH" resources
-// (or none) and checks what loadQuizContent makes of them against its row below.
+// (or none) and checks what loadQuizContent makes of them against its row
+// below, the row its test names in MIRVO_FIXTURE. The executables share
+// this file's one compiled object.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "quiz/quiz_loader_win.h"
 #include "quiz/quiz_paint_win.h"
 #include "recorded_messages.h"
-
-#ifndef MIRVO_FIXTURE
-#error "each loader test executable names its fixture set"
-#endif
 
 namespace mirvo {
 namespace {
@@ -121,10 +120,12 @@ std::vector<LoaderCase> loaderCases() {
 
 const LoaderCase& thisCase() {
   static const std::vector<LoaderCase> cases = loaderCases();
+  const char* named = std::getenv("MIRVO_FIXTURE");
+  const std::string fixture = named ? named : "";
   for (const LoaderCase& c : cases) {
-    if (c.fixture == MIRVO_FIXTURE) return c;
+    if (c.fixture == fixture) return c;
   }
-  ADD_FAILURE() << "no row for fixture " << MIRVO_FIXTURE;
+  ADD_FAILURE() << "no row for fixture \"" << fixture << "\" (MIRVO_FIXTURE names it)";
   return cases.front();
 }
 

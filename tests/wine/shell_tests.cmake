@@ -21,14 +21,24 @@ add_custom_command(
 # the writer at the same time.
 add_custom_target(mirvo_patch_fixtures DEPENDS ${MIRVO_PATCH_FIXTURE_RCS})
 
-mirvo_wine_test(loader_no_patch SOURCES loader_test.cpp quiz_paint_test.cpp)
+# loader_test.cpp is compiled once; each executable links that object with
+# its own fixtures, and its test names its row in MIRVO_FIXTURE.
+if(MIRVO_WIN32)
+  add_library(wine_loader_object OBJECT loader_test.cpp)
+  target_link_libraries(wine_loader_object PRIVATE mirvo_win32 ${MIRVO_GTEST_MAIN})
+  target_include_directories(wine_loader_object PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(wine_loader_object PRIVATE MIRVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+mirvo_wine_test(loader_no_patch SOURCES $<TARGET_OBJECTS:wine_loader_object> quiz_paint_test.cpp)
 if(TARGET wine_loader_no_patch)
-  target_compile_definitions(wine_loader_no_patch PRIVATE MIRVO_FIXTURE="no_patch")
+  set_tests_properties(wine_loader_no_patch PROPERTIES ENVIRONMENT MIRVO_FIXTURE=no_patch)
 endif()
 foreach(fixture ${MIRVO_PATCH_FIXTURES})
-  mirvo_wine_test(loader_${fixture} SOURCES loader_test.cpp RESOURCES ${MIRVO_PATCH_FIXTURE_DIR}/${fixture}.rc)
+  mirvo_wine_test(loader_${fixture} SOURCES $<TARGET_OBJECTS:wine_loader_object>
+                  RESOURCES ${MIRVO_PATCH_FIXTURE_DIR}/${fixture}.rc)
   if(TARGET wine_loader_${fixture})
-    target_compile_definitions(wine_loader_${fixture} PRIVATE MIRVO_FIXTURE="${fixture}")
+    set_target_properties(wine_loader_${fixture} PROPERTIES LINKER_LANGUAGE CXX)
+    set_tests_properties(wine_loader_${fixture} PROPERTIES ENVIRONMENT MIRVO_FIXTURE=${fixture})
     add_dependencies(wine_loader_${fixture} mirvo_patch_fixtures)
   endif()
 endforeach()

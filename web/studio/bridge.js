@@ -51,6 +51,9 @@ const StudioBridge = (() => {
   const player = (arch) => carriedBytes(arch === 64 ? 'mirvo-player64' : 'mirvo-player32');
   const pageTemplate = () => new TextDecoder().decode(carriedBytes('mirvo-page'));
 
+  // 'fr' or 'en': the language the core's messages come in (French until told).
+  const setLanguage = (code) => api.setLanguage(code);
+
   // The source text of a document, where each key landed, and `mirvo check`'s report.
   function check(doc) {
     const written = api.writeDocument(doc);
@@ -127,5 +130,5 @@ const StudioBridge = (() => {
     return api.bank(sourceText(doc), format);
   }
 
-  return { start, questionTextShown, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();
