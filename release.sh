@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the release bundles: dist/mirvo-VERSION-windows.zip (mirvo.exe, both
-# players, the studio, README.txt), dist/mirvo-VERSION-linux-x86_64.tar.gz
-# (a mirvo that needs no library, both players, the studio, README.txt) and
+# players, the studio, README.txt in French and README-en.txt in English),
+# dist/mirvo-VERSION-linux-x86_64.tar.gz (a mirvo that needs no library, both
+# players, the studio, the same two READMEs) and
 # dist/SHA256SUMS. VERSION is the one `mirvo --version` says, set once in
 # CMakeLists.txt. Builds what is missing first. Archives are reproducible:
 # entries sorted, owned by nobody, dated from the last commit.
@@ -37,21 +38,26 @@ mkdir -p "$stage/windows" "$stage/linux/mirvo-$version" "$dist"
 "$mirvo" studio -o "$stage/mirvo-studio.html" --player32 build/win32/mirvo-player.exe \
   --player64 build/win64/mirvo-player.exe >/dev/null
 
-# README.txt: the Windows one with CR LF, for Notepad.
+# README.txt in French, README-en.txt in English. Windows' are CR LF, for
+# Notepad, and the French one starts with a UTF-8 byte-order mark: without
+# it older Notepads read its accents in the ANSI code page.
 readme() { sed "s/@VERSION@/$version/" "docs/release/README-$1.txt"; }
+utf8_bom=$'\xEF\xBB\xBF'
 
 win=$stage/windows
 cp build/win32/mirvo.exe build/win32/mirvo-player.exe "$win/"
 cp build/win64/mirvo-player.exe "$win/mirvo-player64.exe"
 cp "$stage/mirvo-studio.html" "$win/"
-readme windows | sed 's/$/\r/' >"$win/README.txt"
+{ printf '%s' "$utf8_bom"; readme windows-fr | sed 's/$/\r/'; } >"$win/README.txt"
+readme windows-en | sed 's/$/\r/' >"$win/README-en.txt"
 
 lin=$stage/linux/mirvo-$version
 strip --strip-all -o "$lin/mirvo" "$mirvo"
 cp build/win32/mirvo-player.exe "$lin/"
 cp build/win64/mirvo-player.exe "$lin/mirvo-player64.exe"
 cp "$stage/mirvo-studio.html" "$lin/"
-readme linux >"$lin/README.txt"
+readme linux-fr >"$lin/README.txt"
+readme linux-en >"$lin/README-en.txt"
 
 for dir in "$win" "$lin"; do
   chmod 0644 "$dir"/*

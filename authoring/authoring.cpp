@@ -29,10 +29,11 @@ bool isPatch(const Resource& r) { return r.type == ResourceId::of(MIRVO_PATCH_TY
 
 }  // namespace
 
-CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options) {
+CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options, CheckFor use) {
   CheckedSource out;
   out.parsed = parseQuizSource(text, media, out.source, out.report, options);
-  if (out.parsed && !quizResources(out.source, out.resources, out.resourceError)) out.resources.clear();
+  const MediaResources withMedia = use == CheckFor::Report ? MediaResources::LeftOut : MediaResources::Copied;
+  if (out.parsed && !quizResources(out.source, out.resources, out.resourceError, withMedia)) out.resources.clear();
   return out;
 }
 

@@ -28,7 +28,11 @@ struct CheckedSource {
   bool parsed = false;             // no error in the source itself
   bool ok() const { return parsed && resourceError.empty(); }
 };
-CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options = {});
+// What a check is for: what is built from it, or its report alone (the
+// resources then hold the quiz's texts but not its media).
+enum class CheckFor { Build, Report };
+CheckedSource checkSource(std::string_view text, const MediaReader& media, const SourceOptions& options = {},
+                          CheckFor use = CheckFor::Build);
 
 // "2 errors, 1 warning", with what --strict and a cut list add; empty for a
 // report without problems.

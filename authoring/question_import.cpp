@@ -115,13 +115,21 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
                        std::vector<SourceProblem>& notes) {
   QuizContent quiz;
   quiz.title = utf8ToCp1252Replacing(stem, '_').substr(0, kMaxTextLength);
-  // A layout for media only when every question has media of one kind;
-  // otherwise a text quiz, which has no place for them.
+  // Media of one kind on every question: that layout. Otherwise a picture
+  // on any question makes a picture quiz, in which a question without one
+  // shows its text as a card in the picture's place, so that a bank's
+  // pictures are never thrown away; a clip plays only where every question
+  // has one of its kind.
   const QuizType kind = questions.front().hasMedia ? mediaKind(*questions.front().bank) : QuizType::Text;
   const bool everyOne = std::all_of(questions.begin(), questions.end(), [&](const QuizQuestion& q) {
     return q.hasMedia && mediaKind(*q.bank) == kind;
   });
-  quiz.type = everyOne ? kind : QuizType::Text;
+  const auto pictured = [](const QuizQuestion& q) { return q.hasMedia && mediaKind(*q.bank) == QuizType::Picture; };
+  const auto pictures = static_cast<std::size_t>(std::count_if(questions.begin(), questions.end(), pictured));
+  quiz.type = everyOne ? kind : pictures > 0 ? QuizType::Picture : QuizType::Text;
+  if (!everyOne && pictures > 0) {
+    notes.push_back({0, true, message(MessageId::ImportPictureQuizWithCards, pictures, questions.size())});
+  }
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
   quiz.revealMode = explained ? RevealMode::ExplanationText : RevealMode::None;
@@ -148,8 +156,8 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.questions.push_back(q.content);
     quiz.answerOptions.accepted.push_back({q.accept, {}});
     if (!q.hasMedia) continue;
-    if (quiz.type == QuizType::Text) {
-      notes.push_back({q.line, true, message(MessageId::ImportMediaOnlySome, q.bank->mediaName)});
+    if (mediaKind(*q.bank) != quiz.type) {
+      notes.push_back({q.line, true, message(MessageId::ImportClipDropped, q.bank->mediaName)});
       continue;
     }
     std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);

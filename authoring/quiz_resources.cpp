@@ -31,7 +31,7 @@ bool packed(const std::vector<std::uint8_t>& plain, const char* what, std::vecto
 
 }  // namespace
 
-bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error) {
+bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error, MediaResources media) {
   std::vector<std::uint8_t> description, codes, packedDescription, packedCodes;
   if (WriteStatus s = writeDescription(source.content, description); s != WriteStatus::Ok) {
     error = "the quiz description cannot be written: " + std::string(describe(s));
@@ -76,6 +76,7 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::st
   if (!packedTexts.empty()) {
     out.push_back(Resource{patch, patchId(MIRVO_PICTURE_TEXTS_ID), 0, 0, std::move(packedTexts)});
   }
+  if (media == MediaResources::LeftOut) return true;
   for (const MediaFile& m : source.media) {
     const int base = m.role == MediaRole::Question ? MIRVO_QUESTION_MEDIA_BASE : MIRVO_ANSWER_PICTURE_BASE;
     out.push_back(Resource{img, patchId(static_cast<std::uint16_t>(base + m.question)), 0, 0, m.bytes});

@@ -12,7 +12,13 @@
 
 namespace mirvo::authoring {
 
-bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error);
+// Whether the media files' bytes go into the resources: a check that only
+// reports leaves them out (they cannot make the resources fail, and an
+// editor checking at every keystroke would copy a class's photos each time).
+enum class MediaResources { Copied, LeftOut };
+
+bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error,
+                   MediaResources media = MediaResources::Copied);
 
 // What inspect finds in an executable's resources. Media names are the ones
 // mediaFileName gives. Without a description, the player's demonstration quiz.

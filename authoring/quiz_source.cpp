@@ -31,6 +31,12 @@ namespace mirvo::authoring {
 
 namespace {
 
+// The key (and list item, from 1) a problem is about, where its line does not say it.
+struct About {
+  std::string_view key;
+  int item = 0;
+};
+
 // Pictures beyond these still show, but no screen needs them and every one
 // makes the quiz executable larger and its start slower.
 constexpr int kLargestPictureSide = 4000;
@@ -161,36 +167,37 @@ class SourceReader {
 
   // Warnings and errors are capped apart, so that a warning on every
   // question cannot crowd out the one error; parseQuizSource trims the rest.
-  void note(std::uint32_t line, bool warning, Message what) {
+  void note(std::uint32_t line, bool warning, Message what, About about = {}) {
     const std::size_t kind = warning ? report_.warnings() : report_.errors();
     if (kind >= kMaxSourceProblems) {
       report_.cut = true;
       return;
     }
-    report_.problems.push_back({line == 0 ? 1 : line, warning, std::move(what)});
+    report_.problems.push_back({line == 0 ? 1 : line, warning, std::move(what), std::string(about.key), about.item});
   }
   void error(std::uint32_t line, Message what) { note(line, false, std::move(what)); }
   template <class At>
     requires(!std::is_integral_v<At>)
-  void error(const At& at, Message what) {
-    note(lineOf(at), false, std::move(what));
+  void error(const At& at, Message what, About about = {}) {
+    note(lineOf(at), false, std::move(what), about);
   }
   template <class At>
-  void warning(const At& at, Message what) {
-    note(lineOf(at), true, std::move(what));
+  void warning(const At& at, Message what, About about = {}) {
+    note(lineOf(at), true, std::move(what), about);
   }
 
 
   // One text of the quiz, converted to Windows-1252 and checked against
   // what the description can carry.
-  bool convert(const toml::node& node, const Message& name, std::string& out, TextUse use = TextUse::Shown) {
+  bool convert(const toml::node& node, const Message& name, std::string& out, TextUse use = TextUse::Shown,
+               About about = {}) {
     const auto* s = node.as_string();
     if (!s) {
-      error(node, message(MessageId::MustBeText, name));
+      error(node, message(MessageId::MustBeText, name), about);
       return false;
     }
     std::vector<Message> problems = quizTextProblems(s->get(), name, out, use);
-    for (Message& p : problems) error(node, std::move(p));
+    for (Message& p : problems) error(node, std::move(p), about);
     const bool ok = problems.empty();
     return ok;
   }
@@ -202,14 +209,14 @@ class SourceReader {
 
   // The player trims blanks off the typed answer only: an expected answer
   // with its own, or none at all, is never matched.
-  void expectedAnswer(const toml::node& node, const Message& name, const std::string& answer) {
+  void expectedAnswer(const toml::node& node, const Message& name, const std::string& answer, About about = {}) {
     if (holdsUntypedMark(answer)) {
-      warning(node, message(MessageId::AnswerHoldsNoBreakSpace, name, cp1252ToUtf8(answer)));
+      warning(node, message(MessageId::AnswerHoldsNoBreakSpace, name, cp1252ToUtf8(answer)), about);
     }
     if (answer.empty()) {
-      warning(node, message(MessageId::AnswerEmpty, name));
+      warning(node, message(MessageId::AnswerEmpty, name), about);
     } else if (answer.front() == ' ' || answer.back() == ' ') {
-      warning(node, message(MessageId::AnswerBlankAtEnd, name, cp1252ToUtf8(answer)));
+      warning(node, message(MessageId::AnswerBlankAtEnd, name, cp1252ToUtf8(answer)), about);
     }
   }
 
@@ -228,18 +235,19 @@ class SourceReader {
     for (std::size_t i = 0; i < a->size(); ++i) {
       const toml::node& item = *a->get(i);
       const Message itemName = mirvo::authoring::item(key, i + 1);
+      const About about{key, static_cast<int>(i + 1)};
       std::string text;
-      if (!convert(item, itemName, text, TextUse::Typed)) continue;
+      if (!convert(item, itemName, text, TextUse::Typed, about)) continue;
       if (text.empty()) {
-        error(item, message(MessageId::AcceptedEmpty, itemName));
+        error(item, message(MessageId::AcceptedEmpty, itemName), about);
         continue;
       }
-      expectedAnswer(item, itemName, text);
+      expectedAnswer(item, itemName, text, about);
       const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
       if (same(answer)) {
-        warning(item, message(MessageId::AcceptedIsTheAnswer, itemName, cp1252ToUtf8(text)));
+        warning(item, message(MessageId::AcceptedIsTheAnswer, itemName, cp1252ToUtf8(text)), about);
       } else if (std::any_of(out.begin(), out.end(), same)) {
-        warning(item, message(MessageId::AcceptedAlready, itemName, cp1252ToUtf8(text)));
+        warning(item, message(MessageId::AcceptedAlready, itemName, cp1252ToUtf8(text)), about);
       }
       out.push_back(std::move(text));
     }
@@ -379,12 +387,12 @@ class SourceReader {
     QuestionContent qc;
     if (text(t, "text", qc.questionText) && whole && layoutKnown_ && q.type == QuizType::Text &&
         qc.questionText.empty()) {
-      warning(t, message(MessageId::QuestionNoTextInTextLayout, number));
+      warning(t, message(MessageId::QuestionNoTextInTextLayout, number), About{"text", 0});
     }
     if (const toml::node* a = t.get("answer")) {
       if (convert(*a, key("answer"), qc.answer1, TextUse::Typed)) expectedAnswer(*a, key("answer"), qc.answer1);
     } else if (whole) {
-      error(t, message(MessageId::QuestionNoAnswer, number));
+      error(t, message(MessageId::QuestionNoAnswer, number), About{"answer", 0});
     }
     if (const toml::node* a2 = t.get("answer2")) {
       if (answersKnown_ && q.answersPerQuestion != 2) {
@@ -393,7 +401,7 @@ class SourceReader {
         expectedAnswer(*a2, key("answer2"), qc.answer2);
       }
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
-      error(t, message(MessageId::QuestionNoAnswer2, number));
+      error(t, message(MessageId::QuestionNoAnswer2, number), About{"answer2", 0});
     }
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
@@ -425,7 +433,8 @@ class SourceReader {
       }
     } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, false, !qc.questionText.empty())) {
       // A picture question with a text shows that text in the picture's place.
-      warning(t, message(q.type == QuizType::Picture ? MessageId::QuestionNoPicture : MessageId::QuestionNoClip, number));
+      warning(t, message(q.type == QuizType::Picture ? MessageId::QuestionNoPicture : MessageId::QuestionNoClip, number),
+              About{"media", 0});
     }
     if (const toml::node* p = t.get("answer_picture")) {
       if (layoutKnown_) mediaFile(*p, number, MediaRole::AnswerPicture, q.type, out);
@@ -593,6 +602,13 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   if (report.errors() == 0) return true;
   out = QuizSource{};
   return false;
+}
+
+std::optional<QuizType> layoutNamed(std::string_view word) {
+  for (const SettingWord& w : kLayouts) {
+    if (w.word == word) return static_cast<QuizType>(w.value);
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirvo::authoring

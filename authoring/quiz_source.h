@@ -39,9 +39,18 @@ struct MediaFile {
 // One thing wrong with a source. A warning is a quiz that builds but that
 // the player would show or judge other than the author meant.
 struct SourceProblem {
+  SourceProblem() = default;
+  SourceProblem(std::uint32_t line, bool warning, Message message, std::string key = {}, int item = 0)
+      : line(line), warning(warning), message(std::move(message)), key(std::move(key)), item(item) {}
+
   std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
   bool warning = false;
   Message message;
+  // What it is about where its line does not say it, for an editor to take
+  // the author there: the key a question lacks ("answer"), or the key of a
+  // list and which of its items (from 1; 0 for none).
+  std::string key;
+  int item = 0;
 };
 
 struct QuizSource {
@@ -124,5 +133,8 @@ using MediaReader = std::function<MediaBytes(std::string_view name)>;
 // no error (warnings allowed); `out` is filled only then.
 bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource& out, SourceReport& report,
                      const SourceOptions& options = {});
+
+// The layout a source's `layout = "…"` names, or none for a word it does not know.
+std::optional<QuizType> layoutNamed(std::string_view word);
 
 }  // namespace mirvo::authoring

@@ -164,11 +164,26 @@ function photoQuiz(n) {
   fs.writeFileSync(file, lines.join('\n') + '\n');
   return [file, ...photos.slice(0, n), ...pictures.slice(n)];
 }
+// The page's longest tasks from here on (what freezes it: the photos decoded
+// on its thread, a preview made in one go).
+const watchLongTasks = (page) => page.evaluate(() => {
+  globalThis.benchLongTasks = [];
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) benchLongTasks.push(e.duration); })
+    .observe({ type: 'longtask' });
+});
+const longest = (page) => page.evaluate(() => Math.max(0, ...globalThis.benchLongTasks));
 async function openedOn(files, title) {
   const page = await open();
+  await watchLongTasks(page);
+  const before = Date.now();
   await page.setInputFiles('[data-action="open"]', files);
   await page.waitForFunction((title) => document.querySelectorAll('[data-question]').length === 96 &&
     document.querySelector('[data-field="title"]').value === title, title, { timeout: 600000 });
+  const shown = Date.now() - before;
+  await page.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0', null, { timeout: 600000 });
+  const checked = Date.now() - before;
+  const onPage = await page.evaluate(() => StudioBridge.picturesDecoded?.() ?? NaN);
+  console.log(`${title}: opened from files, fields shown in ${f(shown)}, checked in ${f(checked)}; longest task on the page's thread ${f(await longest(page))}; pictures decoded ${await decodes(page)}, on the page's thread ${onPage}`);
   return page;
 }
 for (const n of [0, 10, 30, 96]) {
@@ -178,10 +193,19 @@ for (const n of [0, 10, 30, 96]) {
     // The studio opened again in the same profile, on that quiz.
     const again = [];
     const againDecodes = [];
+    const againLongest = [];
     for (let i = 0; i < Math.min(runs, 3); i++) {
       const other = await page.context().newPage();
+      await other.addInitScript(() => {
+        globalThis.benchLongTasks = [];
+        new PerformanceObserver((list) => { for (const e of list.getEntries()) benchLongTasks.push(e.duration); })
+          .observe({ type: 'longtask' });
+      });
       await other.goto(studio);
       await other.waitForSelector('body[data-ready]', { timeout: 600000 });
+      // What follows the opening (the preview made, pictures kept): the page's longest task within 3 s.
+      await other.waitForTimeout(3000);
+      againLongest.push(await longest(other));
       again.push(await other.evaluate(() => {
         document.querySelector('[data-field="title"]').focus();
         return performance.getEntriesByName('mirvo-studio-ready')[0].startTime;
@@ -189,7 +213,7 @@ for (const n of [0, 10, 30, 96]) {
       againDecodes.push(await decodes(other));
       await other.close();
     }
-    console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')}); pictures decoded: ${againDecodes.join(', ')}`);
+    console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')}); pictures decoded: ${againDecodes.join(', ')}; longest task within 3 s: ${againLongest.map(f).join(', ')}`);
     // A photo added to a question that has none... every one has: replace question 1's.
     const added = [];
     const addedDecodes = [];

@@ -15,6 +15,7 @@
 #include "authoring/authoring.h"
 #include "authoring/nearest_word.h"
 #include "authoring/pictures.h"
+#include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -49,17 +50,9 @@ void warnOfOutputExtension(const std::string& verb, const std::string& output,
   }
   fs::path named = path.filename();
   named.replace_extension(fs::path(std::u8string(extensions.begin()->begin(), extensions.begin()->end())));
-  std::cerr << "mirvo " << verb << ": warning: -o " << output << " does not end in " << *extensions.begin() << ": "
-            << why << " (" << shown(named) << ")\n";
+  const Message warning = authoring::message(MessageId::CliOutputExtension, output, *extensions.begin(), why, shown(named));
+  std::cerr << "mirvo " << verb << ": " << say(MessageId::ProblemWarning, warning) << '\n';
 }
-
-namespace {
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
 
 // Only files that were not there are written: a quiz source or picture kept
 // in that folder is the user's work. Any one already there stops the verb
@@ -69,7 +62,7 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs, co
   for (const auto& [path, bytes] : outputs) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
-      failVerb(verb, shown(path) + " already exists; " + verb + " writes only new files, so it wrote none");
+      failVerb(verb, say(MessageId::CliAlreadyExistsWroteNone, shown(path), verb));
     }
   }
   std::vector<fs::path> made;  // folders, parents first
@@ -89,7 +82,7 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs, co
     for (const fs::path& p : missing) {
       if (!fs::create_directory(p, ec) || ec) {
         takeBack();
-        failVerb(verb, shown(p) + ": cannot create the folder: " + systemReason(ec));
+        failVerb(verb, say(MessageId::CliCannotCreateFolder, shown(p), systemReason(ec)));
       }
       made.push_back(p);
     }
@@ -100,7 +93,7 @@ void writeNewFiles(const std::string& verb, std::span<const NewFile> outputs, co
     std::string why;
     if (!writeFileAtomically(path, bytes, WriteOptions{.existing = Existing::Refuse}, why)) {
       takeBack();
-      failVerb(verb, shown(path) + ": cannot write: " + why);
+      failVerb(verb, say(MessageId::CliCannotWrite, shown(path), why));
     }
     written.push_back(path);
   }
@@ -163,10 +156,7 @@ MediaReader folderMediaReader(const fs::path& folder) {
 // author fixes them all before trying again. Warnings refuse only with
 // --strict.
 void addKeepPicturesFlag(CLI::App& verb, bool& keep) {
-  verb.add_flag("--keep-pictures", keep,
-                "store every JPEG and GIF picture as it is; without it, a PNG, a BMP or a picture over " +
-                    std::to_string(kLargestStoredSide) + " pixels a side is stored as a JPEG of at most " +
-                    std::to_string(kLargestStoredSide) + " x " + std::to_string(kLargestStoredSide));
+  verb.add_flag("--keep-pictures", keep, say(MessageId::CliKeepPictures, kLargestStoredSide));
 }
 
 LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
@@ -174,19 +164,19 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   const fs::path path = pathFromUtf8(file);
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, file + ": cannot read the quiz source: " + error);
+  if (readFile(path, bytes, error) != ReadStatus::Ok) failVerb(verb, say(MessageId::CliCannotReadSource, file, error));
   LoadedSource loaded;
   loaded.folder = path.parent_path();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder), options);
   const SourceReport& report = checked.report;
-  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, Language::English) << '\n';
+  for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, cliLanguage()) << '\n';
   const bool refused = !checked.parsed || (strict && report.warnings() > 0);
   if (const std::optional<Message> count = problemCount(report, strict)) {
-    std::cerr << "mirvo " << verb << ": " << renderMessage(*count, Language::English) << '\n';
+    std::cerr << "mirvo " << verb << ": " << say(*count) << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
-  if (!checked.resourceError.empty()) failVerb(verb, file + ": " + checked.resourceError);
+  if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));
   loaded.source = std::move(checked.source);
   loaded.resources = std::move(checked.resources);
   return loaded;
@@ -259,14 +249,11 @@ namespace {
 // however the output is spelled: the files themselves are compared.
 void refuseInputAsOutput(const fs::path& output, const BuildOptions& o, const fs::path& player,
                          const LoadedSource& loaded) {
-  auto refuse = [&](const std::string& what) {
-    failVerb("build", "-o " + o.output + " is " + what + "; build never writes over its inputs");
-  };
-  if (sameFile(output, pathOf(o.source))) refuse("the quiz source " + o.source);
-  if (sameFile(output, player)) refuse("the player " + shown(player));
+  if (sameFile(output, pathOf(o.source))) failVerb("build", say(MessageId::CliOutputIsSource, o.output, o.source));
+  if (sameFile(output, player)) failVerb("build", say(MessageId::CliOutputIsPlayer, o.output, shown(player)));
   for (const MediaFile& m : loaded.source.media) {
     if (sameFile(output, loaded.pathOf(m))) {
-      refuse("the media file " + shown(loaded.pathOf(m)) + " of question " + std::to_string(m.question));
+      failVerb("build", say(MessageId::CliOutputIsQuestionMedia, o.output, shown(loaded.pathOf(m)), m.question));
     }
   }
 }
@@ -280,10 +267,9 @@ struct CheckOptions {
 void runCheck(const CheckOptions& o) {
   const QuizSource source = loadSourceOrFail("check", o.source, o.strict, o.source_options).source;
   for (const SourceProblem& note : source.pictureNotes) {
-    std::cout << o.source << ":" << note.line << ": note: " << renderMessage(note.message, Language::English) << "\n";
+    std::cout << o.source << ":" << note.line << ": " << say(MessageId::CliNote, note.message) << "\n";
   }
-  std::cout << o.source << ": ok, " << counted(source.content.questions.size(), "question", "questions") << ", "
-            << counted(source.media.size(), "media file", "media files") << "\n";
+  std::cout << say(MessageId::CliCheckOk, o.source, source.content.questions.size(), source.media.size()) << "\n";
 }
 
 void runBuild(const BuildOptions& o) {
@@ -293,38 +279,44 @@ void runBuild(const BuildOptions& o) {
   fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
   if (player.empty()) {
     const PlayerPlace place = playerPlace(o.arch);
-    failVerb("build", std::string("no ") + place.besideMirvo + " next to mirvo and no ../" + place.buildFolder + "/" +
-                          kBuiltPlayerName + "; name the player with --player PLAYER.exe");
+    failVerb("build", say(MessageId::CliNoPlayer, place.besideMirvo, place.buildFolder, kBuiltPlayerName));
   }
   std::vector<std::uint8_t> playerBytes, built;
   std::string why;
-  if (readFile(player, playerBytes, why) != ReadStatus::Ok) failVerb("build", shown(player) + ": cannot read the player: " + why);
+  if (readFile(player, playerBytes, why) != ReadStatus::Ok) {
+    failVerb("build", say(MessageId::CliCannotReadPlayer, shown(player), why));
+  }
   const fs::path output = pathOf(o.output);
   refuseInputAsOutput(output, o, player, loaded);
   if (PeEditResult r = buildQuizExecutable(playerBytes, std::move(loaded.resources), built); !r.ok()) {
-    failVerb("build", shown(player) + ": " + describe(r));
+    failVerb("build", say(MessageId::CliAbout, shown(player), describe(r)));
   }
   if (!writeFileAtomically(output, built, WriteOptions{.executable = true}, why)) {
-    failVerb("build", o.output + ": cannot write the quiz executable: " + why);
+    failVerb("build", say(MessageId::CliCannotWriteExecutable, o.output, why));
   }
-  warnOfOutputExtension("build", o.output, {".exe"}, "Windows starts a quiz executable only by that name");
-  std::cout << "wrote " << o.output << " (" << counted(source.content.questions.size(), "question", "questions") << ", "
-            << counted(source.media.size(), "media file", "media files") << ", player " << shown(player) << ")\n";
+  warnOfOutputExtension("build", o.output, {".exe"}, say(MessageId::CliWhyExe));
+  std::cout << say(MessageId::CliWroteExecutable, o.output, source.content.questions.size(), source.media.size(),
+                   shown(player))
+            << "\n";
 }
 
 void runInspect(const InspectOptions& o) {
   std::vector<std::uint8_t> file;
   const fs::path exe = pathOf(o.executable);
   std::string why;
-  if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", o.executable + ": cannot read the file: " + why);
+  if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", say(MessageId::CliCannotReadFile, o.executable, why));
   ReadQuiz read;
   std::string error;
-  if (!readQuizExecutable(file, read, error)) failVerb("inspect", o.executable + ": " + error);
+  if (!readQuizExecutable(file, read, error)) failVerb("inspect", say(MessageId::CliAbout, o.executable, error));
   const InspectedQuiz& found = read.quiz;
   if (found.demonstration) {
-    std::cerr << "mirvo inspect: note: " << o.executable << " carries no quiz; this is the demonstration quiz\n";
+    std::cerr << "mirvo inspect: "
+              << say(MessageId::CliNote, authoring::message(MessageId::CliDemonstrationQuiz, o.executable)) << '\n';
   }
-  for (const std::string& n : found.notes) std::cerr << "mirvo inspect: note: " << o.executable << ": " << n << '\n';
+  for (const std::string& n : found.notes) {
+    std::cerr << "mirvo inspect: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.executable, n))
+              << '\n';
+  }
   const std::vector<MediaFile>& media = found.media;
   const std::string source = inspectedSource(found);
   if (o.outputDir.empty()) {
@@ -339,37 +331,35 @@ void runInspect(const InspectOptions& o) {
   for (const MediaFile& m : media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
   // The media folder comes even for a quiz without media: where to put them.
   writeNewFiles("inspect", outputs, dir / "media");
-  std::cout << "wrote " << shown(toml) << " and " << media.size() << " media files\n";
+  std::cout << say(MessageId::CliWroteSourceAndMedia, shown(toml), media.size()) << "\n";
 }
 
 }  // namespace
 
 void addAuthoringVerbs(CLI::App& app) {
   auto build = std::make_shared<BuildOptions>();
-  CLI::App* b = app.add_subcommand("build", "Write a quiz executable: a copy of the player carrying QUIZ.toml");
-  b->add_option("QUIZ.toml", build->source, "the quiz source")->required();
-  b->add_option("-o,--output", build->output, "the quiz executable to write")->required();
-  b->add_option("--player", build->player,
-                "the player executable to copy (default: by --arch, mirvo-player.exe or mirvo-player64.exe next "
-                "to mirvo, else ../win32/ or ../win64/mirvo-player.exe)");
+  CLI::App* b = app.add_subcommand("build", say(MessageId::CliBuildDescription));
+  b->add_option("QUIZ.toml", build->source, say(MessageId::CliTheQuizSource))->required();
+  b->add_option("-o,--output", build->output, say(MessageId::CliBuildOutput))->required();
+  b->add_option("--player", build->player, say(MessageId::CliBuildPlayer));
   b->add_option_function<std::string>(
        "--arch", [build](const std::string& arch) { build->arch = arch == "x64" ? PlayerArch::X64 : PlayerArch::X86; },
-       "the default player's architecture: x86 (32-bit, the default) or x64 (64-bit); --player wins")
+       say(MessageId::CliBuildArch))
       ->check(oneOf({"x86", "x64"}));
-  b->add_flag("--strict", build->strict, "refuse a source with warnings as well as one with errors");
+  b->add_flag("--strict", build->strict, say(MessageId::CliStrict));
   addKeepPicturesFlag(*b, build->source_options.keepPictures);
   b->callback([build] { runBuild(*build); });
 
   auto inspect = std::make_shared<InspectOptions>();
-  CLI::App* i = app.add_subcommand("inspect", "Print the quiz an executable carries as a quiz source");
-  i->add_option("QUIZ.exe", inspect->executable, "the quiz executable")->required();
-  i->add_option("-o,--output", inspect->outputDir, "write the source and its media files into this folder");
+  CLI::App* i = app.add_subcommand("inspect", say(MessageId::CliInspectDescription));
+  i->add_option("QUIZ.exe", inspect->executable, say(MessageId::CliTheQuizExecutable))->required();
+  i->add_option("-o,--output", inspect->outputDir, say(MessageId::CliInspectOutput));
   i->callback([inspect] { runInspect(*inspect); });
 
   auto check = std::make_shared<CheckOptions>();
-  CLI::App* c = app.add_subcommand("check", "Check a quiz source and its media files without building");
-  c->add_option("QUIZ.toml", check->source, "the quiz source")->required();
-  c->add_flag("--strict", check->strict, "refuse a source with warnings as well as one with errors");
+  CLI::App* c = app.add_subcommand("check", say(MessageId::CliCheckDescription));
+  c->add_option("QUIZ.toml", check->source, say(MessageId::CliTheQuizSource))->required();
+  c->add_flag("--strict", check->strict, say(MessageId::CliStrict));
   addKeepPicturesFlag(*c, check->source_options.keepPictures);
   c->callback([check] { runCheck(*check); });
 }

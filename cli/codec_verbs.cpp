@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/verbs.h"
 #include "quiz/lzw_codec.h"
@@ -28,6 +29,19 @@ using Codec = std::int32_t (*)(std::span<const std::uint8_t>, std::vector<std::u
   throw CLI::RuntimeError(1);
 }
 
+// The codec's result in mirvo's language.
+std::string resultText(std::int32_t result) {
+  switch (result) {
+    case lzw::kOutOfMemory: return say(MessageId::CliCodecOutOfMemory);
+    case lzw::kNoInput: return say(MessageId::CliCodecNoInput);
+    case lzw::kCodeUnwritable: return say(MessageId::CliCodecUnwritable);
+    case lzw::kBadStream: return say(MessageId::CliCodecBadStream);
+    case lzw::kInputTooLarge: return say(MessageId::CliCodecInputTooLarge);
+    case lzw::kOutputTooLarge: return say(MessageId::CliCodecOutputTooLarge);
+    default: return say(MessageId::CliCodecUnknown);
+  }
+}
+
 void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
   const std::filesystem::path in = pathFromUtf8(options.input), out = pathFromUtf8(options.output);
   std::vector<std::uint8_t> input;
@@ -36,38 +50,38 @@ void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
   constexpr std::uintmax_t kReadLimit = std::max(lzw::kMaxInputSize, lzw::kMaxPackedSize);
   std::string why;
   if (const ReadStatus read = readFile(in, input, why, kReadLimit); read == ReadStatus::TooLarge) {
-    fail(verb, std::string(lzw::resultMessage(lzw::kInputTooLarge)) + " for " + options.input);
+    fail(verb, say(MessageId::CliCodecFailed, resultText(lzw::kInputTooLarge), options.input));
   } else if (read != ReadStatus::Ok) {
-    fail(verb, "cannot open " + options.input + ": " + why);
+    fail(verb, say(MessageId::CliCannotOpen, options.input, why));
   }
 
   // The input would be gone, and packing is not always what was meant.
-  if (sameFile(in, out)) fail(verb, options.output + " is the input itself; write to another file");
+  if (sameFile(in, out)) fail(verb, say(MessageId::CliOutputIsInput, options.output));
 
   std::vector<std::uint8_t> output;
   const std::int32_t result = codec(input, output);
   // Nothing is written on failure: a half-unpacked file is of no use.
-  if (result != lzw::kOk) fail(verb, std::string(lzw::resultMessage(result)) + " for " + options.input);
+  if (result != lzw::kOk) fail(verb, say(MessageId::CliCodecFailed, resultText(result), options.input));
 
   if (!writeFileAtomically(out, output, WriteOptions{}, why)) {
-    fail(verb, "cannot write " + options.output + ": " + why);
+    fail(verb, say(MessageId::CliCannotWriteNamed, options.output, why));
   }
 }
 
-void addCodecVerb(CLI::App& app, const char* verb, const char* description, Codec codec) {
+void addCodecVerb(CLI::App& app, const char* verb, MessageId description, Codec codec) {
   auto options = std::make_shared<CodecOptions>();
-  CLI::App* sub = app.add_subcommand(verb, description);
-  sub->add_option("IN", options->input, "file to read")->required();
-  sub->add_option("OUT", options->output, "file to write (replaced)")->required();
+  CLI::App* sub = app.add_subcommand(verb, say(description));
+  sub->add_option("IN", options->input, say(MessageId::CliFileToRead))->required();
+  sub->add_option("OUT", options->output, say(MessageId::CliFileToWrite))->required();
   sub->callback([verb, codec, options] { runCodec(verb, codec, *options); });
 }
 
 }  // namespace
 
 void addCodecVerbs(CLI::App& app) {
-  addCodecVerb(app, "pack", "Pack IN (at most 65535 bytes) into the quiz resource format, written to OUT",
+  addCodecVerb(app, "pack", MessageId::CliPackDescription,
                [](std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) { return lzw::pack(in, out); });
-  addCodecVerb(app, "unpack", "Unpack IN, a stream in the quiz resource format, into OUT",
+  addCodecVerb(app, "unpack", MessageId::CliUnpackDescription,
                [](std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) { return lzw::unpack(in, out); });
 }
 

@@ -26,6 +26,7 @@
 #include "authoring/question_export.h"
 #include "authoring/scorm_package.h"
 #include "authoring/text_encoding.h"
+#include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -94,14 +95,18 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
   std::vector<std::uint8_t> file;
   std::string why;
   if (readFile(pathFromUtf8(o.input), file, why) != ReadStatus::Ok) {
-    failVerb(kVerb, o.input + ": cannot read the file: " + why);
+    failVerb(kVerb, say(MessageId::CliCannotReadFile, o.input, why));
   }
   ReadQuiz read;
   std::string error;
-  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, o.input + ": " + error);
-  for (const std::string& n : read.quiz.notes) std::cerr << "mirvo export: note: " << o.input << ": " << n << '\n';
+  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, say(MessageId::CliAbout, o.input, error));
+  for (const std::string& n : read.quiz.notes) {
+    std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.input, n))
+              << '\n';
+  }
   if (read.quiz.demonstration) {
-    std::cerr << "mirvo export: note: " << o.input << " carries no quiz; this is the demonstration quiz\n";
+    std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliDemonstrationQuiz, o.input))
+              << '\n';
   }
   ExportedQuiz out;
   out.page.patches = std::move(read.patches);
@@ -148,7 +153,7 @@ class ScratchFolder {
     std::random_device random;
     path_ = (ec ? fs::path(".") : base) / ("mirvo-export-" + std::to_string(random()));
     fs::create_directories(path_, ec);
-    if (ec) failVerb(kVerb, shown(path_) + ": cannot create a scratch folder: " + systemReason(ec));
+    if (ec) failVerb(kVerb, say(MessageId::CliCannotCreateScratch, shown(path_), systemReason(ec)));
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -174,13 +179,12 @@ std::string lastLineOf(const fs::path& file) {
 // The clip as WebM (VP8 and Opus), or a failure naming the clip.
 std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolder& scratch, const MediaFile& m) {
   const std::string n = std::to_string(m.question);
-  const std::string clip = "the film of question " + n + " (\"IMG\" " +
-                           std::to_string(MIRVO_QUESTION_MEDIA_BASE + m.question) + ")";
+  const Message clip = authoring::message(MessageId::CliFilmOfQuestion, m.question, MIRVO_QUESTION_MEDIA_BASE + m.question);
   const fs::path in = scratch.path() / ("clip" + n + ".avi");
   const fs::path out = scratch.path() / ("clip" + n + ".webm");
   const fs::path log = scratch.path() / ("clip" + n + ".log");
   std::string why;
-  if (!writeFileAtomically(in, m.bytes, WriteOptions{}, why)) failVerb(kVerb, shown(in) + ": cannot write: " + why);
+  if (!writeFileAtomically(in, m.bytes, WriteOptions{}, why)) failVerb(kVerb, say(MessageId::CliCannotWrite, shown(in), why));
   std::string command = quoted(o.ffmpeg) + " -nostdin -v error -y -i " + quoted(in) +
                         " -c:v libvpx -b:v 1M -pix_fmt yuv420p -c:a libopus " + quoted(out) + " 2>" + quoted(log);
 #ifdef _WIN32
@@ -190,13 +194,13 @@ std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolde
   std::cout.flush();
   const int status = runShell(command);
   if (status == kShellCommandNotFound) {
-    failVerb(kVerb, clip + " cannot be converted for browsers: " + o.ffmpeg +
-                        " was not found (install ffmpeg, or name it with --ffmpeg)");
+    failVerb(kVerb, say(MessageId::CliFfmpegMissing, clip, o.ffmpeg));
   }
   std::vector<std::uint8_t> webm;
   if (status != 0 || readFile(out, webm, why) != ReadStatus::Ok || webm.empty()) {
     const std::string said = lastLineOf(log);
-    failVerb(kVerb, clip + " cannot be converted for browsers" + (said.empty() ? "" : ": ffmpeg says: " + said));
+    failVerb(kVerb, said.empty() ? say(MessageId::CliFilmNotConverted, clip)
+                                 : say(MessageId::CliFilmNotConvertedSaid, clip, said));
   }
   return webm;
 }
@@ -213,11 +217,12 @@ void convertFilms(const ExportOptions& o, PageQuiz& page) {
   }
 }
 
-void writeOutput(const ExportOptions& o, std::string_view text, const char* what) {
+// `failure`: "OUTPUT: cannot write the page: WHY" and its kin.
+void writeOutput(const ExportOptions& o, std::string_view text, MessageId failure) {
   std::string why;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (!writeFileAtomically(pathFromUtf8(o.output), std::span(bytes, text.size()), WriteOptions{}, why)) {
-    failVerb(kVerb, o.output + ": cannot write " + what + ": " + why);
+    failVerb(kVerb, say(failure, o.output, why));
   }
 }
 
@@ -226,21 +231,20 @@ void writeOutput(const ExportOptions& o, std::string_view text, const char* what
 void exportBank(const ExportOptions& o, const ExportedQuiz& quiz) {
   const WrittenBank bank = writeQuestionBank(quiz.content, quiz.page.media, *o.bank);
   for (const Message& n : bank.notes) {
-    std::cerr << "mirvo export: note: not written: " << renderMessage(n, Language::English) << '\n';
+    std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliNotWritten, n)) << '\n';
   }
-  writeOutput(o, bank.text, "the questions");
-  const std::size_t questions = quiz.questions;
-  std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question" : " questions") << ")\n";
+  writeOutput(o, bank.text, MessageId::CliCannotWriteQuestions);
+  std::cout << say(MessageId::CliWroteQuestions, o.output, quiz.questions) << '\n';
 }
 
 void runExport(const ExportOptions& o) {
   const std::string_view page = web::pageTemplate();
-  if (page.empty() && !o.bank) failVerb(kVerb, "this mirvo was built without em++, so it has no web page to export");
+  if (page.empty() && !o.bank) failVerb(kVerb, say(MessageId::CliNoPageTemplate));
   ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
   const fs::path output = pathFromUtf8(o.output);
-  if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, "-o " + o.output + " is the quiz itself");
+  if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, say(MessageId::CliOutputIsQuiz, o.output));
   for (const fs::path& media : quiz.mediaPaths) {
-    if (sameFile(output, media)) failVerb(kVerb, "-o " + o.output + " is the media file " + shown(media));
+    if (sameFile(output, media)) failVerb(kVerb, say(MessageId::CliOutputIsMediaFile, o.output, shown(media)));
   }
   if (o.bank) return exportBank(o, quiz);
   convertFilms(o, quiz.page);
@@ -252,19 +256,17 @@ void runExport(const ExportOptions& o) {
     std::vector<std::uint8_t> zip;
     std::string error;
     if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
-      failVerb(kVerb, o.output + ": " + error);
+      failVerb(kVerb, say(MessageId::CliAbout, o.output, error));
     }
-    warnOfOutputExtension(kVerb, o.output, {".zip"}, "a learning platform takes a package by that name");
-    writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()), "the package");
-    std::cout << "wrote " << o.output << " (SCORM " << quiz.page.platform.version << ", " << quiz.questions
-              << (quiz.questions == 1 ? " question, " : " questions, ") << zip.size() << " bytes)\n";
+    warnOfOutputExtension(kVerb, o.output, {".zip"}, say(MessageId::CliWhyZip));
+    writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()),
+                MessageId::CliCannotWritePackage);
+    std::cout << say(MessageId::CliWroteScorm, o.output, quiz.page.platform.version, quiz.questions, zip.size()) << '\n';
     return;
   }
-  warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, "a browser opens the page by a double click only by that name");
-  writeOutput(o, html, "the page");
-  const std::size_t questions = quiz.questions;
-  std::cout << "wrote " << o.output << " (" << questions << (questions == 1 ? " question, " : " questions, ")
-            << html.size() << " bytes)\n";
+  warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, say(MessageId::CliWhyHtml));
+  writeOutput(o, html, MessageId::CliCannotWritePage);
+  std::cout << say(MessageId::CliWrotePage, o.output, quiz.questions, html.size()) << '\n';
 }
 
 }  // namespace
@@ -272,25 +274,24 @@ void runExport(const ExportOptions& o) {
 void addExportVerb(CLI::App& app) {
   auto options = std::make_shared<ExportOptions>();
   CLI::App* e = app.add_subcommand(
-      "export", "Write one HTML file that plays the quiz in any browser, offline (or, with --format, its questions)");
-  e->add_option("QUIZ", options->input, "the quiz source (.toml) or any quiz executable")->required();
-  e->add_option("-o,--output", options->output, "the web page to write")->required();
-  e->add_option("--ffmpeg", options->ffmpeg, "the ffmpeg that converts a video quiz's films (default: ffmpeg)");
-  e->add_flag("--strict", options->strict, "refuse a source with warnings as well as one with errors");
+      "export", say(MessageId::CliExportDescription));
+  e->add_option("QUIZ", options->input, say(MessageId::CliExportInput))->required();
+  e->add_option("-o,--output", options->output, say(MessageId::CliExportOutput))->required();
+  e->add_option("--ffmpeg", options->ffmpeg, say(MessageId::CliExportFfmpeg));
+  e->add_flag("--strict", options->strict, say(MessageId::CliStrict));
   e->add_option_function<std::string>(
        "--format",
        [options](const std::string& f) { options->bank = f == "gift" ? BankFormat::Gift : BankFormat::MoodleXml; },
-       "write the questions for a learning platform's question bank instead of the page: gift or moodle-xml")
+       say(MessageId::CliExportFormat))
       ->check(oneOf({"gift", "moodle-xml"}));
   CLI::Option* scorm = e->add_option_function<std::string>(
        "--scorm",
        [options](const std::string& v) { options->scorm = v == "1.2" ? ScormVersion::V12 : ScormVersion::V2004; },
-       "write a SCORM package (a zip) for a learning platform, the page reporting score and status: 1.2 or 2004")
+       say(MessageId::CliExportScorm))
       ->check(oneOf({"1.2", "2004"}));
   e->add_option_function<int>(
-       "--mastery", [options](int p) { options->mastery = p; },
-       "with --scorm: the percentage of questions right that passes (else the status is completed)")
-      ->check(CLI::Range(0, 100))
+       "--mastery", [options](int p) { options->mastery = p; }, say(MessageId::CliExportMastery))
+      ->check(numberBetween(0, 100))
       ->needs(scorm);
   scorm->excludes("--format");
   addKeepPicturesFlag(*e, options->keepPictures);

@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <new>
+#include <optional>
 #include <system_error>
+#include <utility>
+
+#include "cli/cli_language.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -39,7 +43,45 @@ std::string reasonText(std::string message) {
       std::islower(static_cast<unsigned char>(message[1]))) {
     message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
   }
-  return message.empty() ? "unknown error" : message;
+  return message.empty() ? say(MessageId::CliReasonUnknown) : message;
+}
+
+// The reasons a teacher meets most, in mirvo's language; any other as the
+// system words it.
+std::optional<MessageId> knownReason(const std::error_code& ec) {
+  constexpr std::pair<std::errc, MessageId> kKnown[] = {
+      {std::errc::no_such_file_or_directory, MessageId::CliReasonNoSuchFile},
+      {std::errc::permission_denied, MessageId::CliReasonDenied},
+      {std::errc::operation_not_permitted, MessageId::CliReasonDenied},
+      {std::errc::file_exists, MessageId::CliReasonExists},
+      {std::errc::is_a_directory, MessageId::CliReasonIsFolder},
+      {std::errc::not_a_directory, MessageId::CliReasonNotDirectory},
+      {std::errc::no_space_on_device, MessageId::CliReasonDiskFull},
+      {std::errc::read_only_file_system, MessageId::CliReasonReadOnly},
+      {std::errc::filename_too_long, MessageId::CliReasonNameTooLong},
+      {std::errc::too_many_symbolic_link_levels, MessageId::CliReasonTooManyLinks},
+      {std::errc::device_or_resource_busy, MessageId::CliReasonBusy},
+  };
+  for (const auto& [condition, id] : kKnown) {
+    if (ec == condition) return id;
+  }
+#ifdef _WIN32
+  // Windows' own codes, which the standard library does not always map.
+  constexpr std::pair<DWORD, MessageId> kWindows[] = {
+      {ERROR_FILE_NOT_FOUND, MessageId::CliReasonNoSuchFile},  {ERROR_PATH_NOT_FOUND, MessageId::CliReasonNoSuchFile},
+      {ERROR_ACCESS_DENIED, MessageId::CliReasonDenied},       {ERROR_FILE_EXISTS, MessageId::CliReasonExists},
+      {ERROR_ALREADY_EXISTS, MessageId::CliReasonExists},      {ERROR_DISK_FULL, MessageId::CliReasonDiskFull},
+      {ERROR_HANDLE_DISK_FULL, MessageId::CliReasonDiskFull},  {ERROR_WRITE_PROTECT, MessageId::CliReasonReadOnly},
+      {ERROR_FILENAME_EXCED_RANGE, MessageId::CliReasonNameTooLong},
+      {ERROR_SHARING_VIOLATION, MessageId::CliReasonBusy},     {ERROR_DIRECTORY, MessageId::CliReasonNotDirectory},
+  };
+  if (ec.category() == std::system_category()) {
+    for (const auto& [code, id] : kWindows) {
+      if (static_cast<DWORD>(ec.value()) == code) return id;
+    }
+  }
+#endif
+  return std::nullopt;
 }
 
 
@@ -57,9 +99,8 @@ std::string errnoText(int e) { return systemReason(std::error_code(e, std::gener
 #endif
 
 std::string tooLarge(std::uintmax_t limit) {
-  const std::string size = limit % kBytesPerMiB == 0 ? std::to_string(limit / kBytesPerMiB) + " MiB"
-                                                     : std::to_string(limit) + " bytes";
-  return "larger than " + size + ", more than mirvo reads here";
+  return limit % kBytesPerMiB == 0 ? say(MessageId::CliReasonTooLargeMiB, limit / kBytesPerMiB)
+                                   : say(MessageId::CliReasonTooLargeBytes, limit);
 }
 
 // Reads into `out` from a source that says how much it gave, 0 at the end,
@@ -136,11 +177,11 @@ bool folderProblem(const fs::path& target, std::string& why) {
   std::error_code ec;
   const fs::file_status st = fs::status(dir, ec);
   if (st.type() == fs::file_type::not_found) {
-    why = "the folder " + shownPath(dir) + " does not exist";
+    why = say(MessageId::CliReasonNoFolder, shownPath(dir));
     return true;
   }
   if (!ec && !fs::is_directory(st)) {
-    why = shownPath(dir) + " is not a folder";
+    why = say(MessageId::CliReasonNotFolder, shownPath(dir));
     return true;
   }
   return false;
@@ -148,7 +189,10 @@ bool folderProblem(const fs::path& target, std::string& why) {
 
 }  // namespace
 
-std::string systemReason(const std::error_code& ec) { return reasonText(ec.message()); }
+std::string systemReason(const std::error_code& ec) {
+  if (const std::optional<MessageId> known = knownReason(ec)) return say(*known);
+  return reasonText(ec.message());
+}
 
 fs::path pathFromUtf8(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -162,7 +206,7 @@ ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::s
     return ReadStatus::Failed;
   }
   if (fs::is_directory(st)) {
-    why = "it is a folder, not a file";
+    why = say(MessageId::CliReasonFolderNotFile);
     return ReadStatus::Failed;
   }
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -190,7 +234,7 @@ ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::s
           },
           hint, limit, out, why);
     } catch (const std::bad_alloc&) {
-      why = "not enough memory to read it";
+      why = say(MessageId::CliReasonNoMemory);
     }
   }
   CloseHandle(h);
@@ -219,7 +263,7 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   const fs::path target = followLinks(path);
   std::error_code ec;
   if (fs::is_directory(target, ec)) {
-    why = "it is a folder";
+    why = say(MessageId::CliReasonIsFolder);
     return false;
   }
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -249,7 +293,7 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     ok = MoveFileExW(temp.c_str(), target.c_str(), flags) != 0;
     if (!ok) {
       const DWORD e = GetLastError();
-      why = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? "it already exists" : lastError();
+      why = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? say(MessageId::CliReasonExists) : lastError();
     }
   }
   if (!ok) DeleteFileW(temp.c_str());
@@ -270,7 +314,7 @@ ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::s
   if (::fstat(fd, &st) != 0) {
     why = errnoText(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    why = "it is a folder, not a file";
+    why = say(MessageId::CliReasonFolderNotFile);
   } else if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
     why = tooLarge(limit);
     status = ReadStatus::TooLarge;
@@ -289,7 +333,7 @@ ReadStatus readFile(const fs::path& path, std::vector<std::uint8_t>& out, std::s
           },
           hint, limit, out, why);
     } catch (const std::bad_alloc&) {
-      why = "not enough memory to read it";
+      why = say(MessageId::CliReasonNoMemory);
     }
   }
   ::close(fd);
@@ -333,7 +377,7 @@ bool publish(const fs::path& temp, const fs::path& target, Existing existing, st
   const int e = errno;
   struct stat st {};
   if (e == EEXIST || ::lstat(target.c_str(), &st) == 0) {
-    why = "it already exists";
+    why = say(MessageId::CliReasonExists);
     return false;
   }
   if (e != EPERM && e != EOPNOTSUPP && e != EMLINK) {
@@ -353,11 +397,11 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) {
-    why = "it is a folder";
+    why = say(MessageId::CliReasonIsFolder);
     return false;
   }
   if (replacing && options.existing == Existing::Refuse) {
-    why = "it already exists";
+    why = say(MessageId::CliReasonExists);
     return false;
   }
   int fd = -1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "authoring/question_import.h"
+#include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/usage.h"
 #include "cli/verb_support.h"
@@ -45,7 +46,7 @@ void runImport(const ImportVerbOptions& o) {
   const fs::path input = pathFromUtf8(o.input);
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (readFile(input, bytes, why) != ReadStatus::Ok) failVerb(kVerb, o.input + ": cannot read the file: " + why);
+  if (readFile(input, bytes, why) != ReadStatus::Ok) failVerb(kVerb, say(MessageId::CliCannotReadFile, o.input, why));
   ImportOptions options;
   options.format = o.format ? *o.format : guessImportFormat(shown(input.filename()), bytes);
   options.separator = o.separator;
@@ -54,9 +55,9 @@ void runImport(const ImportVerbOptions& o) {
   options.fromFile = shown(input.filename());
   options.media = folderMediaReader(input.parent_path());
   const ImportResult result = importQuestions(bytes, options);
-  for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, Language::English) << '\n';
-  if (result.refusal) failVerb(kVerb, o.input + ": " + renderMessage(*result.refusal, Language::English));
-  if (result.quizzes.empty()) failVerb(kVerb, o.input + ": no short-answer question could be imported");
+  for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, cliLanguage()) << '\n';
+  if (result.refusal) failVerb(kVerb, say(MessageId::CliAbout, o.input, *result.refusal));
+  if (result.quizzes.empty()) failVerb(kVerb, say(MessageId::CliNothingImported, o.input));
   const fs::path dir = pathFromUtf8(o.outputDir);
   std::vector<NewFile> outputs;
   for (const ImportedQuiz& q : result.quizzes) {
@@ -66,12 +67,12 @@ void runImport(const ImportVerbOptions& o) {
   }
   writeNewFiles(kVerb, outputs);
   for (const ImportedQuiz& q : result.quizzes) {
-    std::cout << "wrote " << shown(mediaPath(dir, q.fileName)) << " (" << q.questions
-              << (q.questions == 1 ? " question" : " questions");
-    if (!q.media.empty()) std::cout << ", " << q.media.size() << (q.media.size() == 1 ? " media file" : " media files");
-    std::cout << ")\n";
+    const std::string written = shown(mediaPath(dir, q.fileName));
+    std::cout << (q.media.empty() ? say(MessageId::CliWroteImported, written, q.questions)
+                                  : say(MessageId::CliWroteImportedMedia, written, q.questions, q.media.size()))
+              << '\n';
   }
-  std::cerr << "mirvo " << kVerb << ": " << renderMessage(importCount(result), Language::English) << '\n';
+  std::cerr << "mirvo " << kVerb << ": " << say(importCount(result)) << '\n';
 }
 
 }  // namespace
@@ -79,24 +80,23 @@ void runImport(const ImportVerbOptions& o) {
 void addImportVerb(CLI::App& app) {
   auto o = std::make_shared<ImportVerbOptions>();
   CLI::App* i = app.add_subcommand(
-      "import", "Turn questions from a GIFT file, a question-bank XML file or a spreadsheet (CSV, TSV) into a quiz source");
-  i->add_option("FILE", o->input, "the file of questions")->required();
-  i->add_option("-o,--output", o->outputDir, "the folder for NAME.toml and its media (only new files are written)")
-      ->required();
+      "import", say(MessageId::CliImportDescription));
+  i->add_option("FILE", o->input, say(MessageId::CliImportFile))->required();
+  i->add_option("-o,--output", o->outputDir, say(MessageId::CliImportOutput))->required();
   i->add_option_function<std::string>(
        "--from",
        [o](const std::string& f) {
          o->format = f == "gift" ? ImportFormat::Gift : f == "moodle-xml" ? ImportFormat::MoodleXml : ImportFormat::Delimited;
        },
-       "the file's format (default: by its name and content): gift, moodle-xml or csv (CSV, TSV and flashcard text)")
+       say(MessageId::CliImportFrom))
       ->check(oneOf({"gift", "moodle-xml", "csv"}));
   i->add_option_function<std::string>(
        "--separator", [o](const std::string& s) { o->separator = separatorNamed(s); },
-       "csv only: the column separator, tab, semicolon, comma or one character (default: found from the file)")
+       say(MessageId::CliImportSeparator))
       ->check(CLI::Validator(
-          [](std::string& s) { return separatorNamed(s) != 0 ? std::string() : "tab, semicolon, comma or one character"; },
+          [](std::string& s) { return separatorNamed(s) != 0 ? std::string() : say(MessageId::CliSeparatorWords); },
           "SEPARATOR"));
-  i->add_flag("--split", o->split, "write more than 96 questions as several quizzes, NAME-1.toml, NAME-2.toml, ...");
+  i->add_flag("--split", o->split, say(MessageId::CliImportSplit));
   i->callback([o] { runImport(*o); });
 }
 

@@ -4,11 +4,15 @@
 #include <cctype>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_language.h"
+#include "cli/console_output.h"
 #include "cli/usage.h"
 #include "cli/verbs.h"
 #include "mirvo_version.h"
@@ -19,21 +23,22 @@
 
 namespace {
 
+using mirvo::authoring::message;
 using mirvo::cli::kExitDone;
 using mirvo::cli::kExitWrongInput;
 using mirvo::cli::kExitWrongUsage;
+using mirvo::cli::Message;
+using mirvo::cli::MessageId;
+using mirvo::cli::say;
 
-constexpr const char* kExitCodesFooter =
-    "Exit codes: 0 done, 1 the quiz or a file is wrong, 2 the command line is wrong.";
-
-int usageError(const std::string& message) {
-  std::cerr << "mirvo: " << message << '\n';
+int usageError(const Message& m) {
+  std::cerr << "mirvo: " << say(m) << '\n';
   return kExitWrongUsage;
 }
 
-std::string didYouMean(std::string_view typed, const std::vector<std::string>& candidates, const std::string& orElse) {
+Message didYouMean(std::string_view typed, const std::vector<std::string>& candidates, Message orElse) {
   const std::string closest = mirvo::cli::nearestWord(typed, candidates);
-  return closest.empty() ? orElse : "did you mean `" + closest + "`?";
+  return closest.empty() ? orElse : message(MessageId::CliDidYouMean, closest);
 }
 
 std::vector<std::string> verbNames(CLI::App& app) {
@@ -63,7 +68,9 @@ std::string optionName(std::string_view arg) {
   return std::string(arg.substr(0, 2));
 }
 
-std::string seeHelp(const std::string& verb) { return "see `mirvo help" + (verb.empty() ? "" : " " + verb) + "`"; }
+Message seeHelp(const std::string& verb) {
+  return verb.empty() ? message(MessageId::CliSeeHelp) : message(MessageId::CliSeeHelpOnVerb, verb);
+}
 
 // Options a verb does not have are caught before CLI11 parses: it would
 // first complain of the required option the misspelt one was meant to be.
@@ -75,8 +82,9 @@ int checkOptions(CLI::App& app, const std::vector<std::string>& args, std::size_
     if (!looksLikeOption(args[i])) continue;
     const std::string name = optionName(args[i]);
     if (app.get_option_no_throw(name) != nullptr) continue;
-    const std::string where = verb.empty() ? "" : " for " + verb;
-    return usageError("unknown option `" + name + "`" + where + "; " + didYouMean(name, known, seeHelp(verb)));
+    const Message meant = didYouMean(name, known, seeHelp(verb));
+    return usageError(verb.empty() ? message(MessageId::CliUnknownOption, name, meant)
+                                   : message(MessageId::CliUnknownOptionOfVerb, name, verb, meant));
   }
   return kExitDone;
 }
@@ -88,17 +96,18 @@ int normalise(CLI::App& app, std::vector<std::string>& args) {
   std::string verbList;
   for (const std::string& v : verbs) verbList += (verbList.empty() ? "" : ", ") + v;
   if (!args.empty() && args[0] == "help") {
-    if (args.size() > 2) return usageError("help takes one verb at most; " + seeHelp(""));
+    if (args.size() > 2) return usageError(message(MessageId::CliHelpTakesOneVerb, seeHelp("")));
     args = args.size() == 1 ? std::vector<std::string>{"--help"} : std::vector<std::string>{args[1], "--help"};
   }
   std::size_t verbAt = 0;
   while (verbAt < args.size() && looksLikeOption(args[verbAt])) ++verbAt;
   if (verbAt > 0) return checkOptions(app, args, 0, verbAt, "");  // --help or --version: CLI11 answers
-  if (args.empty()) return usageError("no verb given; the verbs are " + verbList + "; " + seeHelp(""));
+  if (args.empty()) return usageError(message(MessageId::CliNoVerb, verbList, seeHelp("")));
   const std::string& verb = args[0];
   const std::vector<CLI::App*> named = app.get_subcommands([&](CLI::App* a) { return a->get_name() == verb; });
   if (named.empty()) {
-    return usageError("unknown verb `" + verb + "`; " + didYouMean(verb, verbs, "the verbs are " + verbList));
+    return usageError(message(MessageId::CliUnknownVerb, verb,
+                              didYouMean(verb, verbs, message(MessageId::CliTheVerbsAre, verbList))));
   }
   return checkOptions(*named.front(), args, 1, args.size(), verb);
 }
@@ -112,11 +121,91 @@ std::string lowerFirst(std::string s) {
   return s;
 }
 
+// The two names around `word` in "A word B", when the text is that.
+bool splitAround(std::string_view text, std::string_view word, std::string& a, std::string& b) {
+  const std::size_t at = text.find(word);
+  if (at == std::string_view::npos || at == 0 || at + word.size() >= text.size()) return false;
+  a = std::string(text.substr(0, at));
+  b = std::string(text.substr(at + word.size()));
+  return true;
+}
+
+// What CLI11 found wrong, in mirvo's words and language. Its texts are
+// known by the error's type and their shape; one of another shape is said
+// as it is.
+Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
+  const std::string what = e.what();
+  std::string a, b;
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && what.ends_with(" is required")) {
+    return message(MessageId::CliRequired, what.substr(0, what.size() - std::string_view(" is required").size()));
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
+    // In the order they were typed: CLI11 was given the words last first.
+    std::vector<std::string> extras = verb != nullptr ? verb->remaining(false) : std::vector<std::string>{};
+    if (extras.empty()) {
+      std::istringstream words(b);
+      for (std::string w; words >> w;) extras.insert(extras.begin(), w);
+    }
+    std::string listed;
+    for (const std::string& x : extras) listed += (listed.empty() ? "" : " ") + x;
+    return message(MessageId::CliNotExpected, extras.size(), listed);
+  }
+  if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
+    return message(MessageId::CliAbout, a, message(MessageId::AsWritten, b));  // b: our validator's, said already
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
+    // "--output: 1 required TEXT missing": the option, how many, of what
+    std::istringstream words(b);
+    std::string count, required, type, missing, more;
+    if (words >> count >> required >> type >> missing && required == "required" && missing == "missing" &&
+        !(words >> more)) {
+      return message(MessageId::CliValueMissing, a, count, type);
+    }
+  }
+  if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr && splitAround(what, " requires ", a, b)) {
+    return message(MessageId::CliRequires, a, b);
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr && splitAround(what, " excludes ", a, b)) {
+    return message(MessageId::CliExcludes, a, b);
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr && what.starts_with("Could not convert: ") &&
+      splitAround(what.substr(what.find(": ") + 2), " = ", a, b)) {
+    return message(MessageId::CliCannotConvert, a, b);
+  }
+  return message(MessageId::AsWritten, lowerFirst(what));
+}
+
+// CLI11's help in mirvo's language: its labels, the groups' names and the
+// kinds of value.
+void localiseHelp(CLI::App& app) {
+  const std::shared_ptr<CLI::FormatterBase> formatter = app.get_formatter();
+  const std::pair<const char*, MessageId> labels[] = {
+      {"Usage", MessageId::CliHelpUsage},        {"OPTIONS", MessageId::CliHelpOptionsWord},
+      {"SUBCOMMAND", MessageId::CliHelpVerbWord}, {"Positionals", MessageId::CliHelpPositionals},
+      {"REQUIRED", MessageId::CliHelpRequired},   {"Needs", MessageId::CliHelpNeeds},
+      {"Excludes", MessageId::CliHelpExcludes}};
+  for (const auto& [label, id] : labels) formatter->label(label, say(id));
+  std::vector<CLI::App*> apps = app.get_subcommands([](CLI::App*) { return true; });
+  apps.push_back(&app);
+  for (CLI::App* a : apps) {
+    for (CLI::Option* o : a->get_options()) {
+      o->group(say(MessageId::CliHelpOptions));
+      if (o->get_type_size() == 0) continue;
+      const std::string full = o->get_type_name();
+      const std::string base = full.substr(0, full.find(':'));
+      if (base == "TEXT") o->type_name(say(MessageId::CliHelpText));
+      if (base == "INT") o->type_name(say(MessageId::CliHelpNumber));
+    }
+  }
+}
+
 int run(int argc, char** argv) {
-  CLI::App app{"mirvo: packs, judges, builds, inspects, imports and exports self-contained quizzes", "mirvo"};
+  CLI::App app{say(MessageId::CliDescription), "mirvo"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "mirvo " MIRVO_VERSION);
-  app.footer(kExitCodesFooter);
+  app.set_help_flag("-h,--help", say(MessageId::CliHelpOption));
+  app.set_version_flag("--version", "mirvo " MIRVO_VERSION, say(MessageId::CliVersionOption));
+  app.footer(say(MessageId::CliExitCodes));
+  app.group(say(MessageId::CliHelpVerbs));  // the verbs take it from here
   mirvo::cli::addCodecVerbs(app);
   mirvo::cli::addJudgeVerb(app);
   mirvo::cli::addAuthoringVerbs(app);
@@ -125,6 +214,7 @@ int run(int argc, char** argv) {
   mirvo::cli::addStudioVerb(app);
   mirvo::cli::addImportVerb(app);
   mirvo::cli::addResultsVerb(app);
+  localiseHelp(app);
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (int rc = normalise(app, args); rc != kExitDone) return rc;
@@ -138,13 +228,16 @@ int run(int argc, char** argv) {
       return e.get_exit_code();  // the verb has said why
     } catch (const CLI::ParseError& e) {
       const std::vector<CLI::App*> parsed = app.get_subcommands();
-      const std::string verb = parsed.empty() ? "" : parsed.front()->get_name();
-      std::string message = (verb.empty() ? "" : verb + ": ") + lowerFirst(e.what());
-      if (message.back() != '?') message += "; " + seeHelp(verb);  // unless it already says what was meant
-      return usageError(message);
+      CLI::App* verbApp = parsed.empty() ? nullptr : parsed.front();
+      const std::string verb = verbApp == nullptr ? "" : verbApp->get_name();
+      const Message failure = parseFailure(e, verbApp);
+      Message m = verb.empty() ? failure : message(MessageId::CliAbout, verb, failure);
+      // Unless it already says what was meant.
+      if (!say(m).ends_with('?')) m = message(MessageId::CliThen, std::move(m), seeHelp(verb));
+      return usageError(m);
     }
   } catch (const std::bad_alloc&) {
-    std::cerr << "mirvo: out of memory\n";
+    std::cerr << "mirvo: " << say(MessageId::CliOutOfMemory) << '\n';
     return kExitWrongInput;
   } catch (const std::exception& e) {
     // The verbs report their own failures; this is the last guard against
@@ -170,10 +263,7 @@ bool aloneInItsConsole() {
 
 void holdTheConsole() {
   // Within the console's 80 columns.
-  std::cerr << "\nmirvo works from a command prompt: type cmd in this folder's address bar,\n"
-               "press Enter, then type mirvo help. To make a quiz without it, open\n"
-               "mirvo-studio.html in a browser.\n\n"
-               "Press Enter to close this window.";
+  std::cerr << '\n' << say(MessageId::CliDoubleClicked);
   std::string line;
   std::getline(std::cin, line);
 }
@@ -192,7 +282,7 @@ int wmain(int argc, wchar_t** wargv) {
   std::vector<char*> argv;
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
-  SetConsoleOutputCP(CP_UTF8);
+  mirvo::cli::writeConsolesWide();
   const int status = run(argc, argv.data());
   if (argc <= 1 && aloneInItsConsole()) holdTheConsole();
   return status;

@@ -16,6 +16,7 @@
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
 #include "authoring/nearest_word.h"
+#include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/verb_support.h"
 #include "cli/verbs.h"
@@ -68,10 +69,12 @@ Quiz loadQuiz(const std::string& file) {
   if (endsWithIgnoringCase(file, ".exe")) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (readFile(pathFromUtf8(file), bytes, why) != ReadStatus::Ok) failVerb(kVerb, file + ": cannot read the file: " + why);
+    if (readFile(pathFromUtf8(file), bytes, why) != ReadStatus::Ok) {
+      failVerb(kVerb, say(MessageId::CliCannotReadFile, file, why));
+    }
     ReadQuiz read;
     std::string error;
-    if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, file + ": " + error);
+    if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {
@@ -165,7 +168,7 @@ void gather(const std::string& given, Gathered& g) {
       else addFile(p, g);
     }
   } else if (!fs::exists(path, ec)) {
-    failVerb(kVerb, given + ": no such file or directory");
+    failVerb(kVerb, say(MessageId::CliNoSuchFile, given));
   } else if (endsWithIgnoringCase(given, ".zip")) {
     addZip(path, g);
   } else {
@@ -179,7 +182,9 @@ std::size_t width(std::string_view utf8) {
 }
 
 void printTable(const ClassResults& r) {
-  const std::vector<std::string> heading{"Pupil", "Score", "Code", "First try", "Time"};
+  const std::vector<std::string> heading{say(MessageId::CliColumnPupil), say(MessageId::CliColumnScore),
+                                         say(MessageId::CliColumnCode), say(MessageId::CliColumnFirstTry),
+                                         say(MessageId::CliColumnTime)};
   std::vector<std::vector<std::string>> rows{heading};
   for (const PupilResult& p : r.pupils) {
     rows.push_back({p.pupil, std::to_string(p.score) + " / " + std::to_string(r.questions), p.rewardCode,
@@ -196,13 +201,13 @@ void printTable(const ClassResults& r) {
       for (const PupilBox& b : r.pupils[n - 1].boxes) line += b.verdict + " | ";
       if (line.ends_with(" | ")) line.resize(line.size() - 3);
     } else {
-      line += "Verdicts, box by box";
+      line += say(MessageId::CliColumnVerdicts);
     }
     std::cout << line << '\n';
   }
-  std::cout << r.pupils.size() << (r.pupils.size() == 1 ? " pupil" : " pupils");
-  if (!r.leftOut.empty()) std::cout << ", " << r.leftOut.size() << (r.leftOut.size() == 1 ? " file" : " files") << " left out";
-  std::cout << '\n';
+  std::cout << (r.leftOut.empty() ? say(MessageId::CliPupils, r.pupils.size())
+                                 : say(MessageId::CliPupilsLeftOut, r.pupils.size(), r.leftOut.size()))
+            << '\n';
 }
 
 void runResults(const ResultsOptions& o) {
@@ -211,13 +216,13 @@ void runResults(const ResultsOptions& o) {
   for (const std::string& f : o.files) gather(f, g);
   ClassResults r = judgeClass(quiz.content, quiz.identity, g.files, quiz.ownSheetNames);
   r.leftOut.insert(r.leftOut.begin(), g.unread.begin(), g.unread.end());
-  for (const LeftOutFile& l : r.leftOut) std::cerr << "mirvo results: left out: " << l.file << ": " << renderMessage(l.reason, Language::English) << '\n';
+  for (const LeftOutFile& l : r.leftOut) std::cerr << "mirvo results: " << say(MessageId::CliLeftOut, l.file, l.reason) << '\n';
   printTable(r);
   if (!o.output.empty()) {
     const std::string csv = classCsv(r);
     std::string why;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size());
-    if (!writeFileAtomically(pathFromUtf8(o.output), bytes, {}, why)) failVerb(kVerb, o.output + ": cannot write: " + why);
+    if (!writeFileAtomically(pathFromUtf8(o.output), bytes, {}, why)) failVerb(kVerb, say(MessageId::CliCannotWrite, o.output, why));
   }
 }
 
@@ -226,14 +231,10 @@ void runResults(const ResultsOptions& o) {
 void addResultsVerb(CLI::App& app) {
   auto options = std::make_shared<ResultsOptions>();
   CLI::App* verb = app.add_subcommand(
-      "results", "Judge the results files and answer sheets a class handed in, print the table, write it as CSV");
-  verb->add_option("QUIZ", options->quiz, "the quiz: its source (.toml) or a quiz executable (.exe)")->required();
-  verb->add_option("FILE", options->files,
-                   "results files, answer sheets, folders or zips of them; a sheet with the quiz's own sheet name "
-                   "is the pupil of its folder")
-      ->required();
-  verb->add_option("-o,--output", options->output,
-                   "write the table as CSV (UTF-8, \";\" between cells), the same bytes as the studio's");
+      "results", say(MessageId::CliResultsDescription));
+  verb->add_option("QUIZ", options->quiz, say(MessageId::CliResultsQuiz))->required();
+  verb->add_option("FILE", options->files, say(MessageId::CliResultsFiles))->required();
+  verb->add_option("-o,--output", options->output, say(MessageId::CliResultsOutput));
   verb->callback([options] { runResults(*options); });
 }
 

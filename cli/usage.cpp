@@ -1,6 +1,10 @@
 #include "cli/usage.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "cli/cli_language.h"
 
 namespace mirvo::cli {
 
@@ -10,13 +14,24 @@ CLI::Validator oneOf(std::vector<std::string> words) {
   return CLI::Validator(
       [words, listed](std::string& value) -> std::string {
         if (std::find(words.begin(), words.end(), value) != words.end()) return {};
-        std::string message = value + " not in {" + listed + "}";
+        const Message notIn = authoring::message(MessageId::CliNotInList, value, listed);
         if (const std::string closest = nearestWord(value, words); !closest.empty()) {
-          message += "; did you mean `" + closest + "`?";
+          return say(MessageId::CliThen, notIn, authoring::message(MessageId::CliDidYouMean, closest));
         }
-        return message;
+        return say(notIn);
       },
       "{" + listed + "}");
+}
+
+CLI::Validator numberBetween(int lowest, int highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& value) -> std::string {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec == std::errc{} && end == value.data() + value.size() && n >= lowest && n <= highest) return {};
+        return say(MessageId::CliNotInRange, value, lowest, highest);
+      },
+      say(MessageId::CliHelpRange, lowest, highest));
 }
 
 }  // namespace mirvo::cli

@@ -25,4 +25,8 @@ using authoring::nearestWord;
 // The message reads "x32 not in {x86,x64}" as CLI11's own check does.
 CLI::Validator oneOf(std::vector<std::string> words);
 
+// Accepts a whole number from `lowest` to `highest`: CLI11's Range does,
+// but says so in its own words.
+CLI::Validator numberBetween(int lowest, int highest);
+
 }  // namespace mirvo::cli

@@ -108,6 +108,7 @@ await studio.click('[data-action="add-question"]');
 await studio.fill(q(2, '[data-field="answer"]'), 'Rome');
 await studio.setInputFiles(q(2, '[data-media="media"]'), path.join(work, 'rome.jpg'));
 await studio.waitForFunction(() => document.querySelector('[data-problems]')?.dataset.errors === '0');
+await studio.locator('iframe.preview').scrollIntoViewIfNeeded();
 const preview = studio.frameLocator('iframe.preview');
 await preview.locator('body[data-ready] .cell:nth-child(1) .picture[src]').waitFor();
 await studio.evaluate(() => window.scrollTo(0, 0));

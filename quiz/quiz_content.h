@@ -28,6 +28,12 @@ constexpr bool isGridType(QuizType t) { return t == QuizType::Picture || isMedia
 constexpr bool showsTextCard(QuizType type, bool hasPicture, bool hasText) {
   return type == QuizType::Picture && !hasPicture && hasText;
 }
+// Whether a question's own text is seen at all: as the question in the text
+// layout, as a card in the picture layout where the question has no
+// picture; the audio and video grids never show it.
+constexpr bool showsQuestionText(QuizType type, bool hasPicture) {
+  return type == QuizType::Text || showsTextCard(type, hasPicture, true);
+}
 // The answer boxes a question shows: one in the text layout whatever the
 // answers per question, one per answer in the grid layouts.
 constexpr int boxesShownPerQuestion(QuizType type, int answersPerQuestion) {

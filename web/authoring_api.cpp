@@ -24,6 +24,7 @@
 #include "authoring/nearest_word.h"
 #include "authoring/question_export.h"
 #include "authoring/question_import.h"
+#include "authoring/quiz_source.h"
 #include "authoring/scorm_package.h"
 #include "authoring/source_document.h"
 #include "authoring/text_encoding.h"
@@ -123,6 +124,11 @@ MediaReader sessionMedia() {
 void appendProblemJson(std::string& json, const SourceProblem& p) {
   json += "{\"line\":" + std::to_string(p.line) + ",\"warning\":" + (p.warning ? "true" : "false") + ",\"message\":";
   appendJsonString(json, renderMessage(p.message, session().language));
+  if (!p.key.empty()) {
+    json += ",\"key\":";
+    appendJsonString(json, p.key);
+  }
+  if (p.item > 0) json += ",\"item\":" + std::to_string(p.item);
   json += "}";
 }
 
@@ -255,9 +261,12 @@ void* mirvo_author_alloc(int size) { return size > 0 ? std::malloc(static_cast<s
 void mirvo_author_free(void* p) { std::free(p); }
 
 // The media files the next source reads, by the name it gives them
-// ("media/q01.jpg"); adding a name again replaces its bytes.
-// Bytes handed over again unchanged keep their number, so the pictures
-// prepared from them are not decoded again.
+// ("media/q01.jpg"); adding a name again replaces its bytes, and removing it
+// takes it out. Bytes handed over again unchanged (under a name they already
+// stand under, or given again after a clear) keep their number, so the
+// pictures prepared from them are not decoded again. A page hands over only
+// the names whose bytes changed: a photo added to a quiz of a hundred others
+// copies that photo alone.
 void mirvo_author_media_clear() {
   Session& s = session();
   s.previousMedia = std::move(s.media);
@@ -269,11 +278,21 @@ void mirvo_author_media_add(const char* name, int nameSize, const std::uint8_t* 
   Session& s = session();
   const std::span<const std::uint8_t> bytes = bytesOf(data, size);
   const std::string key(textOf(name, nameSize));
+  const auto equalTo = [&](const std::vector<std::uint8_t>& held) {
+    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
+  };
+  if (const auto now = s.media.find(key); now != s.media.end() && equalTo(now->second)) return;
   const auto before = s.previousMedia.find(key);
-  const bool same = before != s.previousMedia.end() && std::equal(before->second.begin(), before->second.end(), bytes.begin(), bytes.end());
+  const bool same = before != s.previousMedia.end() && equalTo(before->second);
   s.given[key] = same ? s.previousGiven[key] : ++s.lastGiven;
   s.media[key] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   if (same) s.previousMedia.erase(before);
+}
+void mirvo_author_media_remove(const char* name, int nameSize) {
+  Session& s = session();
+  const std::string_view key = textOf(name, nameSize);
+  if (const auto it = s.media.find(key); it != s.media.end()) s.media.erase(it);
+  if (const auto it = s.given.find(key); it != s.given.end()) s.given.erase(it);
 }
 
 // The pictures prepared from the media now given, so that the studio can
@@ -348,6 +367,15 @@ void mirvo_author_prepared_add(const char* name, int nameSize, int red, int gree
   s.prepared.insert_or_assign(key, std::move(picture));
 }
 int mirvo_author_prepared_version() { return kPreparedPictureVersion; }
+// Whether the player and the page show a question's own text in layout
+// `layout` ("picture"), the question having a picture or not: 1 or 0, and
+// -1 for a layout the core does not know (its problem says so).
+int mirvo_author_question_text_shown(const char* layout, int layoutSize, int hasPicture) {
+  const std::optional<mirvo::QuizType> type = layoutNamed(textOf(layout, layoutSize));
+  if (!type) return -1;
+  return mirvo::showsQuestionText(*type, hasPicture != 0) ? 1 : 0;
+}
+
 // The most questions a quiz holds: the studio lets no more in.
 int mirvo_author_max_questions() { return mirvo::kMaxQuestions; }
 // How many pictures this session decoded and prepared from their bytes
@@ -356,7 +384,7 @@ int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes)
 
 // Checks a source as `mirvo check` does; answers its report as JSON.
 const char* mirvo_author_check(const char* text, int size) {
-  return give(reportJson(checkSource(textOf(text, size), sessionMedia(), sessionOptions())));
+  return give(reportJson(checkSource(textOf(text, size), sessionMedia(), sessionOptions(), CheckFor::Report)));
 }
 
 // Builds the quiz executable from a source and a player as `mirvo build`

@@ -18,13 +18,21 @@ var MirvoAuthoringApi = (function () {
     const { withBytes, withText, text: cText, textOf, bytesOf } =
       Memory.over(M, M._mirvo_author_alloc, M._mirvo_author_free);
     const message = () => textOf(M._mirvo_author_message(), M._mirvo_author_message_size());
-    // media: a Map or an object of name -> Uint8Array, the names the source gives.
+    // media: a Map or an object of name -> Uint8Array, the names the source
+    // gives. Only what changed since the last call crosses into the module:
+    // a name gone is removed, bytes given again as the same array are not
+    // copied again (arrays are taken as never changed in place).
+    let given = new Map();
     const setMedia = (media) => {
-      M._mirvo_author_media_clear();
-      const entries = media instanceof Map ? [...media] : Object.entries(media || {});
-      for (const [name, bytes] of entries) {
+      const next = new Map(media instanceof Map ? media : Object.entries(media || {}));
+      for (const name of given.keys()) {
+        if (!next.has(name)) withText(name, (n, nn) => M._mirvo_author_media_remove(n, nn));
+      }
+      for (const [name, bytes] of next) {
+        if (given.get(name) === bytes) continue;
         withText(name, (n, nn) => withBytes(bytes, (b, bn) => M._mirvo_author_media_add(n, nn, b, bn)));
       }
+      given = next;
     };
     return {
       setMedia,
@@ -50,6 +58,12 @@ var MirvoAuthoringApi = (function () {
       preparedVersion: () => M._mirvo_author_prepared_version(),
       // The most questions a quiz holds.
       maxQuestions: () => M._mirvo_author_max_questions(),
+      // Whether a question's own text is shown in `layout`, with a picture or
+      // not: true, false, or null for a layout the core does not know.
+      questionTextShown: (layout, hasPicture) => {
+        const shown = withText(layout, (l, ln) => M._mirvo_author_question_text_shown(l, ln, hasPicture ? 1 : 0));
+        return shown < 0 ? null : shown === 1;
+      },
       // How many pictures the core has decoded so far (not kept or handed back).
       picturesDecoded: () => M._mirvo_author_pictures_decoded(),
       // The report `mirvo check` prints, as { ok, errors, warnings, cut, count, problems: [{ line, warning, message }] }.

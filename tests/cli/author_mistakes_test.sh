@@ -173,7 +173,7 @@ rm -f quiz QUIZ.EXE
 
 # The README's own example plays as written: with its pictures in place it
 # builds without a warning.
-awk '/^### The quiz source/ {on = 1} on && /^```toml/ {grab = 1; next} grab && /^```/ {exit} grab' "$ROOT/README.md" >readme.toml
+awk '/^#+ The quiz source/ {on = 1} on && /^```toml/ {grab = 1; next} grab && /^```/ {exit} grab' "$ROOT/README.md" >readme.toml
 mkdir -p img && cp red.jpg img/france.jpg && cp red.jpg img/paris.jpg
 grep -q '^\[\[question\]\]' readme.toml || fail "no quiz source in the README"
 "$CLI" check --strict readme.toml >/dev/null 2>stderr || fail "the README's example: $(cat stderr)"

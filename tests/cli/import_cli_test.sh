@@ -48,6 +48,41 @@ grep -q '^layout = "picture"' xml/colours.toml || fail "xml: not a picture quiz"
 grep -q "2 questions, 2 media files" check.out || fail "xml: $(cat check.out)"
 cmp -s xml/media/colours-q01.jpg "$DATA/authoring/red.jpg" || fail "xml: the first picture differs"
 
+# Pictures on some questions only: every picture is written, and the quiz is
+# a picture quiz whose question without one shows its text as a card. It
+# builds, and the executable carries the two pictures as they came.
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<quiz>'
+  for row in "red.jpg|Rouge" "|Bleu" "green.gif|Vert"; do
+    IFS='|' read -r file answer <<<"$row"
+    echo '<question type="shortanswer"><name><text>q</text></name>'
+    if [[ -n $file ]]; then
+      echo "<questiontext format=\"html\"><text><![CDATA[<p>Couleur ?<img src=\"@@PLUGINFILE@@/$file\"></p>]]></text>"
+      echo "<file name=\"$file\" path=\"/\" encoding=\"base64\">$(base64 -w 76 "$DATA/authoring/$file")</file></questiontext>"
+    else
+      echo "<questiontext format=\"html\"><text>La couleur du ciel ?</text></questiontext>"
+    fi
+    echo "<answer fraction=\"100\"><text>$answer</text></answer></question>"
+  done
+  echo '</quiz>'
+} >mixed.xml
+"$CLI" import mixed.xml -o mixed >mixed.out 2>mixed.err || fail "mixed: $(cat mixed.err)"
+grep -q "^mixed.xml: warning: a picture quiz: 2 of the 3 questions have a picture; the others show their text in its place, as a card$" mixed.err ||
+  fail "mixed: no note of the picture quiz in: $(cat mixed.err)"
+grep -q '^layout = "picture"' mixed/mixed.toml || fail "mixed: not a picture quiz"
+"$CLI" check mixed/mixed.toml >check.out 2>check.err || fail "mixed: check: $(cat check.err)"
+[[ ! -s check.err ]] || fail "mixed: check warns: $(cat check.err)"
+cmp -s mixed/media/mixed-q01.jpg "$DATA/authoring/red.jpg" || fail "mixed: the first picture differs"
+cmp -s mixed/media/mixed-q03.gif "$DATA/authoring/green.gif" || fail "mixed: the third picture differs"
+"$CLI" build mixed/mixed.toml -o mixed.exe --player "$DATA/authoring/tiny.exe" >/dev/null 2>build.err ||
+  fail "mixed: build: $(cat build.err)"
+"$CLI" inspect mixed.exe -o mixed-back >/dev/null 2>&1 || fail "mixed: inspect"
+grep -q '^text = "La couleur du ciel ?"' mixed-back/mixed.toml || fail "mixed: the card's text is not in the quiz"
+[[ $(ls mixed-back/media) == $'q01.jpg\nq03.gif' ]] || fail "mixed: the quiz carries $(ls mixed-back/media)"
+cmp -s mixed-back/media/q01.jpg "$DATA/authoring/red.jpg" || fail "mixed: the built first picture differs"
+cmp -s mixed-back/media/q03.gif "$DATA/authoring/green.gif" || fail "mixed: the built third picture differs"
+
 # More than a quiz holds: refused naming the count, or split.
 for i in $(seq 1 100); do echo "Question $i;Réponse $i"; done >many.csv
 "$CLI" import many.csv -o many >/dev/null 2>many.err && fail "100 questions were not refused"

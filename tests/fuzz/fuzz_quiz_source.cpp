@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t lines = 1;
   for (char c : text) lines += c == '\n';
   for (std::size_t i = 0; i < report.problems.size(); ++i) {
-    FUZZ_CHECK(!renderMessage(report.problems[i].message, Language::English).empty());
+    FUZZ_CHECK(!renderMessage(report.problems[i].message, authoring::Language::English).empty());
     // Authors read our words, never the TOML library's.
-    FUZZ_CHECK(renderMessage(report.problems[i].message, Language::English).find("while parsing") == std::string::npos);
+    FUZZ_CHECK(renderMessage(report.problems[i].message, authoring::Language::English).find("while parsing") == std::string::npos);
     FUZZ_CHECK(report.problems[i].line <= lines);
     FUZZ_CHECK(i == 0 || report.problems[i - 1].line <= report.problems[i].line);
   }

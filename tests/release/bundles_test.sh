@@ -7,7 +7,8 @@
 # agree byte for byte: build (each finds the players beside itself), check
 # with a mistake, inspect -o, export and judge with accents. mirvo.exe is
 # given Windows paths (Z:\..., backslashes) for -o, and started on its own
-# as a double-click would. The Linux mirvo must need no library at all.
+# as a double-click would. Both speak French where the user's language is
+# French, English otherwise. The Linux mirvo must need no library at all.
 set -uo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo built here: its version names the bundles}
@@ -30,23 +31,37 @@ win=$OUT/win lin=$OUT/lin
 
 # --- What each bundle holds -------------------------------------------------
 entries=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
-[[ $entries == "README.txt mirvo-player.exe mirvo-player64.exe mirvo-studio.html mirvo.exe " ]] ||
+[[ $entries == "README-en.txt README.txt mirvo-player.exe mirvo-player64.exe mirvo-studio.html mirvo.exe " ]] ||
   fail "the zip holds: $entries"
 entries=$(tar tzf "$tarball" | LC_ALL=C sort | tr '\n' ' ')
 top=mirvo-$version
-[[ $entries == "$top/ $top/README.txt $top/mirvo $top/mirvo-player.exe $top/mirvo-player64.exe $top/mirvo-studio.html " ]] ||
+[[ $entries == "$top/ $top/README-en.txt $top/README.txt $top/mirvo $top/mirvo-player.exe $top/mirvo-player64.exe $top/mirvo-studio.html " ]] ||
   fail "the tarball holds: $entries"
 (cd "$win" && unzip -q "$zip") || die "cannot unzip $zip"
 tar xzf "$tarball" -C "$lin" --strip-components=1 || die "cannot untar $tarball"
 for f in mirvo-player.exe mirvo-player64.exe mirvo-studio.html; do
   cmp -s "$win/$f" "$lin/$f" || fail "$f differs between the two bundles"
 done
-# Notepad on any Windows: CR LF on every line, nothing but ASCII.
-readme=$win/README.txt
-[[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") && $(tail -c 2 "$readme" | od -An -c | tr -d ' ') == '\r\n' ]] ||
-  fail "the Windows README.txt has a line not ended by CR LF"
-LC_ALL=C grep -q '[^[:print:][:space:]]' "$readme" && fail "the Windows README.txt holds a byte beyond ASCII"
-grep -q "mirvo $version" "$readme" || fail "the Windows README.txt does not name version $version"
+# Notepad on any Windows: CR LF on every line; the French README.txt in
+# UTF-8 with a byte-order mark (its accents read right), the English one
+# plain ASCII. The Linux ones: LF, no mark.
+for readme in "$win/README.txt" "$win/README-en.txt"; do
+  name=Windows\ ${readme##*/}
+  [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") && $(tail -c 2 "$readme" | od -An -c | tr -d ' ') == '\r\n' ]] ||
+    fail "the $name has a line not ended by CR LF"
+  grep -q "mirvo $version" "$readme" || fail "the $name does not name version $version"
+done
+[[ $(head -c 3 "$win/README.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "the Windows README.txt has no UTF-8 byte-order mark"
+iconv -f UTF-8 -t UTF-8 "$win/README.txt" >/dev/null 2>&1 || fail "the Windows README.txt is not UTF-8"
+grep -q "reste en français" "$win/README.txt" || fail "the Windows README.txt is not the French one"
+LC_ALL=C grep -q '[^[:print:][:space:]]' "$win/README-en.txt" && fail "the Windows README-en.txt holds a byte beyond ASCII"
+grep -q "stays in French" "$win/README-en.txt" || fail "the Windows README-en.txt is not the English one"
+for readme in README.txt README-en.txt; do
+  [[ -s $lin/$readme ]] && ! grep -q $'\r' "$lin/$readme" || fail "the Linux $readme is empty or has CR LF"
+done
+[[ $(head -c 1 "$lin/README.txt") == m ]] && iconv -f UTF-8 -t UTF-8 "$lin/README.txt" >/dev/null 2>&1 &&
+  grep -q "reste en français" "$lin/README.txt" || fail "the Linux README.txt is not the French one in UTF-8"
+grep -q "stays in French" "$lin/README-en.txt" || fail "the Linux README-en.txt is not the English one"
 
 # --- The Linux mirvo needs no library ----------------------------------------
 [[ -z $(readelf -d "$lin/mirvo" | grep NEEDED) ]] || fail "the Linux mirvo needs: $(readelf -d "$lin/mirvo" | grep NEEDED)"
@@ -149,6 +164,52 @@ on_both check-bad check bad.toml
 [[ $(rc_of check-bad) == 1 ]] || fail "check of a mistake: exit $(rc_of check-bad), not 1"
 grep -q '^bad.toml:2: unknown key "layot"; did you mean `layout`?$' "$OUT/lin-check-bad.err" ||
   fail "check of a mistake says: $(cat "$OUT/lin-check-bad.err")"
+# --- The teacher's language ---------------------------------------------------
+# mirvo.exe speaks the user's interface language, which Wine takes from
+# LC_ALL; the Linux mirvo reads LC_ALL, LC_MESSAGES or LANG. MIRVO_LANG (set
+# to English for the rest of this test) decides over both. The same mistakes
+# in French and in English, with the same exit codes, word for word alike
+# from both. In a folder with a plain name: Wine cannot spell an accented
+# one in a locale this machine lacks.
+lang_dir=$OUT/lang
+mkdir -p "$lang_dir"
+printf 'title = "Capitales"\n\n[[question]]\ntext = "France"\n' >"$lang_dir/no-answer.toml"
+# environment | arguments | exit | first line of stderr
+lang_rows=(
+  "LC_ALL=fr_FR.UTF-8|check no-answer.toml|1|no-answer.toml:3: la question 1 n’a pas de réponse"
+  "LC_ALL=en_US.UTF-8|check no-answer.toml|1|no-answer.toml:3: question 1 has no answer"
+  "LC_ALL=fr_FR.UTF-8|check absent.toml|1|mirvo check: absent.toml : impossible de lire la source du quiz : fichier ou dossier introuvable"
+  "LC_ALL=en_US.UTF-8|check absent.toml|1|mirvo check: absent.toml: cannot read the quiz source: no such file or directory"
+  "LC_ALL=fr_FR.UTF-8|chek no-answer.toml|2|mirvo: verbe inconnu \`chek\` ; vouliez-vous dire \`check\` ?"
+  "LC_ALL=en_US.UTF-8 MIRVO_LANG=fr|chek no-answer.toml|2|mirvo: verbe inconnu \`chek\` ; vouliez-vous dire \`check\` ?"
+  "LC_ALL=fr_FR.UTF-8 MIRVO_LANG=en|chek no-answer.toml|2|mirvo: unknown verb \`chek\`; did you mean \`check\`?"
+)
+for row in "${lang_rows[@]}"; do
+  IFS='|' read -r environment args code first <<<"$row"
+  for side in win lin; do
+    program=("$lin/mirvo")
+    [[ $side == win ]] && program=("$MIRVO_WINE_LOADER" "$win/mirvo.exe")
+    # shellcheck disable=SC2086  # environment and args: lists of words
+    (cd "$lang_dir" && env -u MIRVO_LANG -u LANG -u LC_MESSAGES $environment "${program[@]}" $args) \
+      >"$lang_dir/$side.out" 2>"$lang_dir/$side.err"
+    echo $? >"$lang_dir/$side.rc"
+    tr -d '\r' <"$lang_dir/$side.err" >"$lang_dir/$side.err.seen"
+    [[ $(cat "$lang_dir/$side.rc") == "$code" ]] || fail "$side $environment mirvo $args: exit $(cat "$lang_dir/$side.rc"), not $code"
+    [[ $(head -n 1 "$lang_dir/$side.err.seen") == "$first" ]] ||
+      fail "$side $environment mirvo $args says: $(head -n 1 "$lang_dir/$side.err.seen")"
+  done
+  cmp -s "$lang_dir/win.err.seen" "$lang_dir/lin.err.seen" ||
+    fail "$environment mirvo $args: mirvo.exe and mirvo differ: $(cat "$lang_dir/win.err.seen") | $(cat "$lang_dir/lin.err.seen")"
+done
+
+# In a console (a terminal stands for one: Wine makes it the program's
+# console), mirvo.exe writes through the console's wide-character output;
+# its accents must come out whole.
+(cd "$lang_dir" && MIRVO_LANG=fr script -qec "$(printf '%q ' "$MIRVO_WINE_LOADER" "$win/mirvo.exe" judge Paris Pâris --accept Pâris --explain)" \
+  "$lang_dir/console.txt") >/dev/null 2>&1 || fail "mirvo.exe judge in a console: exit $?"
+grep -q 'jugé par rapport à la réponse acceptée 1 "Pâris"' "$lang_dir/console.txt" ||
+  fail "mirvo.exe in a console wrote: $(head -c 400 "$lang_dir/console.txt")"
+
 on_both check-good check quiz.toml
 grep -q '^quiz.toml:11: note: "img/big.jpg" .* is stored as a JPEG of 520 x 347' "$OUT/lin-check-good.out" ||
   fail "check does not say what build converts: $(cat "$OUT/lin-check-good.out")"

@@ -240,7 +240,9 @@ TEST(ImportMoodleXml, UsecaseOneMakesTheQuizCaseExact) {
   EXPECT_EQ(ignored.quizzes[0].source.find("case ="), std::string::npos) << ignored.quizzes[0].source;
 }
 
-TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuizWhenEveryQuestionHasOne) {
+// A bank's pictures are never thrown away: a picture on any question makes
+// a picture quiz, whose other questions show their text as a card.
+TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuiz) {
   const std::string file = "<file name=\"la tour.jpg\" path=\"/\" encoding=\"base64\">" + base64Encode(kJpeg) + "</file>";
   const std::string img = "<p><img src=\"@@PLUGINFILE@@/la%20tour.jpg\" alt=\"\"></p>";
   const std::string answer = "<answer fraction=\"100\"><text>Paris</text></answer>\n";
@@ -253,10 +255,10 @@ TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuizWhenEveryQuestionHasOne) {
   Imported some = import(moodle(shortAnswer("Ville" + img, answer, file) + shortAnswer("Sans", answer)),
                          ImportFormat::MoodleXml);
   ASSERT_EQ(some.types.size(), 1u);
-  EXPECT_EQ(some.types[0], QuizType::Text);
-  EXPECT_EQ(some.media, 0u);
-  ASSERT_EQ(some.notes.size(), 1u);
-  EXPECT_EQ(some.notes[0].substr(0, 40), "3:w media \"la tour.jpg\" dropped: only a ");
+  EXPECT_EQ(some.types[0], QuizType::Picture);
+  EXPECT_EQ(some.media, 1u);
+  EXPECT_EQ(some.notes, (std::vector<std::string>{"0:w a picture quiz: 1 of the 2 questions has a picture; the others "
+                                                  "show their text in its place, as a card"}));
 }
 
 TEST(ImportDelimited, EachRule) {
@@ -303,8 +305,42 @@ TEST(ImportDelimited, MediaColumnReadsTheFilesNamed) {
   EXPECT_EQ(bmp.types, (std::vector<QuizType>{QuizType::Picture}));
   EXPECT_EQ(bmp.media, 2u);
   const Imported missing = import("question,answer,media\nA,a,p.jpg\nB,b,q.jpg\n", ImportFormat::Delimited, 0, false, media);
-  EXPECT_EQ(missing.types[0], QuizType::Text);
+  EXPECT_EQ(missing.types[0], QuizType::Picture);
   EXPECT_EQ(missing.notes.back(), "3:w media \"q.jpg\" dropped: cannot read it: no such file or directory");
+}
+
+// Which layout a bank's media make: pictures anywhere make a picture quiz
+// and are all written; clips only where every question has one of a kind.
+TEST(ImportDelimited, LayoutFromTheMediaOfEveryQuestion) {
+  const MediaReader media = [](std::string_view name) {
+    if (name.ends_with(".jpg")) return MediaBytes::found(kJpeg);
+    return MediaBytes::found(std::vector<std::uint8_t>{'I', 'D', '3', 3, 0});
+  };
+  const std::string picturesNote = "0:w a picture quiz: 2 of the 3 questions have a picture; the others show their "
+                                   "text in its place, as a card";
+  struct LayoutCase {
+    const char* name;
+    std::string rows;  // after the header
+    QuizType type;
+    std::size_t media;
+    std::vector<std::string> notes;
+  };
+  const std::vector<LayoutCase> cases = {
+      {"pictures on some", "A,a,p.jpg\nB,b,\nC,c,r.jpg\n", QuizType::Picture, 2, {picturesNote}},
+      {"pictures and a clip", "A,a,p.jpg\nB,b,s.mp3\nC,c,r.jpg\n", QuizType::Picture, 2,
+       {picturesNote, "3:w media \"s.mp3\" dropped: a clip plays only in a quiz in which every question has a clip of "
+                      "its kind"}},
+      {"a clip on every one", "A,a,s.mp3\nB,b,t.mp3\n", QuizType::Audio, 2, {}},
+      {"a clip on some", "A,a,s.mp3\nB,b,\n", QuizType::Text, 0,
+       {"2:w media \"s.mp3\" dropped: a clip plays only in a quiz in which every question has a clip of its kind"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Imported got = import("question,answer,media\n" + c.rows, ImportFormat::Delimited, 0, false, media);
+    EXPECT_EQ(got.types, (std::vector<QuizType>{c.type}));
+    EXPECT_EQ(got.media, c.media);
+    EXPECT_EQ(got.notes, c.notes);
+  }
 }
 
 TEST(ImportQuestions, Encodings) {

@@ -210,4 +210,15 @@ test('a picture is prepared again when other bytes come under its name, and what
   // And back.
   api.setMedia(media);
   assert.ok(Buffer.from(api.build(picture, playerBytes).bytes).equals(Buffer.from(first)));
+  // A name no longer given is gone from the module, as a file gone from the folder.
+  const { 'img/red.jpg': gone, ...rest } = media;
+  api.setMedia(rest);
+  assert.match(api.check(picture).problems.map((p) => p.message).join('\n'), /cannot read the media file "img\/red.jpg"/);
+  // Given again, then handed over unchanged: the picture prepared from those bytes is used, not decoded again.
+  api.setMedia(media);
+  api.check(picture);
+  const decoded = api.picturesDecoded();
+  api.setMedia({ ...media });
+  assert.ok(Buffer.from(api.build(picture, playerBytes).bytes).equals(Buffer.from(first)));
+  assert.equal(api.picturesDecoded(), decoded);
 });

@@ -131,7 +131,8 @@ test('a text quiz made through the fields downloads what mirvo builds and export
     const accepted = /accepted answer 1/.test(judged);
     assert.equal(/réponse acceptée 1 « un arbre »/.test(shown), accepted, `${typed}: ${shown}`);
   }
-  // The preview is the exported page, playing this quiz.
+  // The preview is the exported page, playing this quiz, made once it is in sight.
+  await page.locator('iframe.preview').scrollIntoViewIfNeeded();
   const preview = page.frameLocator('iframe.preview');
   await preview.locator('body[data-ready]').waitFor();
   assert.equal(await preview.locator('#title').textContent(), 'Mots & sens: l\'été');
@@ -318,8 +319,9 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   const page = await openStudio();
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
-  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
+  // The fields take input at once; the check follows once the pictures are prepared.
   await waitForCounts(page, 1);
+  assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg'),
     path.join(dir, 'img/answer.gif')]);
@@ -351,10 +353,10 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await waitForCounts(page, 0, 0);
   assert.equal(await exeDisabled(page), false);
 
-  // An empty answer: the question says it has none.
+  // An empty answer: the answer's field says the question has none.
   await page.fill(q(1, '[data-field="answer"]'), '');
   await waitForCounts(page, 1);
-  assert.match(await page.textContent('[data-question="1"] > .field-problems'), /la question 1 n’a pas de réponse/);
+  assert.match(await fieldProblems(page, 1, 'answer'), /la question 1 n’a pas de réponse/);
   assert.equal(await exeDisabled(page), true);
   assert.match(await page.textContent('#downloads'), /Corrigez d’abord l’erreur/);
   await page.fill(q(1, '[data-field="answer"]'), 'cat');
@@ -384,12 +386,11 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await page.keyboard.type('Erreurs');
   await waitForCounts(page, 0);
 
-  // A corrupt picture chosen is shown with its problem; one dropped is refused at once.
+  // A corrupt picture chosen is refused at once, with check's words, as one dropped is (below).
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'fake.jpg'));
-  await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'media'), /"media\/fake.jpg" n’est pas une image/);
-  assert.equal(await exeDisabled(page), true);
+  await page.waitForFunction(() => /"media\/fake.jpg" n’est pas une image/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.evaluate(() => mirvoStudio.doc().questions[0].media), undefined);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
   await waitForCounts(page, 0);
   assert.equal(await exeDisabled(page), false);
@@ -400,7 +401,7 @@ test('mistakes: the message beside the field, the executable download disabled, 
     document.querySelector('[data-question="1"] [data-key="media"]')
       .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, fake);
-  await page.waitForFunction(() => /fake\.jpg" n’est pas une image/.test(document.querySelector('#notice').textContent));
+  await page.waitForFunction(() => /n’est pas une image/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.textContent(q(1, '[data-key="media"] .media-name')), 'media/red.jpg');
   await waitForCounts(page, 0);
   assert.deepEqual(page.errors, []);
@@ -452,7 +453,7 @@ test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, an
   await waitForCounts(page, 0);
   await page.click('[data-action="add-question"]');
   await page.waitForFunction(() => /au plus 96 questions/.test(document.querySelector('#notice').textContent));
-  await page.click(q(5, '[aria-label="Dupliquer la question 5"]'));
+  assert.equal(await page.isDisabled(q(5, '[aria-label="Dupliquer la question 5"]')), true);
   assert.equal(await page.$$eval('[data-question]', (c) => c.length), 96);
   assert.deepEqual(page.errors, []);
   await page.context().close();

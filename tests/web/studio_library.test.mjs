@@ -611,7 +611,7 @@ function bmp(width, height) {
   return b;
 }
 
-test('a picture is decoded once in a browser: opened again, the studio shows and builds the same without decoding it', async () => {
+test('a picture is decoded once in a browser, off the page\'s thread: opened again, the studio shows and builds the same without decoding it', async () => {
   fs.writeFileSync(path.join(out, 'photo.bmp'), bmp(640, 480));
   fs.copyFileSync(path.join(data, 'red.jpg'), path.join(out, 'red.jpg'));
   fs.writeFileSync(path.join(out, 'photos.toml'), ['title = "Photos"', 'layout = "picture"', '',
@@ -624,7 +624,14 @@ test('a picture is decoded once in a browser: opened again, the studio shows and
   await page.evaluate(() => mirvoStudio.settled());
   const problems = await page.textContent('[data-problems]');
   assert.ok(await page.evaluate(() => mirvoStudio.picturesDecoded()) >= 2);
+  // The worker prepared them: the page's own module decoded none, and what
+  // it builds from what the worker gave is what mirvo builds.
+  assert.equal(await page.evaluate(() => StudioBridge.picturesDecoded()), 0, 'decoded on the page\'s thread');
   const exe = await downloaded(page, '[data-action="download-exe"]');
+  const built = spawnSync(cli, ['build', 'photos.toml', '-o', 'photos.exe', '--player', process.env.MIRVO_PLAYER32],
+    { cwd: out, encoding: 'utf8' });
+  assert.equal(built.status, 0, built.stderr);
+  assert.ok(fs.readFileSync(path.join(out, 'photos.exe')).equals(exe.bytes), 'the executable mirvo builds');
   // What the core prepared is kept beside the media (after the change is shown).
   await page.waitForFunction(() => new Promise((resolve) => {
     const r = indexedDB.open('mirvo-studio');

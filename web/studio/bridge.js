@@ -32,6 +32,10 @@ const StudioBridge = (() => {
   const preparedPictures = (wanted) => api.preparedPictures(wanted).map((p) => ({ ...p, version: api.preparedVersion() }));
   const preparedVersion = () => api.preparedVersion();
   const picturesDecoded = () => api.picturesDecoded();
+  // Whether the player shows a question's own text in `layout` (the source's
+  // word), the question having a picture or not; null for a word the core
+  // does not know.
+  const questionTextShown = (layout, hasPicture) => api.questionTextShown(layout, hasPicture);
 
   // What `mirvo studio` put in, packed with zlib as base64.
   function carriedBytes(id) {
@@ -126,5 +130,5 @@ const StudioBridge = (() => {
     return api.bank(sourceText(doc), format);
   }
 
-  return { start, setLanguage, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();

@@ -58,6 +58,17 @@ const fr = {
   remove: 'Retirer',
   removeCode: (n) => `Retirer le code du score ${n}`,
   removeAccepted: (n) => `Retirer la réponse acceptée ${n}`,
+  removeAccepted2: (n) => `Retirer la deuxième réponse acceptée ${n}`,
+  ofSecondAnswer: (k) => `, deuxième réponse, question ${k}`,
+  addAccepted2: 'Ajouter une deuxième réponse acceptée',
+  // After a field's label, for a screen reader: which question it is of.
+  ofQuestion: (k) => `, question ${k}`,
+  addAcceptedLabel: (k) => `Ajouter une réponse acceptée à la question ${k}`,
+  addAccepted2Label: (k) => `Ajouter une deuxième réponse acceptée à la question ${k}`,
+  // Each starts with the button's visible words, which speech control users say.
+  removeMediaLabel: (key, k) => `Retirer le fichier (${key === 'answer_picture' ? 'image de la réponse' : 'média'}, question ${k})`,
+  playLabel: (k) => `Écouter (média, question ${k})`,
+  stopLabel: (k) => `Arrêter (média, question ${k})`,
   question: (k) => `Question ${k}`,
   addQuestion: 'Ajouter une question',
   duplicate: 'Dupliquer',
@@ -73,7 +84,7 @@ const fr = {
   questionAdded: (k) => `Question ${k} ajoutée.`,
   questionDeleted: (k) => `Question ${k} supprimée.`,
   questionMoved: (k) => `Question déplacée en position ${k}.`,
-  chooseFile: 'Choisir un fichier',
+  chooseFile: 'Choisir un fichier…',
   noMedia: 'aucun fichier',
   removeMedia: 'Retirer le fichier',
   play: 'Écouter',
@@ -84,6 +95,10 @@ const fr = {
   unusedRevealText: 'La disposition « Texte » ne révèle rien : choisissez Images, Sons ou Films.',
   unusedExplanation: 'Montrée seulement si « Après une réponse » montre l’explication.',
   unusedAnswerPicture: 'Montrée seulement si « Après une réponse » montre l’image.',
+  textNotShown: {
+    picture: 'La disposition « Images » montre l’image de la question, pas ce texte : il ne paraît, sur une carte, que sans image.',
+    other: 'Cette disposition ne montre pas ce texte : l’élève entend ou voit le média.',
+  },
   unusedAltLayout: 'Seule la disposition « Images » montre une image de la question.',
   unusedAlt: 'Choisissez d’abord l’image de la question (Média).',
   unusedAnswerAlt: 'Choisissez d’abord l’image de la réponse.',
@@ -146,6 +161,13 @@ const fr = {
   },
   storageRefused: (why) => `Le navigateur refuse de garder le travail (${why}) : il reste dans cette page, mais téléchargez la source avant de la fermer.`,
   restored: 'Le quiz en cours a été retrouvé.',
+  jump: {
+    label: 'Aller à',
+    problems: (counts) => (counts ? `Problèmes (${counts})` : 'Problèmes'),
+    downloads: 'Téléchargements',
+  },
+  picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
+    + 'les problèmes et les téléchargements suivront.',
   cannotStart: (why) => `Le studio ne peut pas démarrer : ${why}`,
   library: {
     show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
@@ -274,6 +296,17 @@ const en = {
   remove: 'Remove',
   removeCode: (n) => `Remove the code for score ${n}`,
   removeAccepted: (n) => `Remove accepted answer ${n}`,
+  removeAccepted2: (n) => `Remove second accepted answer ${n}`,
+  ofSecondAnswer: (k) => `, second answer, question ${k}`,
+  addAccepted2: 'Add a second accepted answer',
+  // After a field's label, for a screen reader: which question it is of.
+  ofQuestion: (k) => `, question ${k}`,
+  addAcceptedLabel: (k) => `Add an accepted answer to question ${k}`,
+  addAccepted2Label: (k) => `Add a second accepted answer to question ${k}`,
+  // Each starts with the button's visible words, which speech control users say.
+  removeMediaLabel: (key, k) => `Remove the file (${key === 'answer_picture' ? 'answer picture' : 'media'}, question ${k})`,
+  playLabel: (k) => `Play (media, question ${k})`,
+  stopLabel: (k) => `Stop (media, question ${k})`,
   question: (k) => `Question ${k}`,
   addQuestion: 'Add a question',
   duplicate: 'Duplicate',
@@ -290,7 +323,7 @@ const en = {
   questionAdded: (k) => `Question ${k} added.`,
   questionDeleted: (k) => `Question ${k} deleted.`,
   questionMoved: (k) => `Question moved to position ${k}.`,
-  chooseFile: 'Choose a file',
+  chooseFile: 'Choose a file…',
   noMedia: 'no file',
   removeMedia: 'Remove the file',
   play: 'Play',
@@ -301,6 +334,10 @@ const en = {
   unusedRevealText: 'The “Text” layout reveals nothing: choose Pictures, Sounds or Films.',
   unusedExplanation: 'Shown only if “After an answer” shows the explanation.',
   unusedAnswerPicture: 'Shown only if “After an answer” shows the picture.',
+  textNotShown: {
+    picture: 'The “Pictures” layout shows the question’s picture, not this text: on a card, it appears only without a picture.',
+    other: 'This layout does not show this text: the pupil hears or sees the media.',
+  },
   unusedAltLayout: 'Only the “Pictures” layout shows a picture for the question.',
   unusedAlt: 'Choose the question’s picture first (Media).',
   unusedAnswerAlt: 'Choose the answer’s picture first.',
@@ -362,6 +399,13 @@ const en = {
   },
   storageRefused: (why) => `The browser refuses to keep the work (${why}): it stays in this page, but download the source before closing it.`,
   restored: 'The quiz you were working on is back.',
+  jump: {
+    label: 'Go to',
+    problems: (counts) => (counts ? `Problems (${counts})` : 'Problems'),
+    downloads: 'Downloads',
+  },
+  picturesPrepared: (done, total) => `Preparing pictures: ${done} of ${total}… You can already edit the quiz; `
+    + 'the problems and downloads will follow.',
   cannotStart: (why) => `The studio cannot start: ${why}`,
   library: {
     show: 'My quizzes', title: 'My quizzes', backup: 'Save all',

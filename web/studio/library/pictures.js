@@ -7,6 +7,9 @@
 const StudioPictures = (() => {
   const known = new Set();  // "hash|version|…": kept in the browser or just handed back
   let decodedSeen = 0;      // the core's count of decodes when last remembered
+  // Fewer than this many media to prepare: the check does it on the page's
+  // thread, sooner than a worker would start.
+  const workerFrom = 2;
   const keyOf = (h, p) => `${h}|${p.version}|${p.red},${p.green},${p.blue}|${p.keep ? 1 : 0}`;
 
   // name -> hash of the media object `media`.
@@ -17,16 +20,44 @@ const StudioPictures = (() => {
   }
 
   // Hands the core what was prepared another time from the media `doc`
-  // names, before its check would decode them.
+  // names, before its check would decode them. Resolves with the names
+  // handed back.
   async function recall(doc) {
     const hashes = await hashesOf(doc.media);
     const names = new Map();
     for (const [name, h] of hashes) names.set(h, [...(names.get(h) || []), name]);
-    if (!names.size) return;
+    if (!names.size) return new Set();
     const version = StudioBridge.preparedVersion();
     const kept = (await StudioStore.readPictures([...names.keys()])).filter((p) => p.version === version);
     for (const p of kept) known.add(keyOf(p.hash, p));
-    StudioBridge.givePictures(doc, kept.flatMap(({ hash, ...p }) => names.get(hash).map((name) => ({ ...p, name }))));
+    const given = kept.flatMap(({ hash, ...p }) => names.get(hash).map((name) => ({ ...p, name })));
+    StudioBridge.givePictures(doc, given);
+    return new Set(given.map((p) => p.name));
+  }
+
+  // Before the first check of a document shown: what was kept handed back,
+  // and the other media its keys name prepared by the worker, off the
+  // page's thread, with the progress said; kept in the browser as they
+  // come. What neither did (no worker here) the check prepares itself.
+  async function prepare(doc) {
+    let recalled = new Set();
+    try {
+      recalled = await recall(doc);
+    } catch { /* prepared again instead */ }
+    const rest = Object.keys(StudioState.usedMedia(doc)).filter((name) => !recalled.has(name));
+    if (rest.length < workerFrom) return;
+    const source = StudioBridge.sourceText(doc);
+    const prepared = await StudioPictureWorker.prepare(doc, source, rest,
+      (done, total) => StudioStatus.progress(StudioTexts.picturesPrepared(done, total)));
+    StudioStatus.progress(null);
+    if (!prepared.length) return;
+    StudioBridge.givePictures(doc, prepared);
+    try {
+      const hashes = await hashesOf(doc.media);
+      const fresh = prepared.filter((p) => hashes.has(p.name)).map((p) => ({ ...p, hash: hashes.get(p.name) }));
+      for (const p of fresh) known.add(keyOf(p.hash, p));
+      await StudioStore.savePictures(fresh);
+    } catch { /* prepared again next time */ }
   }
 
   // Keeps what the core prepared since it was last asked; nothing to do
@@ -51,5 +82,5 @@ const StudioPictures = (() => {
     }
   }
 
-  return { recall, remember };
+  return { recall, prepare, remember };
 })();

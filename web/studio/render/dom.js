@@ -24,6 +24,13 @@ const StudioDom = (() => {
   const fields = new Map();
   const fieldKey = (question, key) => `${question}:${key}`;
 
+  // A field's label as seen, and for a question's field its number for a
+  // screen reader, which meets a dozen "Réponse" otherwise.
+  // `of` says it otherwise (", deuxième réponse, question 4").
+  const ofQuestion = (question, of) => of || (question > 0 ? StudioTexts.ofQuestion(question) : '');
+  const labelled = (question, label, of) => [label,
+    ofQuestion(question, of) ? h('span', { class: 'for-screen-reader', text: ofQuestion(question, of) }) : null];
+
   // A labelled field with its place for problems; `control` is what gets
   // the focus. Registered under (question, key).
   function field(question, key, label, control, extra) {
@@ -32,7 +39,7 @@ const StudioDom = (() => {
     const note = h('p', { class: 'field-note', id: uid('n'), hidden: true });
     control.setAttribute('aria-describedby', `${slot.id} ${note.id}`);
     const box = h('div', { class: 'field', dataset: { key } },
-      h('label', { for: id, text: label }), control, extra || null, note, slot);
+      h('label', { for: id }, labelled(question, label)), control, extra || null, note, slot);
     fields.set(fieldKey(question, key), { control, slot, box, note });
     return box;
   }
@@ -73,7 +80,7 @@ const StudioDom = (() => {
     let list = null;
     // The new box is drawn and takes the focus at once, so that what is
     // typed next goes into it, however fast.
-    const add = h('button', { type: 'button', class: 'small', text: labels.add, onClick: () => {
+    const add = h('button', { type: 'button', class: 'small', text: labels.add, 'aria-label': labels.addLabel, onClick: () => {
       const next = [...now(), ''];
       set(next);
       list.update(next);
@@ -83,7 +90,9 @@ const StudioDom = (() => {
     const note = h('p', { class: 'field-note', hidden: true });
     const box = h('fieldset', { class: 'field list', dataset: { field: key, key } },
       h('legend', { text: labels.legend }), items, add, note, slot);
-    fields.set(fieldKey(question, key), { get control() { return items.querySelector('input') || add; }, slot, box, note });
+    // A problem about item i (from 1) marks and focuses that item's box.
+    fields.set(fieldKey(question, key), { get control() { return items.querySelector('input') || add; }, slot, box, note,
+      item: (i) => items.children[i - 1]?.querySelector('input') || null });
     list = {
       box,
       update(value) {
@@ -96,8 +105,9 @@ const StudioDom = (() => {
             next[i] = e.target.value;
             set(next, `${question}:${key}:${i}`);
           } });
-          items.append(h('li', {}, h('label', { for: input.id, text: labels.item(i + 1) }), input,
-            h('button', { type: 'button', class: 'small', text: labels.removeText, 'aria-label': labels.remove(i + 1),
+          items.append(h('li', {}, h('label', { for: input.id }, labelled(question, labels.item(i + 1), labels.of)), input,
+            h('button', { type: 'button', class: 'small', text: labels.removeText,
+              'aria-label': labels.remove(i + 1) + ofQuestion(question, labels.of),
               onClick: () => set(now().filter((_, j) => j !== i)) })));
         }
         values.forEach((v, i) => show(items.children[i].querySelector('input'), v));
@@ -106,5 +116,5 @@ const StudioDom = (() => {
     return list;
   }
 
-  return { h, uid, field, fields, fieldKey, setUnused, forget, show, textList };
+  return { h, uid, field, labelled, fields, fieldKey, setUnused, forget, show, textList };
 })();

@@ -116,7 +116,7 @@ const StudioDownloads = (() => {
       h('div', { class: 'field' }, h('label', { for: mastery.id, text: T.download.mastery }), mastery, masteryHint),
       h('div', { class: 'download-list' }, buttons.scorm12, buttons.scorm2004, buttons.gift, buttons.moodleXml),
       masteryWhy, bankNotes);
-    container.append(h('h2', { text: T.downloadsTitle }),
+    container.append(h('h2', { id: 'downloads-title', tabindex: '-1', text: T.downloadsTitle }),
       h('div', { class: 'download-list' }, buttons.exe, buttons.exe64, buttons.html, buttons.source),
       why, videoWhy, failed,
       h('p', { class: 'hint', text: T.download.exeHint }), h('p', { class: 'hint', text: T.download.sourceHint }),

@@ -1,5 +1,8 @@
 // The quiz as the exported page plays it: the page `mirvo export` would
-// write, in a frame, made again a moment after the last edit.
+// write, in a frame, made again a moment after the last edit, and only
+// while the frame is in sight: the page of a quiz of a hundred photos is
+// megabytes made in one go, so a preview nobody sees waits until it is
+// scrolled to.
 'use strict';
 const StudioPreview = (() => {
   const { h } = StudioDom;
@@ -13,26 +16,43 @@ const StudioPreview = (() => {
     container.append(h('h2', { text: T.previewTitle }), status, frame);
     let timer = 0;
     let url = null;
-    let shownSource = null;
-    let shownMedia = null;
+    let shown = null;    // { source, media } the frame plays
+    let wanted = null;   // { doc, checked } it should play
+    let inSight = false;
+
+    const isShown = (w) => shown && shown.source === w.checked.source && shown.media === w.doc.media;
+    function make() {
+      timer = 0;
+      if (!wanted || !inSight || isShown(wanted)) return;
+      const { doc, checked } = wanted;
+      const made = StudioBridge.page(doc);
+      if (!made.html) return;
+      if (url) URL.revokeObjectURL(url);
+      url = URL.createObjectURL(new Blob([made.html], { type: 'text/html' }));
+      frame.src = url;
+      shown = { source: checked.source, media: doc.media };
+    }
+    function schedule() {
+      clearTimeout(timer);
+      timer = setTimeout(make, settleMs);
+    }
+    new IntersectionObserver((entries) => {
+      inSight = entries[entries.length - 1].isIntersecting;
+      if (inSight && wanted && !isShown(wanted)) schedule();
+      else if (!inSight) clearTimeout(timer);
+    }).observe(frame);
+
     return {
       update(doc, checked) {
         clearTimeout(timer);
         if (checked.report.errors > 0 || !checked.report.ok) {
+          wanted = null;
           status.textContent = T.previewWaits;
           return;
         }
         status.textContent = doc.quiz.layout === 'video' ? T.previewVideo : T.previewUpToDate;
-        if (shownSource === checked.source && shownMedia === doc.media) return;
-        timer = setTimeout(() => {
-          const made = StudioBridge.page(doc);
-          if (!made.html) return;
-          if (url) URL.revokeObjectURL(url);
-          url = URL.createObjectURL(new Blob([made.html], { type: 'text/html' }));
-          frame.src = url;
-          shownSource = checked.source;
-          shownMedia = doc.media;
-        }, settleMs);
+        wanted = { doc, checked };
+        if (!isShown(wanted) && inSight) schedule();
       },
     };
   }

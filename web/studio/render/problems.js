@@ -17,6 +17,18 @@ const StudioProblems = (() => {
     return found || { question: 0, key: null };
   }
 
+  // Where a problem takes the author: the key and list item the core says
+  // it is about, else the field its line is in.
+  function placeOf(p, written) {
+    const place = fieldOf(p.line, written);
+    return p.key ? { question: place.question, key: p.key, item: p.item || 0 } : { ...place, item: 0 };
+  }
+  // The control of that place: the list's very item, or the field.
+  function controlOf(place) {
+    const f = place.key !== null ? fields.get(fieldKey(place.question, place.key)) : null;
+    return { f, control: (place.item && f?.item?.(place.item)) || f?.control || null };
+  }
+
   function describe(place) {
     const where = place.question === 0 ? T.quizLevel : T.question(place.question);
     const label = place.key ? T.fields[place.question && place.key === 'explanation' ? 'qexplanation' : place.key] || place.key : '';
@@ -27,7 +39,7 @@ const StudioProblems = (() => {
     const counts = h('p', { class: 'counts', 'aria-live': 'polite' });
     const list = h('ul', { class: 'problem-list' });
     const box = h('div', { dataset: { problems: '' } }, counts, list);
-    container.append(h('h2', { text: T.problemsTitle }), box);
+    container.append(h('h2', { id: 'problems-title', tabindex: '-1', text: T.problemsTitle }), box);
     let marked = [];
     return {
       update(checked) {
@@ -36,26 +48,27 @@ const StudioProblems = (() => {
         box.dataset.warnings = String(report.warnings);
         counts.textContent = T.counts(report.errors, report.warnings);
         counts.classList.toggle('has-errors', report.errors > 0);
-        for (const f of marked) {
+        for (const { f, control } of marked) {
           f.slot.replaceChildren();
-          f.control?.removeAttribute?.('aria-invalid');
+          control?.removeAttribute?.('aria-invalid');
         }
         marked = [];
         list.replaceChildren();
         if (!report.problems.length) list.append(h('li', { class: 'none', text: T.noProblem }));
         for (const p of report.problems) {
-          const place = fieldOf(p.line, written);
-          const f = place.key !== null ? fields.get(fieldKey(place.question, place.key)) : null;
+          const place = placeOf(p, written);
+          const { f, control } = controlOf(place);
           const kind = p.warning ? 'warning' : 'error';
           if (f) {
             f.slot.append(h('li', { class: kind, text: p.message }));
-            if (!p.warning && f.control?.setAttribute) f.control.setAttribute('aria-invalid', 'true');
-            marked.push(f);
+            if (!p.warning && control?.setAttribute) control.setAttribute('aria-invalid', 'true');
+            marked.push({ f, control });
           }
           list.append(h('li', { class: kind },
             h('button', { type: 'button', class: 'link', onClick: () => {
-              // A problem of the quiz as a whole (no title) takes you to the title.
-              const target = f?.control || fields.get(fieldKey(0, 'title'))?.control;
+              // Drawn again since? The place's control as it is now. A problem
+              // of the quiz as a whole (no title) takes you to the title.
+              const target = controlOf(place).control || fields.get(fieldKey(0, 'title'))?.control;
               target?.scrollIntoView({ block: 'center' });
               target?.focus();
             } }, h('span', { class: 'where', text: describe(place) }), ' ', h('span', { text: p.message }))));

@@ -16,36 +16,46 @@ const StudioQuestions = (() => {
     return urls.get(bytes);
   }
 
-  const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key,
-    { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted },
+  // The second answer's list says so in every name: its add button is not
+  // the first answer's.
+  const acceptList = (k, key, legend, ctx) => StudioDom.textList(k, key, key === 'accept2'
+    ? { legend, item: T.acceptedLabel, remove: T.removeAccepted2, removeText: T.remove, add: T.addAccepted2,
+      addLabel: T.addAccepted2Label(k), of: T.ofSecondAnswer(k) }
+    : { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted,
+      addLabel: T.addAcceptedLabel(k) },
     (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge), () => ctx.doc().questions[k - 1]?.[key]);
 
   // A media field: the file input, what the file is, and a thumbnail or
   // play and stop.
+  // The file input is hidden behind a button of the studio's own: the
+  // browser's would say "No file chosen" beside the thumbnail of the file
+  // chosen (it is emptied once read, so that the same file can be chosen again).
   function mediaField(k, key, label, ctx) {
-    const input = h('input', { type: 'file', dataset: { media: key }, onChange: async (e) => {
+    const input = h('input', { type: 'file', class: 'visually-hidden', dataset: { media: key }, onChange: async (e) => {
       const file = e.target.files[0];
       e.target.value = '';
-      if (file) ctx.giveFile(k, key, file, false);
+      if (file) ctx.giveFile(k, key, file);
     } });
+    // Seen and clicked; the input behind it takes the focus and has the field's name.
+    const choose = h('span', { class: 'button small', 'aria-hidden': 'true', text: T.chooseFile, onClick: () => input.click() });
     const name = h('span', { class: 'media-name' });
     const thumb = h('img', { class: 'thumb', alt: '', hidden: true, decoding: 'async' });
     const audio = h('audio', { preload: 'none' });
-    const play = h('button', { type: 'button', class: 'small', text: T.play, hidden: true, onClick: () => {
+    const play = h('button', { type: 'button', class: 'small', text: T.play, 'aria-label': T.playLabel(k), hidden: true, onClick: () => {
       if (audio.paused) audio.play().catch(() => {});
       else { audio.pause(); audio.currentTime = 0; }
     } });
-    audio.addEventListener('play', () => { play.textContent = T.stop; });
-    audio.addEventListener('pause', () => { play.textContent = T.play; });
-    const remove = h('button', { type: 'button', class: 'small', text: T.removeMedia, dataset: { keepEnabled: '1' },
-      onClick: () => ctx.apply('setQuestionKey', [k, key, null]) });
-    const box = field(k, key, label, input, h('div', { class: 'media-view' }, thumb, name, play, remove, audio));
+    audio.addEventListener('play', () => { play.textContent = T.stop; play.setAttribute('aria-label', T.stopLabel(k)); });
+    audio.addEventListener('pause', () => { play.textContent = T.play; play.setAttribute('aria-label', T.playLabel(k)); });
+    const remove = h('button', { type: 'button', class: 'small', text: T.removeMedia, 'aria-label': T.removeMediaLabel(key, k),
+      dataset: { keepEnabled: '1' }, onClick: () => ctx.apply('setQuestionKey', [k, key, null]) });
+    const box = field(k, key, label, input, [choose, h('div', { class: 'media-view' }, thumb, name, play, remove, audio)]);
     box.addEventListener('dragover', (e) => { e.preventDefault(); e.stopPropagation(); });
     box.addEventListener('drop', (e) => {
       e.preventDefault();
       e.stopPropagation();
       const file = e.dataTransfer.files[0];
-      if (file) ctx.giveFile(k, key, file, true);
+      if (file) ctx.giveFile(k, key, file);
     });
     return {
       box,
@@ -70,11 +80,12 @@ const StudioQuestions = (() => {
     const heading = h('h3', { id: uid('q'), tabindex: '-1', text: T.question(k) });
     const slot = h('ul', { class: 'field-problems' });
     const button = (text, label, onClick) => h('button', { type: 'button', class: 'small', text, 'aria-label': label, onClick });
-    const tools = h('div', { class: 'tools' },
-      button(T.moveUp, T.moveUpLabel(k), () => ctx.move(k, k - 1)),
-      button(T.moveDown, T.moveDownLabel(k), () => ctx.move(k, k + 1)),
-      button(T.duplicate, T.duplicateLabel(k), () => ctx.duplicate(k)),
-      button(T.delete, T.deleteLabel(k), () => ctx.remove(k)));
+    const tools = {
+      up: button(T.moveUp, T.moveUpLabel(k), () => ctx.move(k, k - 1)),
+      down: button(T.moveDown, T.moveDownLabel(k), () => ctx.move(k, k + 1)),
+      duplicate: button(T.duplicate, T.duplicateLabel(k), () => ctx.duplicate(k)),
+      remove: button(T.delete, T.deleteLabel(k), () => ctx.remove(k)),
+    };
     const set = (key) => (e) => ctx.apply('setQuestionKey', [k, key, e.target.value], `${k}:${key}`);
     const c = {
       text: h('textarea', { rows: 2, dataset: { field: 'text' }, onInput: set('text') }),
@@ -88,7 +99,7 @@ const StudioQuestions = (() => {
     const tries = [1, 2].map((n) => {
       const input = h('input', { type: 'text', id: uid('t'), dataset: { try: String(n) }, onInput: () => runTry(n) });
       const output = h('output', { for: input.id, class: 'verdict', dataset: { tryVerdict: String(n) } });
-      return { input, output, box: h('div', { class: 'try' }, h('label', { for: input.id, text: T.tryLabel(n) }), input, output) };
+      return { input, output, box: h('div', { class: 'try' }, h('label', { for: input.id }, StudioDom.labelled(k, T.tryLabel(n))), input, output) };
     });
     function runTry(n) {
       const { input, output } = tries[n - 1];
@@ -105,7 +116,7 @@ const StudioQuestions = (() => {
     const media = mediaField(k, 'media', T.fields.media, ctx);
     const picture = mediaField(k, 'answer_picture', T.fields.answer_picture, ctx);
     const article = h('article', { class: 'card question', dataset: { question: String(k) }, 'aria-labelledby': heading.id },
-      h('header', { class: 'question-head', draggable: 'true' }, heading, tools), slot,
+      h('header', { class: 'question-head', draggable: 'true' }, heading, h('div', { class: 'tools' }, ...Object.values(tools))), slot,
       field(k, 'text', T.fields.text, c.text),
       h('div', { class: 'grid' }, field(k, 'answer', T.fields.answer, c.answer), field(k, 'answer2', T.fields.answer2, c.answer2)),
       accept.box, accept2.box,
@@ -131,7 +142,7 @@ const StudioQuestions = (() => {
       } else if (e.dataTransfer.files.length) {
         e.preventDefault();
         e.stopPropagation();
-        ctx.giveFile(k, 'media', e.dataTransfer.files[0], true);
+        ctx.giveFile(k, 'media', e.dataTransfer.files[0]);
       }
     });
 
@@ -147,8 +158,9 @@ const StudioQuestions = (() => {
         const q = doc.questions[k - 1];
         const quiz = doc.quiz;
         const tried = tries.some((t) => t.input.value !== '');
-        if (!tried && drawn && drawn.q === q && drawn.quiz === quiz && drawn.media === doc.media) return;
-        drawn = { q, quiz, media: doc.media };
+        const count = doc.questions.length;
+        if (!tried && drawn && drawn.q === q && drawn.quiz === quiz && drawn.media === doc.media && drawn.count === count) return;
+        drawn = { q, quiz, media: doc.media, count };
         for (const key of ['text', 'answer', 'answer2', 'explanation', 'alt', 'answer_alt']) show(c[key], q[key]);
         accept.update(q.accept);
         accept2.update(q.accept2);
@@ -162,6 +174,14 @@ const StudioQuestions = (() => {
         setUnused(k, 'answer2', two ? null : T.unusedAnswer2, q.answer2 !== undefined);
         setUnused(k, 'accept2', two ? null : T.unusedAnswer2, q.accept2 !== undefined);
         setUnused(k, 'media', layout === 'text' ? T.unusedByLayout : null, q.media !== undefined);
+        // Said, not disabled: the text comes back into sight with another layout or without the picture.
+        const textShown = typeof layout === 'string' ? StudioBridge.questionTextShown(layout, q.media !== undefined) : null;
+        setUnused(k, 'text', textShown === false ? (layout === 'picture' ? T.textNotShown.picture : T.textNotShown.other) : null, true);
+        // What a button cannot do, it does not offer.
+        tools.up.disabled = k === 1;
+        tools.down.disabled = k === count;
+        tools.remove.disabled = count <= 1;
+        tools.duplicate.disabled = count >= StudioState.maxQuestions;
         const revealNote = (shown, note) => (layout === 'text' ? T.unusedRevealText : shown ? null : note);
         setUnused(k, 'explanation', revealNote(reveal === 'explanation' || reveal === 'both', T.unusedExplanation),
           q.explanation !== undefined);

@@ -1,0 +1,105 @@
+// This tab's work: the document and its history, which quiz of the library
+// it is, and the queue of changes, each stored before it is shown. A
+// refused store is said at once and the work stays in the page.
+'use strict';
+const StudioSession = (() => {
+  const T = StudioTexts;
+  const { notice, refuse, why } = StudioStatus;
+  const sessionKey = 'mirvo-studio-quiz';
+
+  let history = null;
+  let inFile = null;    // the document last written to a file (downloaded or opened)
+  let current = null;   // the id of the quiz this tab shows, in the library
+  let readOnly = false;
+  let pending = Promise.resolve();
+
+  // The quiz this tab shows, kept for a reload of the tab.
+  function setCurrent(id) {
+    current = id;
+    try { sessionStorage.setItem(sessionKey, current || ''); } catch { /* a reload then opens the latest quiz */ }
+  }
+  function rememberedQuiz() {
+    try { return sessionStorage.getItem(sessionKey) || null; } catch { return null; }
+  }
+
+  // A document shown afresh: nothing before it to undo.
+  function reset(doc, docInFile) {
+    if (!history) history = StudioState.createHistory(doc);
+    else history.reset(doc);
+    inFile = docInFile ? doc : null;
+  }
+
+  // Every change is stored before it is shown.
+  async function store() {
+    const doc = history.doc;
+    try {
+      if (current && !StudioTabs.holds(current)) {
+        refuse(T.readOnly.notStored);
+        return;
+      }
+      if (!current) {
+        // Nothing could be stored so far: the work becomes a quiz of the library now.
+        setCurrent(await StudioLibrary.add(doc, inFile === doc));
+        await StudioTabs.claim(current);
+        StudioTabs.libraryChanged();
+      } else {
+        const saved = await StudioLibrary.save(current, doc, inFile === doc);
+        StudioTabs.saved(current);
+        if (saved.newMedia) StudioStatus.checkRoom();
+      }
+      StudioStatus.stored();
+      StudioCollector.soon();
+    } catch (e) {
+      refuse(T.storageRefused(why(e)));
+    }
+  }
+
+  // Runs `step` after every change queued so far; a failure is said and
+  // does not stop the changes after it.
+  function queue(step) {
+    pending = pending.then(step).catch((e) => notice(why(e)));
+    return pending;
+  }
+  // Changes are stored and shown in the order they were made.
+  const changed = () => queue(() => store().then(() => StudioEditor.refresh()));
+
+  function apply(name, args, merge) {
+    if (readOnly) {
+      notice(T.readOnly.refused);
+      return pending;
+    }
+    if (history.apply(name, args, merge)) return changed();
+    return pending;
+  }
+  function undo() {
+    if (readOnly) return notice(T.readOnly.refused);
+    if (history.undo()) { notice(T.undone); changed(); } else notice(T.nothingToUndo);
+  }
+  function redo() {
+    if (readOnly) return notice(T.readOnly.refused);
+    if (history.redo()) { notice(T.redone); changed(); } else notice(T.nothingToRedo);
+  }
+
+  return {
+    get doc() { return history.doc; },
+    get history() { return history; },
+    get current() { return current; },
+    get readOnly() { return readOnly; },
+    set readOnly(on) { readOnly = on; },
+    get canUndo() { return !readOnly && !!history?.canUndo; },
+    get canRedo() { return !readOnly && !!history?.canRedo; },
+    isInFile: (doc) => inFile === doc,
+    savedToFile(doc) {
+      inFile = doc;
+      store();
+    },
+    // The document's media once read (the quiz was shown from its keys).
+    fillMedia(waiting, media) {
+      const wasInFile = inFile === history.doc;
+      history.fillMedia(waiting, media);
+      if (wasInFile) inFile = history.doc;
+    },
+    setCurrent, rememberedQuiz, reset, store, queue, changed, apply, undo, redo,
+    settled: () => pending,
+  };
+})();
