@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 inline constexpr std::size_t kResourceDirectoryIndex = 2;
@@ -133,6 +135,6 @@ std::uint32_t peCheckSum(std::span<const std::uint8_t> file, std::uint32_t check
 
 const Resource* findResource(std::span<const Resource> resources, const ResourceId& type, const ResourceId& name);
 
-std::string_view describe(PeStatus status);
+Message describe(PeStatus status);
 
 }  // namespace mirvo::authoring

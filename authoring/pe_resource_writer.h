@@ -45,6 +45,6 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
 // names, then the data, each datum 8-byte aligned.
 std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resources, std::uint32_t baseRva);
 
-std::string describe(const PeEditResult& result);
+Message describe(const PeEditResult& result);
 
 }  // namespace mirvo::authoring

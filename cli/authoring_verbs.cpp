@@ -176,7 +176,7 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
     std::cerr << "mirvo " << verb << ": " << say(*count) << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
-  if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));
+  if (checked.resourceError) failVerb(verb, say(MessageId::CliAbout, file, *checked.resourceError));
   loaded.source = std::move(checked.source);
   loaded.resources = std::move(checked.resources);
   return loaded;
@@ -306,14 +306,14 @@ void runInspect(const InspectOptions& o) {
   std::string why;
   if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", say(MessageId::CliCannotReadFile, o.executable, why));
   ReadQuiz read;
-  std::string error;
+  Message error;
   if (!readQuizExecutable(file, read, error)) failVerb("inspect", say(MessageId::CliAbout, o.executable, error));
   const InspectedQuiz& found = read.quiz;
   if (found.demonstration) {
     std::cerr << "mirvo inspect: "
               << say(MessageId::CliNote, authoring::message(MessageId::CliDemonstrationQuiz, o.executable)) << '\n';
   }
-  for (const std::string& n : found.notes) {
+  for (const Message& n : found.notes) {
     std::cerr << "mirvo inspect: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.executable, n))
               << '\n';
   }

@@ -73,7 +73,7 @@ Quiz loadQuiz(const std::string& file) {
       failVerb(kVerb, say(MessageId::CliCannotReadFile, file, why));
     }
     ReadQuiz read;
-    std::string error;
+    Message error;
     if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
