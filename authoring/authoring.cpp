@@ -43,13 +43,13 @@ CheckedSource checkSource(std::string_view text, const MediaReader& media, const
 
 // An author fixes every problem before trying again, so the count says how
 // many there are and why warnings refused.
-std::optional<Message> problemCount(const SourceReport& report, bool strict) {
+std::optional<Message> problemCount(const SourceReport& report, Strictness strictness) {
   if (report.problems.empty()) return std::nullopt;
   const std::size_t errors = report.errors(), warnings = report.warnings();
   Message count = errors == 0     ? message(MessageId::CountWarnings, warnings)
                   : warnings == 0 ? message(MessageId::CountErrors, errors)
                                   : message(MessageId::CountErrorsAndWarnings, errors, warnings);
-  if (strict && warnings > 0) count = message(MessageId::CountStrict, std::move(count));
+  if (strictness == Strictness::WarningsRefuse && warnings > 0) count = message(MessageId::CountStrict, std::move(count));
   if (report.cut) count = message(MessageId::CountCut, std::move(count), kMaxSourceProblems);
   return count;
 }

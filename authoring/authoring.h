@@ -36,7 +36,7 @@ CheckedSource checkSource(std::string_view text, const MediaReader& media, const
 
 // "2 errors, 1 warning", with what --strict and a cut list add; empty for a
 // report without problems.
-std::optional<Message> problemCount(const SourceReport& report, bool strict);
+std::optional<Message> problemCount(const SourceReport& report, Strictness strictness);
 
 // A copy of `player` (any player, or any quiz executable: its old quiz goes
 // entirely) that carries `resources`.

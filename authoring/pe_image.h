@@ -2,7 +2,7 @@
 // A bounded reader of Windows executables, PE32 (32-bit) and PE32+ (64-bit):
 // headers, section table and resource tree. Every offset and size in the file
 // is checked against the file before it is followed; nothing the file says is
-// trusted. Portable.
+// trusted.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // resource compiler: the old tree and the new resources are merged into one
 // tree that goes into a section after the last one, and the resource
 // directory is pointed at it. Nothing else moves, so code, relocations (ASLR)
-// and the sections after the old resources keep working. Portable.
+// and the sections after the old resources keep working.
 
 #include <cstdint>
 #include <span>

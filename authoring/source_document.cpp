@@ -56,9 +56,12 @@ void writeTable(const DocumentTable& table, const std::array<std::string_view, N
   }
 }
 
-bool readTable(const toml::table& table, bool root, DocumentTable& out, Message& error) {
+// The quiz's own table holds the questions' array, which is read apart.
+enum class TableOf { Quiz, Question };
+
+bool readTable(const toml::table& table, TableOf of, DocumentTable& out, Message& error) {
   for (auto&& [key, node] : table) {
-    if (root && key.str() == kQuestionTable && node.is_array_of_tables()) continue;
+    if (of == TableOf::Quiz && key.str() == kQuestionTable && node.is_array_of_tables()) continue;
     DocumentEntry e{std::string(key.str()), {}};
     if (const auto* s = node.as_string()) {
       e.value.text = s->get();
@@ -113,11 +116,11 @@ bool readSourceDocument(std::string_view text, SourceDocument& out, Message& err
     error = syntaxInAuthorWords(e.description());
     return false;
   }
-  if (!readTable(root, true, out.quiz, error)) return false;
+  if (!readTable(root, TableOf::Quiz, out.quiz, error)) return false;
   if (const toml::node* q = root.get(kQuestionTable); q && q->is_array_of_tables()) {
     for (const toml::node& t : *q->as_array()) {
       DocumentTable table;
-      if (!readTable(*t.as_table(), false, table, error)) return false;
+      if (!readTable(*t.as_table(), TableOf::Question, table, error)) return false;
       out.questions.push_back(std::move(table));
     }
   }

@@ -80,7 +80,7 @@ bool endsWithToml(const std::string& name) { return lowerAscii(name).ends_with("
 ExportedQuiz fromSource(const ExportOptions& o) {
   SourceOptions options;
   options.keepPictures = o.keepPictures;
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, options);
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, strictnessOf(o.strict), options);
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;

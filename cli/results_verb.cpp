@@ -78,7 +78,7 @@ Quiz loadQuiz(const std::string& file) {
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {
-    LoadedSource loaded = loadSourceOrFail(kVerb, file, false);
+    LoadedSource loaded = loadSourceOrFail(kVerb, file, Strictness::WarningsPass);
     quiz.content = std::move(loaded.source.content);
     quiz.identity = quizIdentity(loaded.resources);
   }

@@ -143,7 +143,7 @@ std::string reportJson(const CheckedSource& checked) {
   json += ",\"cut\":";
   json += r.cut ? "true" : "false";
   json += ",\"count\":";
-  const std::optional<Message> count = problemCount(r, false);
+  const std::optional<Message> count = problemCount(r, Strictness::WarningsPass);
   appendJsonString(json, count ? renderMessage(*count, session().language) : std::string());
   json += ",\"problems\":[";
   bool first = true;
