@@ -103,7 +103,7 @@ const fr = {
   unusedAlt: 'Choisissez d’abord l’image de la question (Média).',
   unusedAnswerAlt: 'Choisissez d’abord l’image de la réponse.',
   counts: (errors, warnings) =>
-    `${errors} erreur${errors === 1 ? '' : 's'}, ${warnings} avertissement${warnings === 1 ? '' : 's'}`,
+    `${errors} erreur${errors > 1 ? 's' : ''}, ${warnings} avertissement${warnings > 1 ? 's' : ''}`,
   noProblem: 'Aucun problème : le quiz est prêt.',
   quizLevel: 'Le quiz',
   lineLevel: (line) => `ligne ${line}`,
@@ -181,7 +181,7 @@ const fr = {
     backupDue: 'Des modifications de plusieurs jours ne sont dans aucun fichier : enregistrez-les avec « Tout enregistrer ».',
     empty: 'Aucun quiz.',
     current: 'ouvert ici',
-    details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${frDate(when)} · ${frSize(bytes)}`,
+    details: (layout, count, when, bytes) => `${layout} · ${count} question${count > 1 ? 's' : ''} · modifié le ${frDate(when)} · ${frSize(bytes)}`,
     open: 'Ouvrir', duplicate: 'Dupliquer', delete: 'Supprimer', restore: 'Restaurer',
     openLabel: (title) => `Ouvrir « ${title} »`, duplicateLabel: (title) => `Dupliquer « ${title} »`,
     deleteLabel: (title) => `Supprimer « ${title} » (il va à la corbeille)`, restoreLabel: (title) => `Restaurer « ${title} »`,
