@@ -380,6 +380,59 @@ test('two tabs on one quiz: the second is read-only until "Modifier ici"; every 
   await context.close();
 });
 
+// N pictures, each its own bytes: red.jpg with a comment segment after its start.
+function distinctPictures(dir, n) {
+  fs.mkdirSync(dir, { recursive: true });
+  const base = fs.readFileSync(path.join(data, 'red.jpg'));
+  return Array.from({ length: n }, (_, i) => {
+    const note = Buffer.from(`photo ${i + 1}`);
+    const file = path.join(dir, `photo${i + 1}.jpg`);
+    fs.writeFileSync(file, Buffer.concat([base.subarray(0, 2), Buffer.from([0xff, 0xfe, 0, note.length + 2]), note,
+      base.subarray(2)]));
+    return file;
+  });
+}
+
+test('a read-only tab follows the other\'s keystrokes without reading or decoding its photos again', async () => {
+  const dir = path.join(out, 'follow');
+  const photos = distinctPictures(dir, 11);
+  const lines = ['title = "Dix photos"', 'layout = "picture"'];
+  for (let k = 1; k <= 10; k++) lines.push('', '[[question]]', `answer = "r${k}"`, `media = "photo${k}.jpg"`);
+  fs.writeFileSync(path.join(dir, 'dix.toml'), lines.join('\n') + '\n');
+  const context = await newContext();
+  const first = await openStudio(context);
+  await first.setInputFiles('[data-action="open"]', [path.join(dir, 'dix.toml'), ...photos.slice(0, 10)]);
+  await first.waitForFunction(() => document.querySelectorAll('[data-question]').length === 10 &&
+    document.querySelector('[data-problems]').dataset.errors === '0');
+  const second = await openStudio(context);
+  assert.equal(await second.$eval('body', (b) => b.hasAttribute('data-readonly')), true);
+  await second.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0');
+  const work = () => second.evaluate(() => ({ read: mirvoStudio.mediaRead(), decoded: mirvoStudio.picturesDecoded() }));
+  const before = await work();
+
+  // Ten keystrokes, each stored by the first tab and shown by the second.
+  await first.focus('[data-question="3"] [data-field="answer"]');
+  for (const key of 'abcdefghij') {
+    await first.keyboard.press(key);
+    await first.evaluate(() => mirvoStudio.settled());
+  }
+  await second.waitForFunction(() => document.querySelector('[data-question="3"] [data-field="answer"]').value === 'r3abcdefghij');
+  await second.evaluate(() => mirvoStudio.settled());
+  assert.deepEqual(await work(), before, 'photos read or decoded again for a keystroke');
+  assert.equal(await second.$$eval('[data-question] img.thumb', (imgs) => imgs.filter((i) => i.naturalWidth > 0).length), 10);
+
+  // A new photo: that one file read, what the first tab prepared from it taken, nothing decoded.
+  await first.setInputFiles('[data-question="4"] [data-media="media"]', photos[10]);
+  await second.waitForFunction(() => document.querySelector('[data-question="4"] .media-name').textContent === 'media/photo11.jpg');
+  await second.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0');
+  const after = await work();
+  assert.equal(after.decoded, before.decoded, 'the new photo decoded again in the read-only tab');
+  assert.ok(after.read - before.read >= 1 && after.read - before.read <= 2, `${after.read - before.read} files read for one new photo`);
+  assert.equal(await second.$eval('[data-question="4"] img.thumb', (img) => img.naturalWidth > 0), true);
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
 // Chromium started here, so that it can be killed as a crash would.
 async function launchProfile(profile) {
   const child = spawn('/usr/bin/chromium', [...chromiumArgs, '--headless=new', `--user-data-dir=${profile}`,

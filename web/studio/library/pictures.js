@@ -20,10 +20,10 @@ const StudioPictures = (() => {
   }
 
   // Hands the core what was prepared another time from the media `doc`
-  // names, before its check would decode them. Resolves with the names
-  // handed back.
-  async function recall(doc) {
-    const hashes = await hashesOf(doc.media);
+  // names (those of `only`, when given), before its check would decode
+  // them. Resolves with the names handed back.
+  async function recall(doc, only) {
+    const hashes = await hashesOf(only ? Object.fromEntries(only.map((name) => [name, doc.media[name]])) : doc.media);
     const names = new Map();
     for (const [name, h] of hashes) names.set(h, [...(names.get(h) || []), name]);
     if (!names.size) return new Set();
@@ -39,13 +39,27 @@ const StudioPictures = (() => {
   // and the other media its keys name prepared by the worker, off the
   // page's thread, with the progress said; kept in the browser as they
   // come. What neither did (no worker here) the check prepares itself.
-  async function prepare(doc) {
+  // `only`: the names of the media to prepare, when the others are
+  // already in the core (a tab following another's changes).
+  function prepare(doc, only) {
+    const names = Object.keys(StudioState.usedMedia(doc)).filter((name) => !only || only.includes(name));
+    return prepareNames(doc, names, { fewest: workerFrom });
+  }
+  // A file just given to a question: its picture prepared by the worker
+  // whatever their number, so that a phone photo's decoding (a second or
+  // more) never freezes the page, and kept in the browser.
+  // Its pictures are kept before the file is stored, so that a tab following
+  // this one finds them when it reads the file.
+  const prepareGiven = (doc, name) => prepareNames(doc, [name], { fewest: 1, ahead: true });
+
+  async function prepareNames(doc, names, { fewest, ahead = false }) {
+    if (!names.length) return;
     let recalled = new Set();
     try {
-      recalled = await recall(doc);
+      recalled = await recall(doc, names);
     } catch { /* prepared again instead */ }
-    const rest = Object.keys(StudioState.usedMedia(doc)).filter((name) => !recalled.has(name));
-    if (rest.length < workerFrom) return;
+    const rest = names.filter((name) => !recalled.has(name));
+    if (!rest.length || rest.length < fewest) return;
     const source = StudioBridge.sourceText(doc);
     const prepared = await StudioPictureWorker.prepare(doc, source, rest,
       (done, total) => StudioStatus.progress(StudioTexts.picturesPrepared(done, total)));
@@ -53,10 +67,10 @@ const StudioPictures = (() => {
     if (!prepared.length) return;
     StudioBridge.givePictures(doc, prepared);
     try {
-      const hashes = await hashesOf(doc.media);
+      const hashes = await hashesOf(Object.fromEntries(rest.map((name) => [name, doc.media[name]])));
       const fresh = prepared.filter((p) => hashes.has(p.name)).map((p) => ({ ...p, hash: hashes.get(p.name) }));
       for (const p of fresh) known.add(keyOf(p.hash, p));
-      await StudioStore.savePictures(fresh);
+      await StudioStore.savePictures(fresh, { ahead });
     } catch { /* prepared again next time */ }
   }
 
@@ -82,5 +96,5 @@ const StudioPictures = (() => {
     }
   }
 
-  return { recall, prepare, remember };
+  return { recall, prepare, prepareGiven, remember, warm: () => StudioPictureWorker.warm() };
 })();
