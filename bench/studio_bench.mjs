@@ -159,8 +159,9 @@ fs.mkdirSync(photoDir, { recursive: true });
 run('convert', ['-size', '4032x3024', 'plasma:fractal', '-attenuate', '0.15', '+noise', 'Gaussian', '-quality', '82',
   path.join(photoDir, 'base.jpg')]);
 const base = fs.readFileSync(path.join(photoDir, 'base.jpg'));
+// Three more (97 to 99) are the photos added to the quiz: bytes it does not hold yet.
 const photos = [];
-for (let k = 1; k <= 96; k++) {
+for (let k = 1; k <= 99; k++) {
   const note = Buffer.from(`photo ${k}`);
   const segment = Buffer.concat([Buffer.from([0xff, 0xfe, 0, note.length + 2]), note]);
   const file = path.join(photoDir, `IMG_${String(k).padStart(4, '0')}.jpg`);
@@ -252,7 +253,7 @@ for (const n of [0, 10, 30, 96]) {
     console.log(`96 phone photos: a read-only second tab shows a keystroke of the first in: median ${f(median(followed))} (${followed.map(f).join(', ')}); over 10 keystrokes it read ${followAfter.read - followBefore.read} media files and decoded ${followAfter.decoded - followBefore.decoded} pictures`);
     await follower.close();
 
-    // A photo added to a question that has none... every one has: replace question 1's.
+    // A new photo added to a question that has none... every one has: replace question 1's.
     // Its thumbnail shown (the page's own clock), then the photo stored, checked and shown.
     await watchLongTasks(page);
     const added = [];
@@ -260,7 +261,7 @@ for (const n of [0, 10, 30, 96]) {
     const addedDecodes = [];
     for (let i = 0; i < 3; i++) {
       const decodedBefore = await decodes(page);
-      const file = photos[(i + 5) % 96];
+      const file = photos[96 + i];
       await page.evaluate(() => {
         const field = document.querySelector('[data-question="1"] [data-key="media"]');
         const img = field.querySelector('img.thumb');
