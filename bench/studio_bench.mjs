@@ -95,7 +95,12 @@ const watchStores = (page) => page.evaluate(() => {
 });
 const storedBytes = (page) => page.evaluate(() => globalThis.benchStored.bytes);
 
+// Timed once what the opening set going is over (the pictures kept, the
+// module's hot code compiled): the first keystrokes just after a quiz opened
+// from files take up to twice as long, whatever the photos.
 async function keystrokes(page, what) {
+  await page.evaluate(() => mirvoStudio.settled());
+  await page.waitForTimeout(3000);
   const decodedBefore = await decodes(page);
   await watchStores(page);
   const bytesBefore = await storedBytes(page);

@@ -670,6 +670,8 @@ test('a picture is decoded once in a browser, off the page\'s thread: opened aga
   await again.setInputFiles('[data-question="1"] [data-media="media"]', path.join(out, 'photo.bmp'));
   await again.waitForFunction(() => mirvoStudio.picturesDecoded() === 1);
   await again.evaluate(() => mirvoStudio.settled());
+  // By the worker: a phone photo given never freezes the page.
+  assert.equal(await again.evaluate(() => StudioBridge.picturesDecoded()), 0, 'the photo given decoded on the page\'s thread');
   assert.ok(!(await downloaded(again, '[data-action="download-exe"]')).bytes.equals(exe.bytes), 'the new photo is in it');
   await context.close();
 });

@@ -19,11 +19,14 @@ const StudioPictures = (() => {
     return out;
   }
 
-  // Hands the core what was prepared another time from the media `doc`
-  // names (those of `only`, when given), before its check would decode
-  // them. Resolves with the names handed back.
-  async function recall(doc, only) {
-    const hashes = await hashesOf(only ? Object.fromEntries(only.map((name) => [name, doc.media[name]])) : doc.media);
+  // The media of `doc` named `names`, as a media object.
+  const mediaNamed = (doc, names) => Object.fromEntries(names.map((name) => [name, doc.media[name]]));
+
+  // Hands the core what was prepared another time from the media `wanted`
+  // (names) of `doc`, before its check would decode them. Resolves with the
+  // names handed back.
+  async function recall(doc, wanted) {
+    const hashes = await hashesOf(mediaNamed(doc, wanted));
     const names = new Map();
     for (const [name, h] of hashes) names.set(h, [...(names.get(h) || []), name]);
     if (!names.size) return new Set();
@@ -46,10 +49,9 @@ const StudioPictures = (() => {
     return prepareNames(doc, names, { fewest: workerFrom });
   }
   // A file just given to a question: its picture prepared by the worker
-  // whatever their number, so that a phone photo's decoding (a second or
-  // more) never freezes the page, and kept in the browser.
-  // Its pictures are kept before the file is stored, so that a tab following
-  // this one finds them when it reads the file.
+  // however few there are, so that a phone photo's decoding (a second or
+  // more) never freezes the page; kept in the browser before the file is
+  // stored, so that a tab following this one finds it when it reads the file.
   const prepareGiven = (doc, name) => prepareNames(doc, [name], { fewest: 1, ahead: true });
 
   async function prepareNames(doc, names, { fewest, ahead = false }) {
@@ -67,7 +69,7 @@ const StudioPictures = (() => {
     if (!prepared.length) return;
     StudioBridge.givePictures(doc, prepared);
     try {
-      const hashes = await hashesOf(Object.fromEntries(rest.map((name) => [name, doc.media[name]])));
+      const hashes = await hashesOf(mediaNamed(doc, rest));
       const fresh = prepared.filter((p) => hashes.has(p.name)).map((p) => ({ ...p, hash: hashes.get(p.name) }));
       for (const p of fresh) known.add(keyOf(p.hash, p));
       await StudioStore.savePictures(fresh, { ahead });
@@ -96,5 +98,5 @@ const StudioPictures = (() => {
     }
   }
 
-  return { recall, prepare, prepareGiven, remember, warm: () => StudioPictureWorker.warm() };
+  return { prepare, prepareGiven, remember, warm: () => StudioPictureWorker.warm() };
 })();

@@ -65,8 +65,11 @@ const StudioQuestions = (() => {
       pending(bytes) {
         if (bytes) {
           box.setAttribute('aria-busy', 'true');
-          thumb.src = urlOf(bytes, '');
-          thumb.hidden = false;
+          // Where the field shows a picture (not the media of a text quiz).
+          if (last?.[1] !== false) {
+            thumb.src = urlOf(bytes, '');
+            thumb.hidden = false;
+          }
         } else {
           box.removeAttribute('aria-busy');
           if (last) this.update(...last);
