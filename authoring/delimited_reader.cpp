@@ -182,8 +182,7 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
       for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columns[c] == Column::Ignored) {
           out.notes.push_back({records.front().line, true,
-                               untranslated("column \"" + records.front().fields[c] +
-                                   "\" ignored (the columns are question, answer, accept, explanation, media)")});
+                               message(MessageId::DelimitedColumnIgnored, records.front().fields[c])});
         }
       }
       records.erase(records.begin());

@@ -23,7 +23,6 @@ std::optional<Language> languageFromCode(std::string_view code);
 enum class MessageId : std::uint16_t {
   // A text as written (a key, a file name, the system's own words), the same in both languages
   AsWritten,
-  Untranslated,
 
   // check: the file as a whole
   FileIsUtf16,
@@ -163,6 +162,78 @@ enum class MessageId : std::uint16_t {
   ImportQuestionSkipped,
   ImportTextDropped,
   ImportMediaUnreadable,
+  ImportSkippedNoAnswer,
+  ImportAcceptedSame,
+  ImportAcceptedTooMany,
+  ImportMediaNotPlayable,
+  ImportExplanationsInTextQuiz,
+  ImportCaseMixed,
+  ImportPictureQuizWithCards,
+  ImportClipDropped,
+  ImportZeroBytes,
+  ImportTooManyQuestions,
+  ImportCount,
+  ImportCountIntoQuizzes,
+  ImportCountSkipped,
+  ImportCountWarnings,
+  ImportSkippedKind,
+  KindMultipleChoice,
+  KindTrueFalse,
+  KindMatching,
+  KindNumerical,
+  KindEssay,
+  KindDescription,
+  KindCloze,
+  KindCalculated,
+  KindDragAndDrop,
+  KindSelectMissingWords,
+  KindOther,
+  ImportFeedbackDropped,
+  ImportNoFullMarks,
+  GiftTitleNotClosed,
+  GiftDescription,
+  GiftBlockNotClosed,
+  GiftAnswersNoMark,
+  GiftPartialCredit,
+  XmlNotWellFormed,
+  XmlNoQuiz,
+  XmlFraction,
+  XmlWildcard,
+  XmlPictureExtra,
+  XmlPictureMissing,
+  XmlPictureNotBase64,
+  DelimitedColumnIgnored,
+  FileDamagedUtf16,
+  FileReadAsWindows1252,
+
+  // export: what a question bank does not carry
+  ExportTwoAnswersAsTwo,
+  ExportNoClips,
+  ExportNoAnswerPictures,
+  ExportNoCodes,
+  ExportNoWebsite,
+  ExportNoPictures,
+
+  // results: why a handed-in file is left out
+  ResultsNotResultsFile,
+  ResultsOtherVersion,
+  ResultsOtherQuiz,
+  ResultsOtherQuizTitled,
+  ResultsNoBoxes,
+  ResultsTooManyBoxes,
+  ResultsBoxNoAnswer,
+  ResultsEmpty,
+  ResultsNotText,
+  ResultsTooManyLines,
+  ResultsTooManyLinesAtLeast,
+  ResultsBrokenJson,
+  ResultsSameAs,
+  ResultsTooLarge,
+  ResultsCannotRead,
+  ResultsNotZip,
+  ResultsZipEntryUnreadable,
+  ResultsNoZipHere,
+  ResultsZipTooMany,
 
   // how a problem is said: "file:line: warning: message"
   ProblemWarning,
@@ -199,8 +270,7 @@ enum class MessageId : std::uint16_t {
   CliCannotCompress, CliCannotFindPlayer, CliStudioLacksMarker, CliNoStudioTemplate, CliWroteBytes,
   CliImportDescription, CliImportFile, CliImportOutput, CliImportFrom, CliImportSeparator, CliImportSplit,
   CliNothingImported, CliWroteImported, CliWroteImportedMedia, CliResultsDescription, CliResultsQuiz,
-  CliResultsFiles, CliResultsOutput, CliLeftOut, CliTooLargeForResults, CliCannotBeRead, CliNotAZip,
-  CliZipTooManyFiles, CliCannotUnpackFromZip, CliNoZipReading, CliColumnPupil, CliColumnScore, CliColumnCode,
+  CliResultsFiles, CliResultsOutput, CliLeftOut, CliColumnPupil, CliColumnScore, CliColumnCode,
   CliColumnFirstTry, CliColumnTime, CliColumnVerdicts, CliPupils, CliPupilsLeftOut,
 
   // one past the last: keep it last
@@ -245,9 +315,6 @@ Message message(MessageId id, Args&&... args) {
   (message_detail::add(m, std::forward<Args>(args)), ...);
   return m;
 }
-
-// A text that has no identifier yet, the same in both languages.
-inline Message untranslated(std::string text) { return message(MessageId::Untranslated, std::move(text)); }
 
 // The message in that language, UTF-8.
 std::string renderMessage(const Message& m, Language language);

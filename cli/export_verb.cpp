@@ -230,7 +230,7 @@ void writeOutput(const ExportOptions& o, std::string_view text, MessageId failur
 // what the format has no place for.
 void exportBank(const ExportOptions& o, const ExportedQuiz& quiz) {
   const WrittenBank bank = writeQuestionBank(quiz.content, quiz.page.media, *o.bank);
-  for (const std::string& n : bank.notes) {
+  for (const Message& n : bank.notes) {
     std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliNotWritten, n)) << '\n';
   }
   writeOutput(o, bank.text, MessageId::CliCannotWriteQuestions);

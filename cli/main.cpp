@@ -151,7 +151,7 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
     return message(MessageId::CliNotExpected, extras.size(), listed);
   }
   if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
-    return message(MessageId::CliAbout, a, mirvo::authoring::untranslated(b));  // b: our validator's, said already
+    return message(MessageId::CliAbout, a, message(MessageId::AsWritten, b));  // b: our validator's, said already
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
     // "--output: 1 required TEXT missing": the option, how many, of what
@@ -172,7 +172,7 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
       splitAround(what.substr(what.find(": ") + 2), " = ", a, b)) {
     return message(MessageId::CliCannotConvert, a, b);
   }
-  return mirvo::authoring::untranslated(lowerFirst(what));
+  return message(MessageId::AsWritten, lowerFirst(what));
 }
 
 // CLI11's help in mirvo's language: its labels, the groups' names and the

@@ -599,7 +599,7 @@ int mirvo_author_results(const char* text, int size, const char* ownSheetNames, 
   }
   const std::string identity = quizIdentity(checked.resources);
   const ClassResults results = judgeClass(checked.source.content, identity, session().handedIn, names);
-  give(classJson(results, identity, classCsv(results)));
+  give(classJson(results, identity, classCsv(results), session().language));
   return 0;
 }
 
@@ -623,9 +623,9 @@ const char* mirvo_author_import(const std::uint8_t* data, int size, const char* 
   s.imported = importQuestions(bytes, options);
   const ImportResult& r = s.imported;
   std::string json = "{\"count\":";
-  appendJsonString(json, importCount(r));
+  appendJsonString(json, renderMessage(importCount(r), session().language));
   json += ",\"refusal\":";
-  appendJsonString(json, r.refusal);
+  appendJsonString(json, r.refusal ? renderMessage(*r.refusal, session().language) : std::string());
   json += ",\"notes\":[";
   for (std::size_t i = 0; i < r.notes.size(); ++i) {
     if (i) json += ",";
@@ -711,7 +711,7 @@ int mirvo_author_bank(const char* text, int size, int format) {
   std::string json = "[";
   for (std::size_t i = 0; i < bank.notes.size(); ++i) {
     if (i) json += ",";
-    appendJsonString(json, bank.notes[i]);
+    appendJsonString(json, renderMessage(bank.notes[i], session().language));
   }
   give(json + "]");
   return 0;

@@ -109,7 +109,7 @@ TEST(ClassResults, FilesThatAreNotThisQuizsAreLeftOutWithTheirReason) {
   ASSERT_EQ(r.leftOut.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(r.leftOut[i].file, cases[i].file);
-    EXPECT_EQ(r.leftOut[i].reason, cases[i].reason) << cases[i].file;
+    EXPECT_EQ(renderMessage(r.leftOut[i].reason, Language::English), cases[i].reason) << cases[i].file;
   }
 }
 
