@@ -276,7 +276,9 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   const page = await openStudio();
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
-  // The fields take input at once; the check follows once the pictures are prepared.
+  // The fields take input at once; the check follows once the pictures are
+  // prepared (the count alone could still be the empty quiz's one error).
+  await page.evaluate(() => mirvoStudio.settled());
   await waitForCounts(page, 1);
   assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
