@@ -15,6 +15,7 @@ const sizeIn = (locale, units) => (bytes) => {
 const dateIn = (locale) => (ms) => new Date(ms).toLocaleString(locale, { dateStyle: 'short', timeStyle: 'short' });
 const stampOf = (prefix) => (d) =>
   `${prefix} ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+// English: the singular for one only (French takes it for 0 and 1, written n > 1 in its table).
 const plural = (n, one, many) => (n === 1 ? one : many);
 
 const frSize = sizeIn('fr-FR', { gb: 'Go', mb: 'Mo', kb: 'ko' });
