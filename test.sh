@@ -10,13 +10,24 @@ cd "$(dirname "$0")"
 SECONDS=0
 ./cmake/install-deps.sh || exit 1
 
-# The end lists how long each step took: where a run's time goes, with
-# nothing timed twice.
-step_name= step_start=$SECONDS
+# The end lists how long each step took, and the processor time it used
+# (user and system, of every process the step waited for): on a busy machine
+# the wall time says little, the work says what an idle one would take.
+# Nothing is timed twice.
+clock_ticks=$(getconf CLK_TCK)
+cpu_ticks() {
+  local stat
+  read -ra stat </proc/$$/stat
+  echo $((stat[13] + stat[14] + stat[15] + stat[16]))
+}
+step_name= step_start=$SECONDS step_cpu=$(cpu_ticks)
 times=()
 end_step() {
-  [[ -n $step_name ]] && times+=("$(printf '%5d s  %s' $((SECONDS - step_start)) "$step_name")")
-  step_start=$SECONDS
+  local cpu
+  cpu=$(cpu_ticks)
+  [[ -n $step_name ]] && times+=("$(printf '%5d s %6d s of CPU  %s' $((SECONDS - step_start)) \
+    $(((cpu - step_cpu) / clock_ticks)) "$step_name")")
+  step_start=$SECONDS step_cpu=$cpu
 }
 step() { end_step; step_name=$*; echo "== $*"; }
 status=0
@@ -65,6 +76,6 @@ MIRVO_FUZZ_BUILD=$PWD/build/host-asan tests/fuzz/run_fuzzers.sh "${MIRVO_FUZZ_SE
 
 ./cmake/wine-stop.sh
 end_step
-echo "== times (the whole run: $((SECONDS / 60)) min $((SECONDS % 60)) s)"
+echo "== times (the whole run: $((SECONDS / 60)) min $((SECONDS % 60)) s, $((step_cpu / clock_ticks)) s of CPU)"
 printf '%s\n' "${times[@]}"
 exit $status
