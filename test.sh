@@ -41,13 +41,33 @@ if [[ $wine_preset == win32 ]]; then other_preset=win64; else other_preset=win32
 
 step "configure and build: host"
 cmake --preset host >/dev/null && cmake --build --preset host || exit 1
+
+# The sanitizer build needs nothing that the steps below make, and they
+# leave processor time unused: the Wine, end-to-end and browser tests wait
+# on windows and pages more than they compute. It runs beside them at the
+# lowest priority, so that it takes only what they leave and their times
+# stay as they are; its tests and the fuzzers run after them, in the
+# foreground. It starts after the host build, whose WebAssembly modules it
+# copies (cmake/emxx_cache.sh), in a process group of its own, which ends
+# with this script whatever happens.
+asan_log=build/host-asan.build.log
+setsid nice -n 19 bash -c 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan' \
+  >"$asan_log" 2>&1 </dev/null &
+asan_build=$!
+asan_start=$SECONDS
+trap 'kill -- -$asan_build 2>/dev/null' EXIT
 step "configure and build: $wine_preset (with its Wine tests)"
 cmake --preset "$wine_preset" >/dev/null && cmake --build --preset "$wine_preset" || exit 1
-# The other architecture's player and mirvo.exe are built too: both players
-# ship, and the 64-bit one plays a game in every run.
-step "configure and build: $other_preset (player and mirvo.exe)"
+# The other architecture's player is built too: both players ship, and the
+# 64-bit one plays a game in every run. So is the 32-bit mirvo.exe, which
+# the Windows bundle ships; the 64-bit one runs only where 32-bit code
+# cannot (the bundle's test stands it in there), and there it is built
+# with the rest of its preset above.
+other_targets=(mirvo-player)
+[[ $other_preset == win32 ]] && other_targets+=(mirvo)
+step "configure and build: $other_preset (${other_targets[*]})"
 cmake --preset "$other_preset" >/dev/null &&
-  cmake --build --preset "$other_preset" --target mirvo-player mirvo || exit 1
+  cmake --build --preset "$other_preset" --target "${other_targets[@]}" || exit 1
 
 # The studio carries both players, so it is written once they are built.
 step "the studio: build/web/mirvo-studio.html"
@@ -64,11 +84,17 @@ ctest --preset host || status=1
 # The sanitizer preset leaves out what it would only repeat (the
 # end-to-end tests drive the same player under Wine, the build kills test
 # the order of file operations); see CMakePresets.json.
-step "configure and build: host with ASan and UBSan"
-if cmake --preset host-asan >/dev/null && cmake --build --preset host-asan; then
+step "configure and build: host with ASan and UBSan (begun after the host build; waited for here)"
+wait "$asan_build"
+asan_status=$?
+trap - EXIT
+if ((asan_status == 0)); then
+  echo "built in $((SECONDS - asan_start)) s beside the steps above; its output: $asan_log"
   step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"
   ctest --preset host-asan || status=1
 else
+  tail -n 40 "$asan_log"
+  echo "the sanitizer build failed: its whole output is in $asan_log"
   status=1
 fi
 step "fuzz smoke run (a few seconds per parser)"
