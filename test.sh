@@ -20,14 +20,49 @@ cpu_ticks() {
   read -ra stat </proc/$$/stat
   echo $((stat[13] + stat[14] + stat[15] + stat[16]))
 }
+# One job may run in the background (bg_start); its processor time is
+# counted apart from the step it happens to end in, on the row of the step
+# that waits for it (bg_wait).
+bg_pid= bg_cpu_file= bg_status= bg_ticks=0 bg_subtracted= step_extra=0
+bg_start() {  # bg_start LOG COMMAND: COMMAND (a bash script) at the lowest priority, output to LOG
+  bg_cpu_file=$1.cpu
+  rm -f "$bg_cpu_file"
+  # A process group of its own, which ends with this script whatever happens.
+  setsid nice -n 19 bash -c "$2"'
+    status=$?
+    read -ra stat </proc/$$/stat
+    echo $((stat[15] + stat[16])) >"$0"
+    exit $status' "$bg_cpu_file" >"$1" 2>&1 </dev/null &
+  bg_pid=$!
+  trap 'kill -- -$bg_pid 2>/dev/null' EXIT
+}
+bg_reap() {
+  wait "$bg_pid"
+  bg_status=$?
+  trap - EXIT
+  bg_ticks=$(cat "$bg_cpu_file" 2>/dev/null || echo 0)
+}
+bg_wait() {
+  [[ -n $bg_status ]] || bg_reap
+  step_extra=$bg_ticks
+  return "$bg_status"
+}
 step_name= step_start=$SECONDS step_cpu=$(cpu_ticks)
 times=()
 end_step() {
-  local cpu
+  local cpu used
+  # A background job that has ended is reaped now, so that its time comes
+  # off this step's.
+  if [[ -n $bg_pid && -z $bg_status && -s $bg_cpu_file ]]; then bg_reap; fi
   cpu=$(cpu_ticks)
+  used=$((cpu - step_cpu + step_extra))
+  if [[ -n $bg_status && -z $bg_subtracted ]]; then
+    used=$((used - bg_ticks))
+    bg_subtracted=1
+  fi
   [[ -n $step_name ]] && times+=("$(printf '%5d s %6d s of CPU  %s' $((SECONDS - step_start)) \
-    $(((cpu - step_cpu) / clock_ticks)) "$step_name")")
-  step_start=$SECONDS step_cpu=$cpu
+    $((used / clock_ticks)) "$step_name")")
+  step_start=$SECONDS step_cpu=$cpu step_extra=0
 }
 step() { end_step; step_name=$*; echo "== $*"; }
 status=0
@@ -51,11 +86,8 @@ cmake --preset host >/dev/null && cmake --build --preset host || exit 1
 # copies (cmake/emxx_cache.sh), in a process group of its own, which ends
 # with this script whatever happens.
 asan_log=build/host-asan.build.log
-setsid nice -n 19 bash -c 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan' \
-  >"$asan_log" 2>&1 </dev/null &
-asan_build=$!
+bg_start "$asan_log" 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan'
 asan_start=$SECONDS
-trap 'kill -- -$asan_build 2>/dev/null' EXIT
 step "configure and build: $wine_preset (with its Wine tests)"
 cmake --preset "$wine_preset" >/dev/null && cmake --build --preset "$wine_preset" || exit 1
 # The other architecture's player is built too: both players ship, and the
@@ -84,11 +116,8 @@ ctest --preset host || status=1
 # The sanitizer preset leaves out what it would only repeat (the
 # end-to-end tests drive the same player under Wine, the build kills test
 # the order of file operations); see CMakePresets.json.
-step "configure and build: host with ASan and UBSan (begun after the host build; waited for here)"
-wait "$asan_build"
-asan_status=$?
-trap - EXIT
-if ((asan_status == 0)); then
+step "configure and build: host with ASan and UBSan (beside the steps above; the time waited for it)"
+if bg_wait; then
   echo "built in $((SECONDS - asan_start)) s beside the steps above; its output: $asan_log"
   step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"
   ctest --preset host-asan || status=1
