@@ -27,8 +27,13 @@ bg_pid= bg_cpu_file= bg_status= bg_ticks=0 bg_subtracted= step_extra=0
 bg_start() {  # bg_start LOG COMMAND: COMMAND (a bash script) at the lowest priority, output to LOG
   bg_cpu_file=$1.cpu
   rm -f "$bg_cpu_file"
-  # A process group of its own, which ends with this script whatever happens.
-  setsid nice -n 19 bash -c "$2"'
+  # A process group of its own, which ends with this script whatever
+  # happens. Its session is a scheduling group of its own where the kernel
+  # groups by session (autogroup), and nice counts only within a group: the
+  # group is made the lowest priority too, or it would take half the
+  # processors from the tests beside it.
+  setsid nice -n 19 bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null
+    '"$2"'
     status=$?
     read -ra stat </proc/$$/stat
     echo $((stat[15] + stat[16])) >"$0"
