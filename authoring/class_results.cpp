@@ -89,14 +89,12 @@ std::string boxBytesOf(std::string_view utf8) {
 }
 
 struct ReadFile {
-  std::string error;  // why it is left out; empty when read
+  std::optional<Message> error;  // why it is left out; none when read
   HandedKind kind = HandedKind::Sheet;
   std::vector<std::string> typed;  // Windows-1252, one per line or box
   std::vector<std::optional<int>> wrongTries;
   std::string pupil, started, handedIn;
 };
-
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const Json* member(const Json& object, const char* key) {
   const auto it = object.find(key);
@@ -114,34 +112,31 @@ ReadFile readResults(const Json& json, std::string_view identity, std::size_t bo
   const Json* version = member(json, "version");
   if (!json.is_object() || textMember(json, "format") != kResultsFormat || version == nullptr ||
       !version->is_number_integer()) {
-    out.error = "not a results file: it is JSON but says no \"format\": \"" + std::string(kResultsFormat) +
-                "\" and \"version\"";
+    out.error = message(MessageId::ResultsNotResultsFile, kResultsFormat);
     return out;
   }
   if (version->get<std::int64_t>() != kResultsVersion) {
-    out.error = "a results file of version " + std::to_string(version->get<std::int64_t>()) +
-                ", which this mirvo does not read (it reads version " + std::to_string(kResultsVersion) + ")";
+    out.error = message(MessageId::ResultsOtherVersion, version->get<std::int64_t>(), kResultsVersion);
     return out;
   }
   const std::string title = textMember(json, "title");
   if (textMember(json, "quiz") != identity) {
-    out.error = std::string("of another quiz") + (title.empty() ? std::string() : " (" + inQuotes(title) + ")");
+    out.error = title.empty() ? message(MessageId::ResultsOtherQuiz) : message(MessageId::ResultsOtherQuizTitled, title);
     return out;
   }
   const Json* boxes = member(json, "boxes");
   if (boxes == nullptr || !boxes->is_array()) {
-    out.error = "a damaged results file: it has no list of \"boxes\"";
+    out.error = message(MessageId::ResultsNoBoxes);
     return out;
   }
   if (boxes->size() > boxCount) {
-    out.error = "of another quiz: " + std::to_string(boxes->size()) + " answer boxes, and this quiz has " +
-                std::to_string(boxCount);
+    out.error = message(MessageId::ResultsTooManyBoxes, boxes->size(), boxCount);
     return out;
   }
   for (const Json& box : *boxes) {
     const Json* answer = box.is_object() ? member(box, "answer") : nullptr;
     if (answer == nullptr || !answer->is_string()) {
-      out.error = "a damaged results file: box " + std::to_string(out.typed.size() + 1) + " has no \"answer\" text";
+      out.error = message(MessageId::ResultsBoxNoAnswer, out.typed.size() + 1);
       return out;
     }
     out.typed.push_back(boxBytesOf(answer->get<std::string>()));
@@ -163,14 +158,14 @@ ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
   const std::span<const char> sheet(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const SheetCheck check = checkAnswerSheet(sheet, boxCount);
   switch (check.verdict) {
-    case SheetVerdict::Empty: out.error = "empty"; return out;
+    case SheetVerdict::Empty: out.error = message(MessageId::ResultsEmpty); return out;
     case SheetVerdict::NotText:
-      out.error = "neither a results file nor an answer sheet: it holds bytes no answer box can";
+      out.error = message(MessageId::ResultsNotText);
       return out;
     case SheetVerdict::TooManyLines:
-      out.error = "of another quiz: " + std::string(check.lines >= kMaxCountedLines ? "more than " : "") +
-                  std::to_string(check.lines) + " lines, and this quiz has " + std::to_string(boxCount) +
-                  " answer boxes";
+      out.error = message(check.lines >= kMaxCountedLines ? MessageId::ResultsTooManyLinesAtLeast
+                                                          : MessageId::ResultsTooManyLines,
+                          check.lines, boxCount);
       return out;
     case SheetVerdict::Sheet: break;
   }
@@ -193,14 +188,15 @@ bool looksLikeJson(std::span<const std::uint8_t> bytes) {
 
 ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, std::size_t boxCount) {
   if (looksLikeJson(bytes)) {
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    constexpr bool kAllowExceptions = false;  // a broken file parses to a discarded value
+    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, kAllowExceptions);
     if (!json.is_discarded()) return readResults(json, identity, boxCount);
     // A sheet whose first answer begins with "{" is still a sheet; what says
     // it is a results file and does not parse is a damaged one.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.find(kResultsFormat) != std::string_view::npos) {
       ReadFile out;
-      out.error = "a damaged results file: its JSON is cut short or broken";
+      out.error = message(MessageId::ResultsBrokenJson);
       return out;
     }
   }
@@ -372,12 +368,12 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
     const std::string name = validUtf8(withFolder(f));
     const std::string_view bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
     if (const auto it = seen.find(bytes); it != seen.end()) {
-      r.leftOut.push_back({name, "the same as " + it->second});
+      r.leftOut.push_back({name, message(MessageId::ResultsSameAs, it->second)});
       continue;
     }
     const ReadFile read = readHanded(f.bytes, identity, static_cast<std::size_t>(boxCount));
-    if (!read.error.empty()) {
-      r.leftOut.push_back({name, read.error});
+    if (read.error) {
+      r.leftOut.push_back({name, *read.error});
       continue;
     }
     seen.emplace(bytes, name);
@@ -414,7 +410,7 @@ std::string classCsv(const ClassResults& r) {
   return csv;
 }
 
-std::string classJson(const ClassResults& r, std::string_view identity, std::string_view csv) {
+std::string classJson(const ClassResults& r, std::string_view identity, std::string_view csv, Language language) {
   // Written straight out: a class of hundreds is tens of thousands of
   // values, which a tree of JSON nodes would allocate one by one.
   JsonOut o;
@@ -440,7 +436,7 @@ std::string classJson(const ClassResults& r, std::string_view identity, std::str
   }
   o.raw("],\"leftOut\":[");
   for (std::size_t i = 0; i < r.leftOut.size(); ++i) {
-    o.raw(i ? ",{" : "{").raw("\"file\":").text(r.leftOut[i].file).raw(",\"reason\":").text(r.leftOut[i].reason).raw("}");
+    o.raw(i ? ",{" : "{").raw("\"file\":").text(r.leftOut[i].file).raw(",\"reason\":").text(renderMessage(r.leftOut[i].reason, language)).raw("}");
   }
   o.raw("],\"boxes\":[");
   for (std::size_t i = 0; i < r.boxes.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
 #include "authoring/pe_image.h"
 #include "quiz/quiz_content.h"
 
@@ -67,7 +68,7 @@ struct PupilResult {
 
 struct LeftOutFile {
   std::string file;
-  std::string reason;
+  Message reason;
 };
 
 // What was answered in one box, and by how many pupils.
@@ -113,6 +114,7 @@ std::string classCsv(const ClassResults& results);
 
 // The same class as one JSON text, for the studio to draw: every number and
 // word it shows comes from here.
-std::string classJson(const ClassResults& results, std::string_view identity, std::string_view csv);
+std::string classJson(const ClassResults& results, std::string_view identity, std::string_view csv,
+                      Language language);  // the reasons files are left out in `language`
 
 }  // namespace mirvo::authoring

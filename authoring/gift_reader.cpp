@@ -115,11 +115,9 @@ class GiftReader {
   }
 
  private:
-  void skip(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, false, untranslated("skipped " + what)}); }
-  void change(std::uint32_t line, const std::string& what) { out_.notes.push_back({line, true, untranslated(what)}); }
-  static std::string kindOf(const char* kind) {
-    return std::string(kind) + " (only short-answer questions are imported)";
-  }
+  void skip(std::uint32_t line, Message what) { out_.notes.push_back({line, Severity::Error, std::move(what)}); }
+  void change(std::uint32_t line, Message what) { out_.notes.push_back({line, Severity::Warning, std::move(what)}); }
+  static Message kindOf(MessageId kind) { return message(MessageId::ImportSkippedKind, message(kind)); }
 
   std::string plain(std::string_view raw, TextFormat format) {
     const std::string text = unescaped(raw);
@@ -141,7 +139,7 @@ class GiftReader {
     std::string title;
     if (s.substr(i).starts_with("::")) {
       const std::size_t close = findUnescaped(s, "::", i + 2);
-      if (close == std::string_view::npos) return skip(line, "a question whose ::title:: is never closed");
+      if (close == std::string_view::npos) return skip(line, message(MessageId::GiftTitleNotClosed));
       title = unescaped(trimmed(s.substr(i + 2, close - i - 2)));
       i = close + 2;
     }
@@ -155,9 +153,9 @@ class GiftReader {
       }
     }
     const std::size_t open = findUnescaped(s, "{", i);
-    if (open == std::string_view::npos) return skip(line, "a description (no answer in braces)");
+    if (open == std::string_view::npos) return skip(line, message(MessageId::GiftDescription));
     const std::size_t close = findUnescaped(s, "}", open + 1);
-    if (close == std::string_view::npos) return skip(line, "a question whose answer block \"{\" is never closed");
+    if (close == std::string_view::npos) return skip(line, message(MessageId::GiftBlockNotClosed));
     std::string_view body = s.substr(open + 1, close - open - 1);
     std::string_view feedback;
     if (const std::size_t general = findUnescaped(body, "####"); general != std::string_view::npos) {
@@ -165,17 +163,17 @@ class GiftReader {
       body = body.substr(0, general);
     }
     const std::string_view answers = trimmed(body);
-    if (answers.empty()) return skip(line, kindOf("an essay question"));
-    if (answers.front() == '#') return skip(line, kindOf("a numerical question"));
+    if (answers.empty()) return skip(line, kindOf(MessageId::KindEssay));
+    if (answers.front() == '#') return skip(line, kindOf(MessageId::KindNumerical));
     if (answers.front() != '=' && answers.front() != '~') {
       static constexpr std::array<std::string_view, 4> kTruth = {"T", "F", "TRUE", "FALSE"};
       const std::string_view word = trimmed(answers.substr(0, findUnescaped(answers, "#")));
       std::string upper(word);
       for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       if (std::find(kTruth.begin(), kTruth.end(), upper) != kTruth.end()) {
-        return skip(line, kindOf("a true/false question"));
+        return skip(line, kindOf(MessageId::KindTrueFalse));
       }
-      return skip(line, "a question whose answers do not start with \"=\" or \"~\"");
+      return skip(line, message(MessageId::GiftAnswersNoMark));
     }
     // Each unescaped "=" or "~" starts an answer.
     struct Choice {
@@ -198,9 +196,9 @@ class GiftReader {
       choices[c].raw = s.substr(from, to - from);
     }
     const auto has = [&](auto test) { return std::any_of(choices.begin(), choices.end(), test); };
-    if (has([](const Choice& c) { return c.mark == '~'; })) return skip(line, kindOf("a multiple-choice question"));
+    if (has([](const Choice& c) { return c.mark == '~'; })) return skip(line, kindOf(MessageId::KindMultipleChoice));
     if (has([](const Choice& c) { return findUnescaped(c.raw, "->") != std::string_view::npos; })) {
-      return skip(line, kindOf("a matching question"));
+      return skip(line, kindOf(MessageId::KindMatching));
     }
     BankQuestion q;
     q.line = line;
@@ -218,16 +216,15 @@ class GiftReader {
       const std::size_t hash = findUnescaped(raw, "#");
       const std::string answer = plain(raw.substr(0, hash), format);
       if (weight != 100) {
-        change(at, "partial-credit answer \"" + answer + "\" (" + std::to_string(weight) +
-                       "%) dropped: the player judges an answer right or wrong");
+        change(at, message(MessageId::GiftPartialCredit, answer, weight));
         continue;
       }
       if (hash != std::string_view::npos && !trimmed(raw.substr(hash + 1)).empty()) {
-        change(at, "the feedback of answer \"" + answer + "\" dropped: the player has one explanation a question");
+        change(at, message(MessageId::ImportFeedbackDropped, answer));
       }
       (q.answer.empty() ? q.answer : q.accept.emplace_back()) = answer;
     }
-    if (q.answer.empty()) return skip(line, "a short-answer question with no answer worth full marks");
+    if (q.answer.empty()) return skip(line, message(MessageId::ImportNoFullMarks));
     // A missing-word question keeps its place for the answer.
     const std::string_view after = trimmed(s.substr(close + 1));
     std::string stem(trimmed(s.substr(i, open - i)));

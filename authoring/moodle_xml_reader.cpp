@@ -20,18 +20,18 @@ using Node = rapidxml::xml_node<char>;
 
 struct TypeName {
   std::string_view type;
-  std::string_view said;
+  MessageId said;
 };
-constexpr std::array<TypeName, 10> kTypes = {{{"multichoice", "a multiple-choice question"},
-                                              {"truefalse", "a true/false question"},
-                                              {"matching", "a matching question"},
-                                              {"numerical", "a numerical question"},
-                                              {"essay", "an essay question"},
-                                              {"description", "a description"},
-                                              {"cloze", "an embedded-answers (cloze) question"},
-                                              {"calculated", "a calculated question"},
-                                              {"ddwtos", "a drag-and-drop question"},
-                                              {"gapselect", "a select-missing-words question"}}};
+constexpr std::array<TypeName, 10> kTypes = {{{"multichoice", MessageId::KindMultipleChoice},
+                                              {"truefalse", MessageId::KindTrueFalse},
+                                              {"matching", MessageId::KindMatching},
+                                              {"numerical", MessageId::KindNumerical},
+                                              {"essay", MessageId::KindEssay},
+                                              {"description", MessageId::KindDescription},
+                                              {"cloze", MessageId::KindCloze},
+                                              {"calculated", MessageId::KindCalculated},
+                                              {"ddwtos", MessageId::KindDragAndDrop},
+                                              {"gapselect", MessageId::KindSelectMissingWords}}};
 
 constexpr std::string_view kPluginFile = "@@PLUGINFILE@@/";
 constexpr double kFullMarks = 100.0;
@@ -106,13 +106,13 @@ class MoodleReader {
     try {
       doc.parse<rapidxml::parse_default>(buffer_.data());
     } catch (const rapidxml::parse_error& e) {
-      out_.notes.push_back({lineOf(e.where<char>()), false,
-                            untranslated(std::string("skipped the whole file: it is not well-formed XML (") + e.what() + ")")});
+      out_.notes.push_back({lineOf(e.where<char>()), Severity::Error,
+                            message(MessageId::XmlNotWellFormed, e.what())});
       return std::move(out_);
     }
     const Node* quiz = doc.first_node("quiz");
     if (!quiz) {
-      out_.notes.push_back({1, false, untranslated("skipped the whole file: no <quiz> element, so no question-bank XML")});
+      out_.notes.push_back({1, Severity::Error, message(MessageId::XmlNoQuiz)});
       return std::move(out_);
     }
     for (const Node* q = quiz->first_node("question"); q; q = q->next_sibling("question")) question(q);
@@ -126,15 +126,15 @@ class MoodleReader {
     return static_cast<std::uint32_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
   }
   std::uint32_t lineOf(const Node* n) const { return lineOf(n->name()); }
-  void change(const Node* n, const std::string& what) { out_.notes.push_back({lineOf(n), true, untranslated(what)}); }
+  void change(const Node* n, Message what) { out_.notes.push_back({lineOf(n), Severity::Warning, std::move(what)}); }
 
   void question(const Node* q) {
     const std::string type = attribute(q, "type");
     if (type == "category") return;
     if (type != "shortanswer") {
       const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
-      const std::string said = known != kTypes.end() ? std::string(known->said) : "a \"" + type + "\" question";
-      out_.notes.push_back({lineOf(q), false, untranslated("skipped " + said + " (only short-answer questions are imported)")});
+      const Message said = known != kTypes.end() ? message(known->said) : message(MessageId::KindOther, type);
+      out_.notes.push_back({lineOf(q), Severity::Error, message(MessageId::ImportSkippedKind, said)});
       return;
     }
     BankQuestion b;
@@ -148,20 +148,19 @@ class MoodleReader {
       const std::string text = textOf(a->first_node("text"));
       const double fraction = std::strtod(attribute(a, "fraction").c_str(), nullptr);
       if (fraction < kFullMarks - kFractionTolerance) {
-        change(a, "answer \"" + text + "\" (fraction " + attribute(a, "fraction") +
-                      ") dropped: the player judges an answer right or wrong");
+        change(a, message(MessageId::XmlFraction, text, attribute(a, "fraction")));
         continue;
       }
       if (text.find('*') != std::string::npos) {
-        change(a, "answer \"" + text + "\": \"*\" is a wildcard there; the player takes it as a character");
+        change(a, message(MessageId::XmlWildcard, text));
       }
       if (!plainTextOfHtml(innerText(a, "feedback")).empty()) {
-        change(a, "the feedback of answer \"" + text + "\" dropped: the player has one explanation a question");
+        change(a, message(MessageId::ImportFeedbackDropped, text));
       }
       (b.answer.empty() ? b.answer : b.accept.emplace_back()) = text;
     }
     if (b.answer.empty()) {
-      out_.notes.push_back({b.line, false, untranslated("skipped a short-answer question with no answer worth full marks")});
+      out_.notes.push_back({b.line, Severity::Error, message(MessageId::ImportNoFullMarks)});
       return;
     }
     out_.questions.push_back(std::move(b));
@@ -175,18 +174,18 @@ class MoodleReader {
     const std::vector<std::string> names = pluginFiles(innerText(q, "questiontext"));
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) {
-        change(text, "picture \"" + names[i] + "\" dropped: a question shows one picture");
+        change(text, message(MessageId::XmlPictureExtra, names[i]));
         continue;
       }
       const Node* file = text->first_node("file");
       while (file && attribute(file, "name") != names[i]) file = file->next_sibling("file");
       if (!file) {
-        change(text, "picture \"" + names[i] + "\" dropped: the file does not hold it");
+        change(text, message(MessageId::XmlPictureMissing, names[i]));
         continue;
       }
       std::optional<std::vector<std::uint8_t>> bytes = base64Decode(textOf(file));
       if (!bytes || attribute(file, "encoding") != "base64") {
-        change(file, "picture \"" + names[i] + "\" dropped: it is not in base64");
+        change(file, message(MessageId::XmlPictureNotBase64, names[i]));
         continue;
       }
       b.mediaName = names[i];

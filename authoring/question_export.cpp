@@ -43,22 +43,22 @@ std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaF
       entries.push_back(std::move(e));
     }
   }
-  if (two) out.notes.push_back("each question's two answers are written as two questions");
-  if (isMediaType(quiz.type)) out.notes.push_back("the clips (only pictures go into a question bank)");
+  if (two) out.notes.push_back(message(MessageId::ExportTwoAnswersAsTwo));
+  if (isMediaType(quiz.type)) out.notes.push_back(message(MessageId::ExportNoClips));
   for (const MediaFile& m : media) {
     if (m.role == MediaRole::AnswerPicture) {
-      out.notes.push_back("the pictures shown for a right answer");
+      out.notes.push_back(message(MessageId::ExportNoAnswerPictures));
       break;
     }
   }
   if (std::any_of(quiz.rewardCodes.begin(), quiz.rewardCodes.end(), [](const std::string& c) { return !c.empty(); })) {
-    out.notes.push_back("the reward codes");
+    out.notes.push_back(message(MessageId::ExportNoCodes));
   }
   const AnswerOptions& options = quiz.answerOptions;
-  if (options.accents == AccentRule::Ignore) out.notes.push_back("accents = \"ignore\"");
-  if (options.typos == TypoRule::Forgive) out.notes.push_back("typos = \"forgive\"");
-  if (options.order == QuestionOrder::Shuffled) out.notes.push_back("order = \"shuffled\"");
-  if (!options.website.empty()) out.notes.push_back("the website");
+  if (options.accents == AccentRule::Ignore) out.notes.push_back(message(MessageId::AsWritten, "accents = \"ignore\""));
+  if (options.typos == TypoRule::Forgive) out.notes.push_back(message(MessageId::AsWritten, "typos = \"forgive\""));
+  if (options.order == QuestionOrder::Shuffled) out.notes.push_back(message(MessageId::AsWritten, "order = \"shuffled\""));
+  if (!options.website.empty()) out.notes.push_back(message(MessageId::ExportNoWebsite));
   return entries;
 }
 
@@ -176,9 +176,9 @@ WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile
   out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries, quiz.answerOptions.letterCase);
   // GIFT has no way to say that capitals count; the XML's usecase does.
   if (format == BankFormat::Gift && quiz.answerOptions.letterCase == CaseRule::Exact) {
-    out.notes.push_back("case = \"exact\"");
+    out.notes.push_back(message(MessageId::AsWritten, "case = \"exact\""));
   }
-  if (format == BankFormat::Gift && quiz.type == QuizType::Picture) out.notes.push_back("the pictures (GIFT holds text only)");
+  if (format == BankFormat::Gift && quiz.type == QuizType::Picture) out.notes.push_back(message(MessageId::ExportNoPictures));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/messages.h"
 #include "authoring/quiz_source.h"
 
 namespace mirvo::authoring {
@@ -16,7 +17,7 @@ enum class BankFormat { Gift, MoodleXml };
 
 struct WrittenBank {
   std::string text;                // UTF-8
-  std::vector<std::string> notes;  // what the format cannot carry ("the reward codes")
+  std::vector<Message> notes;  // what the format cannot carry ("the reward codes")
 };
 
 WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format);

@@ -24,10 +24,6 @@ QuizType mediaKind(const BankQuestion& q) {
 // A key of the quiz source in a message, as written.
 Message key(std::string_view name) { return message(MessageId::AsWritten, name); }
 
-std::string counted(std::size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 // One bank question in the player's texts, or why it cannot be one.
 struct QuizQuestion {
   std::uint32_t line = 0;
@@ -36,6 +32,10 @@ struct QuizQuestion {
   const BankQuestion* bank = nullptr;
   bool hasMedia = false;
 };
+
+// A required text that cannot be held costs its question; an optional one
+// only itself.
+enum class TextNeed { Required, Optional };
 
 class QuizAssembler {
  public:
@@ -46,32 +46,31 @@ class QuizAssembler {
     q.line = b.line;
     q.bank = &b;
     const std::string answer = collapseBlanks(b.answer);
-    if (answer.empty()) return skip(b.line, "a question without an answer");
-    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, false)) return std::nullopt;
-    if (!held(b.line, answer, key("answer"), q.content.answer1, false, TextUse::Typed)) return std::nullopt;
+    if (answer.empty()) return skip(b.line, message(MessageId::ImportSkippedNoAnswer));
+    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, TextNeed::Required)) return std::nullopt;
+    if (!held(b.line, answer, key("answer"), q.content.answer1, TextNeed::Required, TextUse::Typed)) return std::nullopt;
     for (std::size_t i = 0; i < b.accept.size(); ++i) {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
-      if (text.empty() || !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, true, TextUse::Typed)) {
+      if (text.empty() ||
+          !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, TextNeed::Optional, TextUse::Typed)) {
         continue;
       }
       const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, MatchRules{}); };
       if (same(q.content.answer1) || std::any_of(q.accept.begin(), q.accept.end(), same)) {
-        change(b.line, "accepted answer \"" + text + "\" dropped: the same as an answer before it");
+        change(b.line, message(MessageId::ImportAcceptedSame, text));
         continue;
       }
       if (q.accept.size() == kMaxAcceptedAnswers) {
-        change(b.line, "accepted answer \"" + text + "\" dropped: at most " + std::to_string(kMaxAcceptedAnswers) +
-                           " fit");
+        change(b.line, message(MessageId::ImportAcceptedTooMany, text, kMaxAcceptedAnswers));
         continue;
       }
       q.accept.push_back(std::move(cp1252));
     }
-    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, true);
+    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, TextNeed::Optional);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
-        change(b.line, "media \"" + b.mediaName + "\" dropped: a quiz shows JPEG, GIF, PNG and BMP pictures and plays "
-                                                  "MP3 and AVI clips");
+        change(b.line, message(MessageId::ImportMediaNotPlayable, b.mediaName));
       } else {
         q.hasMedia = true;
       }
@@ -79,27 +78,27 @@ class QuizAssembler {
     return q;
   }
 
-  void skipNote(std::uint32_t line, const std::string& what) { notes_.push_back({line, false, untranslated("skipped " + what)}); }
-  void change(std::uint32_t line, const std::string& what) { notes_.push_back({line, true, untranslated(what)}); }
+  void change(std::uint32_t line, Message what) { notes_.push_back({line, Severity::Warning, std::move(what)}); }
 
  private:
-  std::nullopt_t skip(std::uint32_t line, const std::string& what) {
-    skipNote(line, what);
+  std::nullopt_t skip(std::uint32_t line, Message what) {
+    notes_.push_back({line, Severity::Error, std::move(what)});
     return std::nullopt;
   }
 
   // A text converted for the player; when it cannot be held, the question
-  // is skipped (or, `optional`, the text dropped), said in check's words.
-  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, bool optional,
+  // is skipped (or, for an optional text, the text dropped), said in check's
+  // words.
+  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, TextNeed need,
             TextUse use = TextUse::Shown) {
     const std::vector<Message> problems = quizTextProblems(utf8, name, out, use);
     if (problems.empty()) return true;
     out.clear();
     for (const Message& p : problems) {
-      if (optional) {
-        notes_.push_back({line, true, message(MessageId::ImportTextDropped, p)});
+      if (need == TextNeed::Optional) {
+        notes_.push_back({line, Severity::Warning, message(MessageId::ImportTextDropped, p)});
       } else {
-        notes_.push_back({line, false, message(MessageId::ImportQuestionSkipped, p)});
+        notes_.push_back({line, Severity::Error, message(MessageId::ImportQuestionSkipped, p)});
       }
     }
     return false;
@@ -135,10 +134,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const auto pictures = static_cast<std::size_t>(std::count_if(questions.begin(), questions.end(), pictured));
   quiz.type = everyOne ? kind : pictures > 0 ? QuizType::Picture : QuizType::Text;
   if (!everyOne && pictures > 0) {
-    notes.push_back({0, true, untranslated("a picture quiz: " + std::to_string(pictures) + " of the " +
-                                           counted(questions.size(), "question", "questions") +
-                                           (pictures == 1 ? " has" : " have") +
-                                           " a picture; the others show their text in its place, as a card")});
+    notes.push_back({0, Severity::Warning, message(MessageId::ImportPictureQuizWithCards, pictures, questions.size())});
   }
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
@@ -146,8 +142,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   // Kept all the same: they go back out with export --format, and a
   // picture layout shows them.
   if (explained && quiz.type == QuizType::Text) {
-    notes.push_back({0, true, untranslated("the explanations are kept, but a text quiz reveals none (check says so too); a picture "
-                              "layout shows them")});
+    notes.push_back({0, Severity::Warning, message(MessageId::ImportExplanationsInTextQuiz)});
   }
   // Capitals count for the whole quiz or for none of it: a question that
   // wants them makes it case = "exact", and the others are named.
@@ -156,8 +151,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.letterCase = CaseRule::Exact;
     for (const QuizQuestion& q : questions) {
       if (!caseMatters(q)) {
-        notes.push_back({q.line, true, untranslated("usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is "
-                                       "case = \"exact\", so this question's capitals count too")});
+        notes.push_back({q.line, Severity::Warning, message(MessageId::ImportCaseMixed)});
       }
     }
   }
@@ -169,10 +163,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.accepted.push_back({q.accept, {}});
     if (!q.hasMedia) continue;
     if (mediaKind(*q.bank) != quiz.type) {
-      notes.push_back({q.line, true,
-                       untranslated("media \"" + q.bank->mediaName +
-                                    "\" dropped: a clip plays only in a quiz in which every question has a clip of "
-                                    "its kind")});
+      notes.push_back({q.line, Severity::Warning, message(MessageId::ImportClipDropped, q.bank->mediaName)});
       continue;
     }
     std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
@@ -222,14 +213,15 @@ std::size_t ImportResult::skipped() const {
 
 std::size_t ImportResult::changed() const { return notes.size() - skipped(); }
 
-std::string importCount(const ImportResult& result) {
+Message importCount(const ImportResult& result) {
   std::size_t imported = 0;
   for (const ImportedQuiz& q : result.quizzes) imported += q.questions;
-  std::string s = counted(imported, "question", "questions") + " imported";
-  if (result.quizzes.size() > 1) s += " into " + std::to_string(result.quizzes.size()) + " quizzes";
-  if (result.skipped() > 0) s += ", " + std::to_string(result.skipped()) + " skipped";
-  if (result.changed() > 0) s += ", " + counted(result.changed(), "warning", "warnings");
-  return s;
+  Message count = result.quizzes.size() > 1
+                      ? message(MessageId::ImportCountIntoQuizzes, imported, result.quizzes.size())
+                      : message(MessageId::ImportCount, imported);
+  if (result.skipped() > 0) count = message(MessageId::ImportCountSkipped, std::move(count), result.skipped());
+  if (result.changed() > 0) count = message(MessageId::ImportCountWarnings, std::move(count), result.changed());
+  return count;
 }
 
 ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOptions& options) {
@@ -238,8 +230,7 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
   // A picture, an executable or a spreadsheet's own binary file: read as
   // text it would give lines of noise, each reported as a question.
   if (text.find('\0') != std::string::npos) {
-    result.notes = {{0, false, untranslated("skipped the whole file: it holds zero bytes, so it is no text file (save a "
-                               "spreadsheet as CSV or as text with tabs)")}};
+    result.notes = {{0, Severity::Error, message(MessageId::ImportZeroBytes)}};
     return result;
   }
   BankReading reading;
@@ -255,8 +246,7 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
     if (std::optional<QuizQuestion> q = assembler.question(b)) questions.push_back(std::move(*q));
   }
   if (questions.size() > static_cast<std::size_t>(kMaxQuestions) && !options.split) {
-    result.refusal = counted(questions.size(), "question", "questions") + " to import: a quiz holds at most " +
-                     std::to_string(kMaxQuestions) + "; --split writes them as several quizzes";
+    result.refusal = message(MessageId::ImportTooManyQuestions, questions.size(), kMaxQuestions);
   } else if (!questions.empty()) {
     const std::vector<std::span<const QuizQuestion>> chunks = chunksOf(questions, options.split);
     for (std::size_t i = 0; i < chunks.size(); ++i) {

@@ -69,7 +69,7 @@ struct ImportedQuiz {
 struct ImportResult {
   std::vector<ImportedQuiz> quizzes;  // none when nothing could be imported or when refused
   std::vector<SourceProblem> notes;   // in line order
-  std::string refusal;                // why nothing was written although questions were found
+  std::optional<Message> refusal;     // why nothing was written although questions were found
   std::size_t skipped() const;
   std::size_t changed() const;
 };
@@ -77,6 +77,6 @@ struct ImportResult {
 ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOptions& options);
 
 // "12 questions imported, 2 skipped, 1 warning"
-std::string importCount(const ImportResult& result);
+Message importCount(const ImportResult& result);
 
 }  // namespace mirvo::authoring

@@ -193,11 +193,11 @@ std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<Sour
       }
       appendUtf8(out, c);
     }
-    if (damaged) notes.push_back({0, true, untranslated("the file is damaged UTF-16: what could not be read shows as \"\xEF\xBF\xBD\"")});
+    if (damaged) notes.push_back({0, Severity::Warning, message(MessageId::FileDamagedUtf16)});
     return out;
   }
   if (isUtf8(raw)) return std::string(raw);
-  notes.push_back({0, true, untranslated("the file is not UTF-8: read as Windows-1252 (save it as UTF-8 if its accents look wrong)")});
+  notes.push_back({0, Severity::Warning, message(MessageId::FileReadAsWindows1252)});
   return cp1252ToUtf8(raw);
 }
 

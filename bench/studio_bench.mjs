@@ -83,8 +83,27 @@ console.log(`opened from disk to the first field taking input: median ${f(median
 const decodes = (page) => page.evaluate(() => mirvoStudio.picturesDecoded?.() ?? NaN);
 
 // A keystroke, and the check alone, on a 96-question quiz: text only, then with a picture each.
+// What a page writes to IndexedDB from here on: bytes of media and of records (as JSON) put.
+const watchStores = (page) => page.evaluate(() => {
+  if (globalThis.benchStored) return;
+  globalThis.benchStored = { bytes: 0 };
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (value, ...rest) {
+    benchStored.bytes += value instanceof Uint8Array ? value.length : JSON.stringify(value ?? null).length;
+    return put.call(this, value, ...rest);
+  };
+});
+const storedBytes = (page) => page.evaluate(() => globalThis.benchStored.bytes);
+
+// Timed once what the opening set going is over (the pictures kept, the
+// module's hot code compiled): the first keystrokes just after a quiz opened
+// from files take up to twice as long, whatever the photos.
 async function keystrokes(page, what) {
+  await page.evaluate(() => mirvoStudio.settled());
+  await page.waitForTimeout(3000);
   const decodedBefore = await decodes(page);
+  await watchStores(page);
+  const bytesBefore = await storedBytes(page);
   const times = await page.evaluate(async () => {
   const field = document.querySelector('[data-question="96"] [data-field="answer"]');
   const problems = document.querySelector('[data-problems]');
@@ -112,7 +131,8 @@ async function keystrokes(page, what) {
   }
   return times;
 });
-console.log(`${what}: a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(times))}; pictures decoded over 40 checks: ${(await decodes(page)) - decodedBefore}`);
+const perKeystroke = ((await storedBytes(page)) - bytesBefore) / 20;
+console.log(`${what}: a keystroke to its problems shown (stored in IndexedDB first): median ${f(median(times))}; pictures decoded over 40 checks: ${(await decodes(page)) - decodedBefore}; bytes stored per keystroke: ${perKeystroke.toFixed(0)}`);
 console.log(`${what}: the check alone (source written and checked): median ${f(median(checkMs))}`);
 }
 async function openedWith(files) {
@@ -144,8 +164,9 @@ fs.mkdirSync(photoDir, { recursive: true });
 run('convert', ['-size', '4032x3024', 'plasma:fractal', '-attenuate', '0.15', '+noise', 'Gaussian', '-quality', '82',
   path.join(photoDir, 'base.jpg')]);
 const base = fs.readFileSync(path.join(photoDir, 'base.jpg'));
+// Three more (97 to 99) are the photos added to the quiz: bytes it does not hold yet.
 const photos = [];
-for (let k = 1; k <= 96; k++) {
+for (let k = 1; k <= 99; k++) {
   const note = Buffer.from(`photo ${k}`);
   const segment = Buffer.concat([Buffer.from([0xff, 0xfe, 0, note.length + 2]), note]);
   const file = path.join(photoDir, `IMG_${String(k).padStart(4, '0')}.jpg`);
@@ -214,20 +235,55 @@ for (const n of [0, 10, 30, 96]) {
       await other.close();
     }
     console.log(`96 phone photos: the studio opened again to the first field taking input: median ${f(median(again))} (${again.map(f).join(', ')}); pictures decoded: ${againDecodes.join(', ')}; longest task within 3 s: ${againLongest.map(f).join(', ')}`);
-    // A photo added to a question that has none... every one has: replace question 1's.
+    // A second tab on the quiz (read-only) following ten keystrokes of this one.
+    const follower = await page.context().newPage();
+    await follower.goto(studio);
+    await follower.waitForSelector('body[data-ready][data-readonly]', { timeout: 600000 });
+    const work = (p) => p.evaluate(() => ({ read: mirvoStudio.mediaRead?.() ?? NaN, decoded: mirvoStudio.picturesDecoded() }));
+    const followBefore = await work(follower);
+    const followed = [];
+    for (let i = 0; i < 10; i++) {
+      const before = Date.now();
+      await page.evaluate((v) => {
+        const field = document.querySelector('[data-question="96"] [data-field="answer"]');
+        field.value = v;
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      }, `suivi ${i}`);
+      await follower.waitForFunction((v) => document.querySelector('[data-question="96"] [data-field="answer"]').value === v,
+        `suivi ${i}`, { timeout: 120000 });
+      followed.push(Date.now() - before);
+    }
+    await follower.evaluate(() => mirvoStudio.settled());
+    const followAfter = await work(follower);
+    console.log(`96 phone photos: a read-only second tab shows a keystroke of the first in: median ${f(median(followed))} (${followed.map(f).join(', ')}); over 10 keystrokes it read ${followAfter.read - followBefore.read} media files and decoded ${followAfter.decoded - followBefore.decoded} pictures`);
+    await follower.close();
+
+    // A new photo added to a question that has none... every one has: replace question 1's.
+    // Its thumbnail shown (the page's own clock), then the photo stored, checked and shown.
+    await watchLongTasks(page);
     const added = [];
+    const thumbs = [];
     const addedDecodes = [];
     for (let i = 0; i < 3; i++) {
       const decodedBefore = await decodes(page);
+      const file = photos[96 + i];
+      await page.evaluate(() => {
+        const field = document.querySelector('[data-question="1"] [data-key="media"]');
+        const img = field.querySelector('img.thumb');
+        globalThis.benchThumb = null;
+        globalThis.benchStart = performance.now();
+        img.addEventListener('load', () => { globalThis.benchThumb ??= performance.now() - benchStart; }, { once: true });
+      });
       const before = Date.now();
-      await page.setInputFiles('[data-question="1"] [data-media="media"]', photos[(i + 5) % 96]);
+      await page.setInputFiles('[data-question="1"] [data-media="media"]', file);
       await page.waitForFunction((name) => document.querySelector('[data-question="1"] .media-name')?.textContent.endsWith(name),
-        path.basename(photos[(i + 5) % 96]), { timeout: 120000 });
+        path.basename(file), { timeout: 120000 });
       added.push(Date.now() - before);
       await page.evaluate(() => mirvoStudio.settled());
+      thumbs.push(await page.evaluate(() => globalThis.benchThumb ?? NaN));
       addedDecodes.push(await decodes(page) - decodedBefore);
     }
-    console.log(`96 phone photos: a photo added, stored and shown: median ${f(median(added))} (${added.map(f).join(', ')}); pictures decoded: ${addedDecodes.join(', ')}`);
+    console.log(`96 phone photos: a photo added: its thumbnail shown in median ${f(median(thumbs))} (${thumbs.map(f).join(', ')}); stored, checked and shown in median ${f(median(added))} (${added.map(f).join(', ')}); pictures decoded: ${addedDecodes.join(', ')}; longest task on the page's thread ${f(await longest(page))}`);
   }
   await page.context().close();
 }

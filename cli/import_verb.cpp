@@ -56,7 +56,7 @@ void runImport(const ImportVerbOptions& o) {
   options.media = folderMediaReader(input.parent_path());
   const ImportResult result = importQuestions(bytes, options);
   for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, cliLanguage()) << '\n';
-  if (!result.refusal.empty()) failVerb(kVerb, say(MessageId::CliAbout, o.input, result.refusal));
+  if (result.refusal) failVerb(kVerb, say(MessageId::CliAbout, o.input, *result.refusal));
   if (result.quizzes.empty()) failVerb(kVerb, say(MessageId::CliNothingImported, o.input));
   const fs::path dir = pathFromUtf8(o.outputDir);
   std::vector<NewFile> outputs;
@@ -72,7 +72,7 @@ void runImport(const ImportVerbOptions& o) {
                                   : say(MessageId::CliWroteImportedMedia, written, q.questions, q.media.size()))
               << '\n';
   }
-  std::cerr << "mirvo " << kVerb << ": " << importCount(result) << '\n';
+  std::cerr << "mirvo " << kVerb << ": " << say(importCount(result)) << '\n';
 }
 
 }  // namespace

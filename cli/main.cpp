@@ -141,7 +141,8 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
     // In the order they were typed: CLI11 was given the words last first.
-    std::vector<std::string> extras = verb != nullptr ? verb->remaining(false) : std::vector<std::string>{};
+    constexpr bool kRecurse = false;  // the verb's own words, not its subcommands'
+    std::vector<std::string> extras = verb != nullptr ? verb->remaining(kRecurse) : std::vector<std::string>{};
     if (extras.empty()) {
       std::istringstream words(b);
       for (std::string w; words >> w;) extras.insert(extras.begin(), w);
@@ -151,7 +152,7 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
     return message(MessageId::CliNotExpected, extras.size(), listed);
   }
   if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
-    return message(MessageId::CliAbout, a, mirvo::authoring::untranslated(b));  // b: our validator's, said already
+    return message(MessageId::CliAbout, a, message(MessageId::AsWritten, b));  // b: our validator's, said already
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
     // "--output: 1 required TEXT missing": the option, how many, of what
@@ -172,7 +173,7 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
       splitAround(what.substr(what.find(": ") + 2), " = ", a, b)) {
     return message(MessageId::CliCannotConvert, a, b);
   }
-  return mirvo::authoring::untranslated(lowerFirst(what));
+  return message(MessageId::AsWritten, lowerFirst(what));
 }
 
 // CLI11's help in mirvo's language: its labels, the groups' names and the

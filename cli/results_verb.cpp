@@ -73,12 +73,12 @@ Quiz loadQuiz(const std::string& file) {
       failVerb(kVerb, say(MessageId::CliCannotReadFile, file, why));
     }
     ReadQuiz read;
-    std::string error;
+    Message error;
     if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {
-    LoadedSource loaded = loadSourceOrFail(kVerb, file, false);
+    LoadedSource loaded = loadSourceOrFail(kVerb, file, Strictness::WarningsPass);
     quiz.content = std::move(loaded.source.content);
     quiz.identity = quizIdentity(loaded.resources);
   }
@@ -99,9 +99,9 @@ void addFile(const fs::path& path, Gathered& g) {
   std::string why;
   const ReadStatus status = readFile(path, bytes, why, kMaxHandedBytes);
   if (status == ReadStatus::TooLarge) {
-    g.unread.push_back({shown(path), say(MessageId::CliTooLargeForResults)});
+    g.unread.push_back({shown(path), message(MessageId::ResultsTooLarge)});
   } else if (status != ReadStatus::Ok) {
-    g.unread.push_back({shown(path), say(MessageId::CliCannotBeRead, why)});
+    g.unread.push_back({shown(path), message(MessageId::ResultsCannotRead, why)});
   } else {
     // Shown with its folder; the pupil is named after the file, or after
     // the folder's last part.
@@ -113,13 +113,13 @@ void addFile(const fs::path& path, Gathered& g) {
 void addZip(const fs::path& path, Gathered& g) {
   unzFile zip = unzOpen64(path.string().c_str());
   if (zip == nullptr) {
-    g.unread.push_back({shown(path), say(MessageId::CliNotAZip)});
+    g.unread.push_back({shown(path), message(MessageId::ResultsNotZip)});
     return;
   }
   std::size_t entries = 0;
   for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
     if (++entries > kMaxZipEntries) {
-      g.unread.push_back({shown(path), say(MessageId::CliZipTooManyFiles, kMaxZipEntries)});
+      g.unread.push_back({shown(path), message(MessageId::ResultsZipTooMany, kMaxZipEntries)});
       break;
     }
     unz_file_info64 info{};
@@ -129,7 +129,7 @@ void addZip(const fs::path& path, Gathered& g) {
     if (entry.empty() || entry.back() == '/' || systemLeftover(entry)) continue;
     const std::string shownName = shown(path) + "/" + entry;
     if (info.uncompressed_size > kMaxHandedBytes) {
-      g.unread.push_back({shownName, say(MessageId::CliTooLargeForResults)});
+      g.unread.push_back({shownName, message(MessageId::ResultsTooLarge)});
       continue;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.uncompressed_size));
@@ -138,7 +138,7 @@ void addZip(const fs::path& path, Gathered& g) {
                           static_cast<int>(bytes.size()) &&
                       unzCloseCurrentFile(zip) == UNZ_OK;
     if (!read) {
-      g.unread.push_back({shownName, say(MessageId::CliCannotUnpackFromZip)});
+      g.unread.push_back({shownName, message(MessageId::ResultsZipEntryUnreadable)});
       continue;
     }
     const std::size_t slash = entry.rfind('/');
@@ -150,7 +150,7 @@ void addZip(const fs::path& path, Gathered& g) {
 }
 #else
 void addZip(const fs::path& path, Gathered& g) {
-  g.unread.push_back({shown(path), say(MessageId::CliNoZipReading)});
+  g.unread.push_back({shown(path), message(MessageId::ResultsNoZipHere)});
 }
 #endif
 

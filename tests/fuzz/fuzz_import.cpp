@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // UTF-16 turns two bytes into one character, never one line into more.
     FUZZ_CHECK(p.line <= lines);
   }
-  FUZZ_CHECK(result.refusal.empty() || result.quizzes.empty());
+  FUZZ_CHECK(!result.refusal || result.quizzes.empty());
   for (const ImportedQuiz& quiz : result.quizzes) {
     FUZZ_CHECK(quiz.questions >= 1 && quiz.questions <= static_cast<std::size_t>(mirvo::kMaxQuestions));
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> media;

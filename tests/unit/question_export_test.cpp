@@ -94,7 +94,9 @@ TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
   q.answerOptions.accents = AccentRule::Ignore;
   const std::vector<MediaFile> media = {{1, MediaRole::AnswerPicture, "a.jpg", kJpeg}};
   const WrittenBank gift = writeQuestionBank(q, media, BankFormat::Gift);
-  EXPECT_EQ(gift.notes, (std::vector<std::string>{"each question's two answers are written as two questions",
+  std::vector<std::string> notes;
+  for (const Message& n : gift.notes) notes.push_back(renderMessage(n, Language::English));
+  EXPECT_EQ(notes, (std::vector<std::string>{"each question's two answers are written as two questions",
                                                   "the pictures shown for a right answer", "the reward codes",
                                                   "accents = \"ignore\"", "the pictures (GIFT holds text only)"}));
   // Each box its own question, its column label saying which.

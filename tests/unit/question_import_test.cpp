@@ -54,7 +54,7 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
   o.media = std::move(media);
   const ImportResult r = importQuestions(bytesOf(file), o);
   Imported out;
-  out.refusal = r.refusal;
+  out.refusal = r.refusal ? renderMessage(*r.refusal, Language::English) : std::string();
   for (const SourceProblem& p : r.notes) {
     if (p.line == 0 && renderMessage(p.message, Language::English).starts_with("the explanations are kept")) continue;  // ExplanationsOfATextQuiz
     out.notes.push_back(std::to_string(p.line) + (p.warning ? ":w " : ": ") + renderMessage(p.message, Language::English));

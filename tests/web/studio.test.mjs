@@ -3,55 +3,25 @@
 // and file inputs alone; what it downloads must be what `mirvo` writes from
 // the downloaded source: the executable byte for byte as `mirvo build` with
 // the same player, the page as `mirvo export`.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
-import { mirvo, matchesMirvo, player32, player64, writeStudio } from './studio_outputs.mjs';
+import { mirvo, matchesMirvo, player32, player64 } from './studio_outputs.mjs';
+import { studioInChromium, downloaded as download, axeViolations, serious } from './studio_chromium.mjs';
 
 const root = process.env.MIRVO_ROOT;
-const out = path.join(process.env.MIRVO_TEST_OUT, 'studio');
-const requireRoot = createRequire(path.join(root, 'package.json'));
-const { chromium } = requireRoot('playwright-core');
-const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
 const data = path.join(root, 'tests/data/authoring');
 const pictures = path.join(root, 'tests/data/pictures');
 
-let browser;
-let studioUrl;
-const strayRequests = [];
-
-
-// A fresh browser profile (its own IndexedDB), the studio opened in it.
-async function openStudio(context) {
-  context = context || await newContext();
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  page.on('dialog', (d) => d.accept());
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
-  return page;
-}
-
-async function newContext() {
-  // A French teacher's browser: the studio speaks French.
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
-  // The studio may read itself and its data: and blob: URLs, nothing else.
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
-    strayRequests.push(url);
-    return route.abort();
-  });
-  return context;
-}
-
-async function downloaded(page, action) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(`[data-action="${action}"]`)]);
-  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
-}
+// A French teacher's browser, offline: the studio speaks French and may
+// read nothing but itself and its data: and blob: URLs.
+const studio = studioInChromium('studio');
+const { out } = studio;
+// The studio opened in a fresh browser profile (its own IndexedDB), or in another tab of `context`.
+const openStudio = (context) => studio.open(context);
+const newContext = () => studio.newContext();
+const downloaded = (page, action) => download(page, `[data-action="${action}"]`);
 
 const problems = (page) => page.$eval('[data-problems]', (e) => ({
   errors: Number(e.dataset.errors), warnings: Number(e.dataset.warnings), text: e.textContent }));
@@ -76,19 +46,6 @@ async function downloadsMatchMirvo(page, name) {
   const toml = matchesMirvo(dir, name, { source, exe, exe64, html });
   return { exe, exe64, html, source, dir, toml };
 }
-
-before(async () => {
-  fs.rmSync(out, { recursive: true, force: true });
-  fs.mkdirSync(out, { recursive: true });
-  studioUrl = writeStudio(out);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
-});
-
-after(async () => {
-  await browser?.close();
-  assert.deepEqual(strayRequests, [], 'the studio asked for something on the network');
-});
 
 test('the studio is one file under 2.5 MB that forbids every network request', () => {
   const html = fs.readFileSync(path.join(out, 'studio.html'), 'utf8');
@@ -220,7 +177,7 @@ test('the work comes back when the studio is opened again, media included; undo 
   // Typed the moment the studio opens, before the pictures' bytes are read
   // back: both the typing and the pictures are kept.
   const early = await context.newPage();
-  await early.goto(studioUrl);
+  await early.goto(studio.url);
   await early.fill(q(1, '[data-field="answer"]'), 'tout de suite');
   await early.evaluate(() => mirvoStudio.settled());
   assert.equal(await early.$eval(q(2, 'img.thumb'), (img) => !img.hidden), true);
@@ -319,7 +276,9 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   const page = await openStudio();
   await page.setInputFiles('[data-action="open"]', [path.join(dir, 'quiz.toml'), path.join(dir, 'img/red.jpg')]);
   await page.waitForFunction(() => /img\/answer\.gif/.test(document.querySelector('#notice').textContent));
-  // The fields take input at once; the check follows once the pictures are prepared.
+  // The fields take input at once; the check follows once the pictures are
+  // prepared (the count alone could still be the empty quiz's one error).
+  await page.evaluate(() => mirvoStudio.settled());
   await waitForCounts(page, 1);
   assert.match(await page.textContent(q(1, '[data-key="answer_picture"] .field-problems')), /impossible de lire le fichier média "img\/answer.gif" : aucun fichier ou dossier de ce nom/);
   assert.equal(await page.isDisabled('[data-action="download-exe"]'), true);
@@ -461,13 +420,7 @@ test('the question list: duplicate, delete, Alt+Up / Alt+Down with the focus, an
 
 test('axe-core finds no serious or critical violation on the studio, empty, with problems and with a picture quiz', async () => {
   const page = await openStudio();
-  const audit = async (what) => {
-    await page.addScriptTag({ content: axeSource }).catch(() => {});
-    const result = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] })).violations
-      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-    assert.deepEqual(result, [], what);
-  };
+  const audit = async (what) => assert.deepEqual(await axeViolations(page, serious), [], what);
   await audit('a new quiz');
   await page.fill(q(1, '[data-field="answer"]'), 'cat 🐱');
   await page.selectOption('[data-field="layout"]', 'picture');

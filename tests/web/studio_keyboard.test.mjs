@@ -3,43 +3,18 @@
 // takes you to its very field, marked invalid; Tab and Shift+Tab never leave
 // the focus under the sticky bar, wide or phone-sized; a file chosen for a
 // media field is refused as a dropped one is.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
-import { writeStudio } from './studio_outputs.mjs';
+import { studioInChromium } from './studio_chromium.mjs';
 
-const root = process.env.MIRVO_ROOT;
-const out = path.join(process.env.MIRVO_TEST_OUT, 'studio-keyboard');
-const { chromium } = createRequire(path.join(root, 'package.json'))('playwright-core');
-const data = path.join(root, 'tests/data/authoring');
+const data = path.join(process.env.MIRVO_ROOT, 'tests/data/authoring');
+const studio = studioInChromium('studio-keyboard');
+const { out } = studio;
 
-let browser;
-let studioUrl;
-
-before(async () => {
-  fs.rmSync(out, { recursive: true, force: true });
-  fs.mkdirSync(out, { recursive: true });
-  studioUrl = writeStudio(out);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
-});
-
-after(async () => {
-  await browser?.close();
-});
-
-// The studio in French, as the texts these tests look for are.
-async function openStudio(width, height) {
-  const context = await browser.newContext({ viewport: { width, height }, locale: 'fr-FR' });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
-  return page;
-}
+// The studio in French, as the texts these tests look for are, in a fresh profile of that size.
+const openStudio = async (width, height) => studio.open(await studio.newContext({ viewport: { width, height } }));
 
 // A source opened as a teacher opens one, then checked.
 async function opened(page, name, lines, files = []) {

@@ -2,58 +2,27 @@
 // browser, media stored once, one tab editing a quiz, nothing lost when the
 // browser dies or when typing fast, the quiz an earlier studio kept brought
 // in, and "Tout enregistrer" giving back the same sources elsewhere.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { studioInChromium, chromium, chromiumArgs, ready, downloaded, axeViolations, serious } from './studio_chromium.mjs';
 
 const root = process.env.MIRVO_ROOT;
 const cli = process.env.MIRVO_CLI;
-const out = path.join(process.env.MIRVO_TEST_OUT, 'studio-library');
-const requireRoot = createRequire(path.join(root, 'package.json'));
-const { chromium } = requireRoot('playwright-core');
-const fflate = requireRoot('fflate');
-const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+const fflate = createRequire(path.join(root, 'package.json'))('fflate');
 const data = path.join(root, 'tests/data/authoring');
-const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--no-first-run'];
 
-let browser;
-let studioUrl;
-
-before(async () => {
-  fs.rmSync(out, { recursive: true, force: true });
-  fs.mkdirSync(out, { recursive: true });
-  const r = spawnSync(cli, ['studio', '-o', 'studio.html', '--player32', process.env.MIRVO_PLAYER32,
-    '--player64', process.env.MIRVO_PLAYER64], { cwd: out, encoding: 'utf8' });
-  assert.equal(r.status, 0, r.stderr);
-  // A page beside the studio: the same file:// storage, without the studio in it.
-  fs.writeFileSync(path.join(out, 'blank.html'), '<!doctype html><title>blank</title>');
-  studioUrl = 'file://' + path.join(out, 'studio.html');
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
-});
-
-after(async () => {
-  await browser?.close();
-});
-
-async function openStudio(context) {
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
-  return page;
-}
-// A French teacher's browser: the studio speaks French.
-const newContext = () => browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
-
-async function downloaded(page, selector) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
-  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()), path: await download.path() };
-}
+// A French teacher's browser, offline. The dialogs are the tests' own: a
+// new quiz must ask nothing. A page beside the studio: the same file://
+// storage, without the studio in it.
+const studio = studioInChromium('studio-library', { acceptDialogs: false,
+  setUp: (dir) => fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>') });
+const { out } = studio;
+const openStudio = (context) => studio.open(context);
+const newContext = () => studio.newContext();
 
 // The stored source of the quiz a page shows, as its .zip download writes it.
 async function storedSource(page) {
@@ -84,11 +53,7 @@ const binned = (page) => page.$$eval('[data-bin] [data-quiz-id]', (items) =>
 const item = (title) => `[data-library] > ul [data-quiz-id]:has(.library-name:text-is("${title}"))`;
 
 // axe-core's serious and critical findings on the page as it stands.
-async function axeFindings(page) {
-  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
-  return page.evaluate(async () => (await axe.run()).violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-}
+const axeFindings = (page) => axeViolations(page, serious);
 
 async function showLibrary(page) {
   if (await page.isHidden('[data-library]')) await page.click('[data-action="library"]');
@@ -331,7 +296,7 @@ test('typing at machine speed: added accepted answers and codes take what is typ
 
   // Edits made the moment the studio opens are not overwritten by what it restores.
   const next = await context.newPage();
-  await next.goto(studioUrl);
+  await next.goto(studio.url);
   await next.fill('[data-field="title"]', 'Tapé tout de suite');
   await next.fill('[data-field="codes"] [data-item="1"]', 'VITE');
   await next.evaluate(() => mirvoStudio.settled());
@@ -380,6 +345,59 @@ test('two tabs on one quiz: the second is read-only until "Modifier ici"; every 
   await context.close();
 });
 
+// N pictures, each its own bytes: red.jpg with a comment segment after its start.
+function distinctPictures(dir, n) {
+  fs.mkdirSync(dir, { recursive: true });
+  const base = fs.readFileSync(path.join(data, 'red.jpg'));
+  return Array.from({ length: n }, (_, i) => {
+    const note = Buffer.from(`photo ${i + 1}`);
+    const file = path.join(dir, `photo${i + 1}.jpg`);
+    fs.writeFileSync(file, Buffer.concat([base.subarray(0, 2), Buffer.from([0xff, 0xfe, 0, note.length + 2]), note,
+      base.subarray(2)]));
+    return file;
+  });
+}
+
+test('a read-only tab follows the other\'s keystrokes without reading or decoding its photos again', async () => {
+  const dir = path.join(out, 'follow');
+  const photos = distinctPictures(dir, 11);
+  const lines = ['title = "Dix photos"', 'layout = "picture"'];
+  for (let k = 1; k <= 10; k++) lines.push('', '[[question]]', `answer = "r${k}"`, `media = "photo${k}.jpg"`);
+  fs.writeFileSync(path.join(dir, 'dix.toml'), lines.join('\n') + '\n');
+  const context = await newContext();
+  const first = await openStudio(context);
+  await first.setInputFiles('[data-action="open"]', [path.join(dir, 'dix.toml'), ...photos.slice(0, 10)]);
+  await first.waitForFunction(() => document.querySelectorAll('[data-question]').length === 10 &&
+    document.querySelector('[data-problems]').dataset.errors === '0');
+  const second = await openStudio(context);
+  assert.equal(await second.$eval('body', (b) => b.hasAttribute('data-readonly')), true);
+  await second.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0');
+  const work = () => second.evaluate(() => ({ read: mirvoStudio.mediaRead(), decoded: mirvoStudio.picturesDecoded() }));
+  const before = await work();
+
+  // Ten keystrokes, each stored by the first tab and shown by the second.
+  await first.focus('[data-question="3"] [data-field="answer"]');
+  for (const key of 'abcdefghij') {
+    await first.keyboard.press(key);
+    await first.evaluate(() => mirvoStudio.settled());
+  }
+  await second.waitForFunction(() => document.querySelector('[data-question="3"] [data-field="answer"]').value === 'r3abcdefghij');
+  await second.evaluate(() => mirvoStudio.settled());
+  assert.deepEqual(await work(), before, 'photos read or decoded again for a keystroke');
+  assert.equal(await second.$$eval('[data-question] img.thumb', (imgs) => imgs.filter((i) => i.naturalWidth > 0).length), 10);
+
+  // A new photo: that one file read, what the first tab prepared from it taken, nothing decoded.
+  await first.setInputFiles('[data-question="4"] [data-media="media"]', photos[10]);
+  await second.waitForFunction(() => document.querySelector('[data-question="4"] .media-name').textContent === 'media/photo11.jpg');
+  await second.waitForFunction(() => document.querySelector('[data-problems]').dataset.errors === '0');
+  const after = await work();
+  assert.equal(after.decoded, before.decoded, 'the new photo decoded again in the read-only tab');
+  assert.ok(after.read - before.read >= 1 && after.read - before.read <= 2, `${after.read - before.read} files read for one new photo`);
+  assert.equal(await second.$eval('[data-question="4"] img.thumb', (img) => img.naturalWidth > 0), true);
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
 // Chromium started here, so that it can be killed as a crash would.
 async function launchProfile(profile) {
   const child = spawn('/usr/bin/chromium', [...chromiumArgs, '--headless=new', `--user-data-dir=${profile}`,
@@ -401,8 +419,8 @@ test('the browser killed right after a change is shown: reopened, the change is 
   const profile = path.join(out, 'killed-profile');
   let run = await launchProfile(profile);
   let page = await run.context.newPage();
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
+  await page.goto(studio.url);
+  await ready(page);
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'red.jpg'));
   await page.waitForSelector('[data-question="1"] img.thumb:not([hidden])');
@@ -414,8 +432,8 @@ test('the browser killed right after a change is shown: reopened, the change is 
 
   run = await launchProfile(profile);
   page = await run.context.newPage();
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
+  await page.goto(studio.url);
+  await ready(page);
   assert.equal(await page.inputValue('[data-question="1"] [data-field="answer"]'), 'juste avant');
   assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => img.naturalWidth > 0), true);
   await run.connected.close();
@@ -578,7 +596,7 @@ test('a tab that does not answer (frozen) has editing taken from it after a mome
     const post = BroadcastChannel.prototype.postMessage;
     BroadcastChannel.prototype.postMessage = function (m) { if (m?.type !== 'take') post.call(this, m); };
   });
-  await second.goto(studioUrl);
+  await second.goto(studio.url);
   await second.waitForSelector('body[data-ready][data-readonly]');
   await second.click('[data-action="edit-here"]');
   await second.waitForFunction(() => !document.body.hasAttribute('data-readonly'));
@@ -652,6 +670,8 @@ test('a picture is decoded once in a browser, off the page\'s thread: opened aga
   await again.setInputFiles('[data-question="1"] [data-media="media"]', path.join(out, 'photo.bmp'));
   await again.waitForFunction(() => mirvoStudio.picturesDecoded() === 1);
   await again.evaluate(() => mirvoStudio.settled());
+  // By the worker: a phone photo given never freezes the page.
+  assert.equal(await again.evaluate(() => StudioBridge.picturesDecoded()), 0, 'the photo given decoded on the page\'s thread');
   assert.ok(!(await downloaded(again, '[data-action="download-exe"]')).bytes.equals(exe.bytes), 'the new photo is in it');
   await context.close();
 });

@@ -3,54 +3,25 @@
 // opened or dropped give the very sources and media `mirvo import` writes,
 // with the readers' notes; the SCORM packages and question-bank files it
 // downloads are `mirvo export`'s bytes; and it speaks French or English.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
-import { mirvo, writeStudio } from './studio_outputs.mjs';
+import { mirvo } from './studio_outputs.mjs';
+import { studioInChromium, ready, downloaded as download, axeViolations } from './studio_chromium.mjs';
 
 const root = process.env.MIRVO_ROOT;
-const out = path.join(process.env.MIRVO_TEST_OUT, 'studio-platforms');
-const requireRoot = createRequire(path.join(root, 'package.json'));
-const { chromium } = requireRoot('playwright-core');
-const fflate = requireRoot('fflate');
-const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
+const fflate = createRequire(path.join(root, 'package.json'))('fflate');
 const data = path.join(root, 'tests/data');
 
-let browser;
-let studioUrl;
-const strayRequests = [];
-
-async function newContext(options = {}) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR',
-    ...options });
-  // The studio may read itself and its data: and blob: URLs, nothing else.
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
-    strayRequests.push(url);
-    return route.abort();
-  });
-  return context;
-}
-
-// A fresh profile (its own storage), the studio opened in it.
-async function openStudio(options) {
-  const context = await newContext(options);
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  page.on('dialog', (d) => d.accept());
-  await page.goto(studioUrl);
-  await page.waitForSelector('body[data-ready]');
-  return page;
-}
-
-async function downloaded(page, action) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(`[data-action="${action}"]`)]);
-  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
-}
+let banks;
+// Offline, as every studio test; the files of questions written once the studio is.
+const studio = studioInChromium('studio-platforms', { setUp: (dir) => { banks = writeBanks(dir); } });
+const { out } = studio;
+// A fresh profile (its own storage; `options` its locale, its viewport), the studio opened in it.
+const openStudio = async (options) => studio.open(await studio.newContext(options));
+const downloaded = (page, action) => download(page, `[data-action="${action}"]`);
 
 const notice = (page) => page.textContent('#notice');
 const fs64 = (file) => fs.readFileSync(file).toString('base64');
@@ -107,15 +78,10 @@ const openQuiz = (title) => `[data-library] [data-quiz-id]:has(.library-name:tex
 
 const noteLines = (page) => page.$$eval('[data-import-notes] li[data-line]', (items) => items.map((li) => Number(li.dataset.line)));
 
-async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
-
 // Small files of questions of each kind the readers take.
-function writeBanks() {
-  const dir = path.join(out, 'banks');
+// Written in `into`, before the tests' constants are.
+function writeBanks(into) {
+  const dir = path.join(into, 'banks');
   fs.mkdirSync(dir, { recursive: true });
   const picture = (file) => fs.readFileSync(path.join(data, 'authoring', file)).toString('base64');
   const xml = ['<?xml version="1.0" encoding="UTF-8"?>', '<quiz>'];
@@ -139,22 +105,6 @@ function writeBanks() {
   fs.writeFileSync(path.join(dir, 'grande classe.csv'), many.join('\n') + '\n');
   return dir;
 }
-
-let banks;
-
-before(async () => {
-  fs.rmSync(out, { recursive: true, force: true });
-  fs.mkdirSync(out, { recursive: true });
-  studioUrl = writeStudio(out);
-  banks = writeBanks();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
-});
-
-after(async () => {
-  await browser?.close();
-  assert.deepEqual(strayRequests, [], 'the studio asked for something on the network');
-});
 
 test('each file of questions, opened or dropped, gives the source and media mirvo import writes, and its notes', async () => {
   const page = await openStudio();
@@ -195,7 +145,7 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   await page.click('[data-action="dismiss-import-notes"]');
   await page.waitForSelector('[data-import-notes]', { state: 'hidden' });
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await ready(page);
   assert.equal(await page.isVisible('[data-import-notes]'), false);
   // "Tout enregistrer" opened again in the same browser: the imported quizzes are already there.
   await page.click('[data-action="library"]');
@@ -302,7 +252,7 @@ test('the packages and question-bank files are what mirvo export writes from the
   }
   // The pass mark stays with the quiz.
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await ready(page);
   assert.equal(await page.inputValue('[data-field="mastery"]'), '75');
   // An error: what the command line refuses is disabled, and says why.
   await page.fill('[data-question="2"] [data-field="answer"]', '');
@@ -349,7 +299,7 @@ test('the studio speaks the browser\'s language, French or English, switches in 
   assert.match(await page.textContent('#downloads'), /Pour une plateforme/);
   // Kept: the next visit is French although the browser prefers English.
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await ready(page);
   assert.equal(await page.getAttribute('html', 'lang'), 'fr');
   // A field focused when the language changes keeps the focus.
   await page.focus('[data-question="1"] [data-field="answer"]');

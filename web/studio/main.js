@@ -110,7 +110,11 @@ const StudioStartup = (() => {
     if (restored && !readOnly) notice(T.restored);
     // The first check, once the media are there; every change comes after it.
     S.queue(() => mediaRead.then(() => StudioPictures.prepare(S.doc)).then(() => StudioEditor.refresh())
-      .then(() => { document.body.dataset.ready = ''; }));
+      .then(() => {
+        document.body.dataset.ready = '';
+        // The worker that prepares a photo given later started once the page is idle.
+        (globalThis.requestIdleCallback || setTimeout)(() => StudioPictures.warm());
+      }));
     StudioLibraryScreen.remindBackup();
     StudioCollector.soon();
     StudioStatus.checkRoom();
@@ -120,8 +124,11 @@ const StudioStartup = (() => {
     // settled(): every change made so far stored and shown (the tests).
     // picturesDecoded(): how many pictures the core decoded so far, the
     // page's module and the worker's together (the tests, the bench).
+    // mediaRead(): how many media files (and pictures prepared from them)
+    // were read back from the browser's storage so far.
     globalThis.mirvoStudio = { doc: () => S.doc, settled: () => S.settled(),
-      picturesDecoded: () => StudioBridge.picturesDecoded() + StudioPictureWorker.decoded() };
+      picturesDecoded: () => StudioBridge.picturesDecoded() + StudioPictureWorker.decoded(),
+      mediaRead: () => StudioStore.mediaFilesRead() };
     // The first field takes input from here; `data-ready` on <body> says
     // the quiz has also been checked with its media.
     performance.mark('mirvo-studio-ready');

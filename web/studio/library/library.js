@@ -53,6 +53,38 @@ const StudioLibrary = (() => {
     return { doc: { quiz: r.quiz, questions: r.questions, media: r.media, ...besidesOf(r) }, record: r, missing: r.missing };
   }
 
+  // The media { name: hash } of a stored record as bytes, those of `have`
+  // (media already in the page) kept, and only the others read from the
+  // browser: `have` itself when it holds exactly them, so that the core,
+  // given the same object, has nothing to take in again.
+  async function mediaFor(refs, have) {
+    const byHash = new Map();
+    for (const bytes of Object.values(have)) byHash.set(await StudioStore.hashOf(bytes), bytes);
+    const media = {};
+    const unread = {};
+    for (const [name, h] of Object.entries(refs || {})) {
+      if (byHash.has(h)) media[name] = byHash.get(h);
+      else unread[name] = h;
+    }
+    const names = Object.keys(media);
+    const fresh = Object.keys(unread);
+    if (!fresh.length && names.length === Object.keys(have).length && names.every((n) => have[n] === media[n])) {
+      return { media: have, fresh };
+    }
+    if (fresh.length) Object.assign(media, (await StudioStore.readMedia(unread)).media);
+    return { media, fresh };
+  }
+
+  // { doc, record, fresh } of quiz `id` as stored, its media taken from
+  // `have` where they are the same bytes (`fresh`: the names of the others),
+  // or null.
+  async function reopen(id, have) {
+    const record = await StudioStore.quizRecord(id);
+    if (!record) return null;
+    const { media, fresh } = await mediaFor(record.media, have);
+    return { doc: { quiz: record.quiz, questions: record.questions, media, ...besidesOf(record) }, record, fresh };
+  }
+
   // The quizzes (newest change first) and the bin (latest deleted first),
   // each with how many pupils' results it keeps (`results`).
   async function list() {
@@ -182,6 +214,6 @@ const StudioLibrary = (() => {
     return now - since >= backupReminderMs;
   }
 
-  return { besidesOf, save, migrate, add, open, list, duplicate, toBin, restore, emptyBin, latest, usage, persist, backup, lastBackup,
+  return { besidesOf, save, migrate, add, open, reopen, list, duplicate, toBin, restore, emptyBin, latest, usage, persist, backup, lastBackup,
     backupEntries, addAll, backupDue, zipTime };
 })();

@@ -90,5 +90,9 @@ const StudioPictureWorker = (() => {
     return out;
   }
 
-  return { prepare, decoded: () => decoded };
+  // Started ahead of need (the page idle after opening): the first photo
+  // given then waits for no module to load.
+  const warm = () => { started(); };
+
+  return { prepare, warm, decoded: () => decoded };
 })();

@@ -19,11 +19,14 @@ const StudioPictures = (() => {
     return out;
   }
 
-  // Hands the core what was prepared another time from the media `doc`
-  // names, before its check would decode them. Resolves with the names
-  // handed back.
-  async function recall(doc) {
-    const hashes = await hashesOf(doc.media);
+  // The media of `doc` named `names`, as a media object.
+  const mediaNamed = (doc, names) => Object.fromEntries(names.map((name) => [name, doc.media[name]]));
+
+  // Hands the core what was prepared another time from the media `wanted`
+  // (names) of `doc`, before its check would decode them. Resolves with the
+  // names handed back.
+  async function recall(doc, wanted) {
+    const hashes = await hashesOf(mediaNamed(doc, wanted));
     const names = new Map();
     for (const [name, h] of hashes) names.set(h, [...(names.get(h) || []), name]);
     if (!names.size) return new Set();
@@ -39,13 +42,26 @@ const StudioPictures = (() => {
   // and the other media its keys name prepared by the worker, off the
   // page's thread, with the progress said; kept in the browser as they
   // come. What neither did (no worker here) the check prepares itself.
-  async function prepare(doc) {
+  // `only`: the names of the media to prepare, when the others are
+  // already in the core (a tab following another's changes).
+  function prepare(doc, only) {
+    const names = Object.keys(StudioState.usedMedia(doc)).filter((name) => !only || only.includes(name));
+    return prepareNames(doc, names, { fewest: workerFrom });
+  }
+  // A file just given to a question: its picture prepared by the worker
+  // however few there are, so that a phone photo's decoding (a second or
+  // more) never freezes the page; kept in the browser before the file is
+  // stored, so that a tab following this one finds it when it reads the file.
+  const prepareGiven = (doc, name) => prepareNames(doc, [name], { fewest: 1, ahead: true });
+
+  async function prepareNames(doc, names, { fewest, ahead = false }) {
+    if (!names.length) return;
     let recalled = new Set();
     try {
-      recalled = await recall(doc);
+      recalled = await recall(doc, names);
     } catch { /* prepared again instead */ }
-    const rest = Object.keys(StudioState.usedMedia(doc)).filter((name) => !recalled.has(name));
-    if (rest.length < workerFrom) return;
+    const rest = names.filter((name) => !recalled.has(name));
+    if (!rest.length || rest.length < fewest) return;
     const source = StudioBridge.sourceText(doc);
     const prepared = await StudioPictureWorker.prepare(doc, source, rest,
       (done, total) => StudioStatus.progress(StudioTexts.picturesPrepared(done, total)));
@@ -53,10 +69,10 @@ const StudioPictures = (() => {
     if (!prepared.length) return;
     StudioBridge.givePictures(doc, prepared);
     try {
-      const hashes = await hashesOf(doc.media);
+      const hashes = await hashesOf(mediaNamed(doc, rest));
       const fresh = prepared.filter((p) => hashes.has(p.name)).map((p) => ({ ...p, hash: hashes.get(p.name) }));
       for (const p of fresh) known.add(keyOf(p.hash, p));
-      await StudioStore.savePictures(fresh);
+      await StudioStore.savePictures(fresh, { ahead });
     } catch { /* prepared again next time */ }
   }
 
@@ -82,5 +98,5 @@ const StudioPictures = (() => {
     }
   }
 
-  return { recall, prepare, remember };
+  return { prepare, prepareGiven, remember, warm: () => StudioPictureWorker.warm() };
 })();

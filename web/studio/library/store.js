@@ -83,6 +83,10 @@ const StudioStore = (() => {
     return storedRead;
   }
   const forget = (deleted) => { for (const h of deleted) stored.delete(h); };
+  // Media files, and pictures prepared from them, read back from the
+  // browser so far (the tests, the bench: a tab that follows another's
+  // keystrokes reads none).
+  let mediaFilesRead = 0;
 
   // { name: hash } of the media a document's keys name, and the bytes of those not stored yet.
   async function mediaOf(doc, used) {
@@ -138,6 +142,7 @@ const StudioStore = (() => {
           if (m.target.result) {
             out[name] = m.target.result;
             hashes.set(m.target.result, h);
+            mediaFilesRead++;
           } else missing.push(name);
         };
       }
@@ -158,6 +163,7 @@ const StudioStore = (() => {
             if (m.target.result) {
               out.media[name] = m.target.result;
               hashes.set(m.target.result, h);
+              mediaFilesRead++;
             } else missing.push(name);
           };
         }
@@ -191,13 +197,18 @@ const StudioStore = (() => {
         const named = new Set(inUse);
         for (const q of e.target.result) for (const h of Object.values(q.media || {})) named.add(h);
         s.media.getAllKeys().onsuccess = (k) => {
+          const kept = new Set(named);
           for (const h of k.target.result) {
             if (!named.has(h)) {
               s.media.delete(h);
               s.pictures.delete(picturesOf(h));
               out.push(h);
-            }
+            } else kept.add(h);
           }
+          // Pictures kept ahead of a file given whose storing never came (refused, or the tab closed).
+          s.pictures.getAllKeys().onsuccess = (p) => {
+            for (const key of p.target.result) if (!kept.has(key.slice(0, key.indexOf('|')))) s.pictures.delete(key);
+          };
         };
       };
       return out;
@@ -215,18 +226,27 @@ const StudioStore = (() => {
   const readPictures = (hs) => transaction(['pictures'], 'readonly', (s) => {
     const out = [];
     for (const h of hs) {
-      s.pictures.getAll(picturesOf(h)).onsuccess = (e) => { for (const p of e.target.result) out.push({ ...p, hash: h }); };
+      s.pictures.getAll(picturesOf(h)).onsuccess = (e) => {
+        for (const p of e.target.result) out.push({ ...p, hash: h });
+        mediaFilesRead += e.target.result.length;
+      };
     }
     return out;
   });
 
   // Keeps pictures [{ hash, version, red, green, blue, keep, ... }] whose
-  // media file is stored (one a collection has removed is not kept).
-  const savePictures = (pictures) => transaction(['media', 'pictures'], 'readwrite', (s) => {
+  // media file is stored (one a collection has removed is not kept), or,
+  // `ahead`, of a file about to be stored: another tab reading it then
+  // finds its pictures already there (a collection removes them if the
+  // file never comes).
+  const savePictures = (pictures, { ahead = false } = {}) => transaction(['media', 'pictures'], 'readwrite', (s) => {
     for (const { hash, name, ...p } of pictures) {
-      s.media.getKey(hash).onsuccess = (e) => {
-        if (e.target.result !== undefined) s.pictures.put(p, pictureKey(hash, p));
-      };
+      if (ahead) s.pictures.put(p, pictureKey(hash, p));
+      else {
+        s.media.getKey(hash).onsuccess = (e) => {
+          if (e.target.result !== undefined) s.pictures.put(p, pictureKey(hash, p));
+        };
+      }
     }
   });
 
@@ -264,6 +284,7 @@ const StudioStore = (() => {
   return {
     saveQuiz, loadQuiz, readMedia, quizRecord, listQuizzes, updateQuiz, removeQuizzes, collect, forget, hashOf,
     getMeta, setMeta, migrateLegacy, readPictures, savePictures,
+    mediaFilesRead: () => mediaFilesRead,
     onClosedByNewer: (f) => { onClosedByNewer = f; },
   };
 })();

@@ -30,12 +30,30 @@ const StudioSwitch = (() => {
   const prepareAndShow = () => StudioPictures.prepare(S.doc).then(() => StudioEditor.refresh());
 
   // Shows quiz `id` as stored (a read-only tab following the one that
-  // edits it, or a tab that takes editing over).
+  // edits it, or a tab that takes editing over): its keys read again, and
+  // only the media this tab does not hold yet, whose pictures alone are
+  // prepared; a keystroke in the other tab costs no photo here.
   async function showStored(id) {
-    const opened = await StudioLibrary.open(id);
+    const opened = await StudioLibrary.reopen(id, S.doc.media);
     if (!opened || id !== S.current) return;
     S.reset(opened.doc, opened.record.inFile);
-    await prepareAndShow();
+    if (opened.fresh.length) await StudioPictures.prepare(S.doc, opened.fresh);
+    StudioEditor.refresh();
+  }
+  // The other tab's stored changes followed one after another; a burst of
+  // them read once.
+  let following = Promise.resolve();
+  let followQueued = false;
+  function follow(id) {
+    if (!followQueued) {
+      followQueued = true;
+      // At start, after the kept media are read: they are not read twice.
+      following = following.then(() => StudioStartup.mediaRead).then(() => {
+        followQueued = false;
+        return showStored(id);
+      }).catch((e) => refuse(T.storageRefused(why(e))));
+    }
+    return following;
   }
 
   // This tab shows quiz `id` (or, with `id` null, `doc` made a new quiz
@@ -90,7 +108,7 @@ const StudioSwitch = (() => {
         editHere.disabled = true;
         await StudioTabs.takeOver(S.current);
         editHere.disabled = false;
-        await showStored(S.current);
+        await follow(S.current);
         setReadOnly(false);
         notice('');
         StudioEditor.focusField(0, 'title');
@@ -98,7 +116,7 @@ const StudioSwitch = (() => {
     $('readonly').append(editHere);
 
     StudioTabs.on('saved', (m) => {
-      if (m.id === S.current && S.readOnly) showStored(S.current);
+      if (m.id === S.current && S.readOnly) follow(S.current);
       StudioLibraryScreen.redrawSoon();
     });
     StudioTabs.on('library', () => StudioLibraryScreen.redrawSoon());
@@ -120,5 +138,5 @@ const StudioSwitch = (() => {
     $('readonly-text').textContent = reason ? T.readOnly[reason] : '';
   }
 
-  return { create, label, switchTo, setReadOnly, showStored };
+  return { create, label, switchTo, setReadOnly };
 })();

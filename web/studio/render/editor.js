@@ -68,10 +68,18 @@ const StudioEditor = (() => {
     // A file given to a media field, chosen or dropped: one that check
     // refuses there is refused at once, with check's words, and the work
     // stays as it was; the refusal goes once a file is taken.
+    // A picture is shown at once, its field marked busy, while the worker
+    // decodes it; it is stored and checked once it is.
     async giveFile(k, key, file) {
       await StudioStartup.mediaRead;
       const bytes = new Uint8Array(await file.arrayBuffer());
+      if (file.type.startsWith('image/')) components.questions.pending(k, key, bytes);
       const next = StudioState.commands.setMediaFile(S.doc, k, key, file.name, bytes);
+      try {
+        await StudioPictures.prepareGiven(next, next.questions[k - 1][key]);
+      } finally {
+        components.questions.pending(k, key, null);
+      }
       const checked = StudioBridge.check(next);
       const refused = checked.report.problems.find((p) => {
         const place = StudioProblems.fieldOf(p.line, checked.fields);

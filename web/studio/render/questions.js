@@ -57,9 +57,26 @@ const StudioQuestions = (() => {
       const file = e.dataTransfer.files[0];
       if (file) ctx.giveFile(k, key, file);
     });
+    let last = null;  // what the field was last drawn from, drawn again once a pending file is over
     return {
       box,
+      // A file given, being prepared before it is stored: its picture shown
+      // (`bytes`), the field marked busy; null once it is over.
+      pending(bytes) {
+        if (bytes) {
+          box.setAttribute('aria-busy', 'true');
+          // Where the field shows a picture (not the media of a text quiz).
+          if (last?.[1] !== false) {
+            thumb.src = urlOf(bytes, '');
+            thumb.hidden = false;
+          }
+        } else {
+          box.removeAttribute('aria-busy');
+          if (last) this.update(...last);
+        }
+      },
       update(doc, isPicture) {
+        last = [doc, isPicture];
         const value = doc.questions[k - 1][key];
         const bytes = typeof value === 'string' ? doc.media[value] : null;
         name.textContent = value === undefined ? T.noMedia : typeof value === 'string' ? value : value.raw;
@@ -154,6 +171,7 @@ const StudioQuestions = (() => {
     let drawn = null;
     return {
       article,
+      pending: (key, bytes) => (key === 'media' ? media : picture).pending(bytes),
       update(doc) {
         const q = doc.questions[k - 1];
         const quiz = doc.quiz;
@@ -214,6 +232,7 @@ const StudioQuestions = (() => {
         }
         for (const c of cards) c.update(doc);
       },
+      pending: (k, key, bytes) => cards[k - 1]?.pending(key, bytes),
     };
   }
 
