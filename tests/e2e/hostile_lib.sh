@@ -48,7 +48,7 @@ hostile_play() {
   HOSTILE_ERROR=
   HOSTILE_LOG_START=$(cat "$E2E_DIR/wine.log" 2>/dev/null | wc -l)
   e2e_start "$exe"
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < E2E_WINDOW_SECONDS * 10; i++)); do
     [[ -n $found ]] && break
     for win in $(hostile_windows "$exe"); do
       name=$(xdotool getwindowname "$win" 2>/dev/null || true)
@@ -86,7 +86,7 @@ hostile_play() {
     fi
     sleep 0.1
   done
-  [[ -n $found ]] || { hostile_fail "$exe showed no main window within 30 s"; return 1; }
+  [[ -n $found ]] || { hostile_fail "$exe showed no main window within $E2E_WINDOW_SECONDS s"; return 1; }
   # Let the panel build and paint; a crash in it would end the process.
   sleep 0.5
   kill -0 "$E2E_PID" 2>/dev/null || { hostile_fail "$exe ended on its own after showing its window"; return 1; }

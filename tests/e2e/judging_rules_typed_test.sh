@@ -86,13 +86,20 @@ play() {
         sleep 0.4
         key Tab
         key shift+Tab   # back into box 1 with its text selected
+      elif ((attempt > 1)); then
+        key shift+Tab   # back into this box with its text selected
       fi
       typed "${answers[i]}"
       key Tab
       # A label repaints once its box is judged; box 1's click may have been
-      # lost, so it is given less time before it is tried again.
+      # lost, so it is given less time before it is tried again. Any box is
+      # typed again when its label did not take the colour: xdotool types a
+      # character the keyboard map lacks (’) by mapping it for a moment, and
+      # on a busy machine Wine can read the key before the new map ("aujourdhui"
+      # once, at a load of 9). A wrong verdict stays wrong however often it is
+      # typed, and the sheet checked below holds what the boxes kept.
       wait_shot "$game.after" "${colours[i]}" $((before + 1000)) $((i == 0 ? 5 : 20)) && break
-      ((i == 0 && attempt < 3)) || e2e_fail "$game: \"${answers[i]}\" in box $((i + 1)) gave no ${colours[i]} label"
+      ((attempt < 3)) || e2e_fail "$game: \"${answers[i]}\" in box $((i + 1)) gave no ${colours[i]} label"
     done
   done
   mv "$E2E_DIR/$game.after.png" "$E2E_DIR/$game.png"

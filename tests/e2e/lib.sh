@@ -53,10 +53,17 @@ e2e_start() {
   E2E_PIDS+=("$E2E_PID")
 }
 
+# How long a program may take to show its first window. The wait ends when
+# the window appears, so the limit only bounds a failing run: it is far
+# above the few seconds Wine takes on an idle machine, since a first window
+# is where a busy one shows (a 40-question quiz missed 30 s at a load of 13
+# on two cores).
+E2E_WINDOW_SECONDS=90
+
 # e2e_wait_window TITLE [SECONDS]: prints the X window id of the visible
 # window named exactly TITLE (UTF-8), or fails.
 e2e_wait_window() {
-  local title=$1 limit=${2:-30} id i
+  local title=$1 limit=${2:-$E2E_WINDOW_SECONDS} id i
   for ((i = 0; i < limit * 10; i++)); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
     if [[ -n $id ]]; then echo "$id"; return 0; fi
