@@ -727,7 +727,8 @@ int mirvo_author_bank(const char* text, int size, int format) {
 // embedded): 0 with the message {"gift": [...], "moodle-xml": [...]}; 1
 // when the source has errors (the message is the report's JSON).
 int mirvo_author_bank_notes(const char* text, int size) {
-  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions());
+  // The report's check: the notes need the media's roles, not their bytes copied into resources.
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions(), CheckFor::Report);
   if (!checked.ok()) {
     give(reportJson(checked));
     return 1;
