@@ -33,19 +33,23 @@ CheckedSource checkSource(std::string_view text, const MediaReader& media, const
   CheckedSource out;
   out.parsed = parseQuizSource(text, media, out.source, out.report, options);
   const MediaResources withMedia = use == CheckFor::Report ? MediaResources::LeftOut : MediaResources::Copied;
-  if (out.parsed && !quizResources(out.source, out.resources, out.resourceError, withMedia)) out.resources.clear();
+  Message why;
+  if (out.parsed && !quizResources(out.source, out.resources, why, withMedia)) {
+    out.resources.clear();
+    out.resourceError = std::move(why);
+  }
   return out;
 }
 
 // An author fixes every problem before trying again, so the count says how
 // many there are and why warnings refused.
-std::optional<Message> problemCount(const SourceReport& report, bool strict) {
+std::optional<Message> problemCount(const SourceReport& report, Strictness strictness) {
   if (report.problems.empty()) return std::nullopt;
   const std::size_t errors = report.errors(), warnings = report.warnings();
   Message count = errors == 0     ? message(MessageId::CountWarnings, warnings)
                   : warnings == 0 ? message(MessageId::CountErrors, errors)
                                   : message(MessageId::CountErrorsAndWarnings, errors, warnings);
-  if (strict && warnings > 0) count = message(MessageId::CountStrict, std::move(count));
+  if (strictness == Strictness::WarningsRefuse && warnings > 0) count = message(MessageId::CountStrict, std::move(count));
   if (report.cut) count = message(MessageId::CountCut, std::move(count), kMaxSourceProblems);
   return count;
 }
@@ -62,14 +66,14 @@ PeEditResult buildQuizExecutable(std::span<const std::uint8_t> player, std::vect
 // Read as the player reads itself: its "PATCH" resources as they are, so any
 // the page learns to read later travel along, and the demonstration quiz
 // when there is no description.
-bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, std::string& error) {
+bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, Message& error) {
   out = ReadQuiz{};
   PeImage image;
   std::vector<Resource> all;
   PeStatus s = readPeImage(file, image);
   if (s == PeStatus::Ok) s = readResources(file, image, all);
   if (s != PeStatus::Ok) {
-    error = std::string(describe(s));
+    error = describe(s);
     return false;
   }
   if (!readQuizResources(all, out.quiz, error)) return false;
@@ -206,13 +210,13 @@ TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::st
   std::string bytes;
   EncodingError e;
   if (!utf8ToCp1252(typed, bytes, e)) {
-    out.error = e.codePoint == 0 ? "not valid UTF-8" : "a character the player cannot hold (it holds Windows-1252 only)";
+    out.error = message(e.codePoint == 0 ? MessageId::TryNotUtf8 : MessageId::TryNotWindows1252);
     return out;
   }
   PlayModel model(PlayQuiz::from(quiz));
   const int box = model.boxOf(question - 1, answer);
   if (question < 1 || box < 1 || box > model.boxCount()) {
-    out.error = "no such answer box";
+    out.error = message(MessageId::TryNoSuchBox);
     return out;
   }
   model.setTyped(box, bytes);

@@ -24,9 +24,9 @@ struct CheckedSource {
   SourceReport report;
   QuizSource source;               // filled when the source has no error
   std::vector<Resource> resources; // filled when ok()
-  std::string resourceError;       // the quiz reads but does not fit the resources (texts too long to pack)
+  std::optional<Message> resourceError;  // the quiz reads but does not fit the resources (texts too long to pack)
   bool parsed = false;             // no error in the source itself
-  bool ok() const { return parsed && resourceError.empty(); }
+  bool ok() const { return parsed && !resourceError; }
 };
 // What a check is for: what is built from it, or its report alone (the
 // resources then hold the quiz's texts but not its media).
@@ -36,7 +36,7 @@ CheckedSource checkSource(std::string_view text, const MediaReader& media, const
 
 // "2 errors, 1 warning", with what --strict and a cut list add; empty for a
 // report without problems.
-std::optional<Message> problemCount(const SourceReport& report, bool strict);
+std::optional<Message> problemCount(const SourceReport& report, Strictness strictness);
 
 // A copy of `player` (any player, or any quiz executable: its old quiz goes
 // entirely) that carries `resources`.
@@ -50,7 +50,7 @@ struct ReadQuiz {
 };
 // False with `error` ("the file ends inside its headers", "\"PATCH\" 104 does
 // not unpack: ...") when the file is no executable or its quiz is damaged.
-bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, std::string& error);
+bool readQuizExecutable(std::span<const std::uint8_t> file, ReadQuiz& out, Message& error);
 
 // The source inspect gives back for what readQuizExecutable found, with the
 // demonstration quiz's note as its first line.
@@ -84,7 +84,7 @@ struct TriedAnswer {
   std::size_t candidate = 0;
   std::string judgedBy;  // UTF-8
   bool reveals = false;
-  std::string error;
+  std::optional<Message> error;
 };
 TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::string_view typed);
 

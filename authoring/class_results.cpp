@@ -188,7 +188,8 @@ bool looksLikeJson(std::span<const std::uint8_t> bytes) {
 
 ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, std::size_t boxCount) {
   if (looksLikeJson(bytes)) {
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    constexpr bool kAllowExceptions = false;  // a broken file parses to a discarded value
+    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, kAllowExceptions);
     if (!json.is_discarded()) return readResults(json, identity, boxCount);
     // A sheet whose first answer begins with "{" is still a sheet; what says
     // it is a results file and does not parse is a damaged one.

@@ -181,7 +181,7 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
     if (named) {
       for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columns[c] == Column::Ignored) {
-          out.notes.push_back({records.front().line, true,
+          out.notes.push_back({records.front().line, Severity::Warning,
                                message(MessageId::DelimitedColumnIgnored, records.front().fields[c])});
         }
       }
@@ -211,7 +211,7 @@ BankReading readDelimited(std::string_view utf8, char separator, const MediaRead
               q.mediaName = value;
               q.media = found.bytes ? std::move(*found.bytes) : std::vector<std::uint8_t>(found.lent->begin(), found.lent->end());
             } else {
-              out.notes.push_back({r.line, true, message(MessageId::ImportMediaUnreadable, value, found.why)});
+              out.notes.push_back({r.line, Severity::Warning, message(MessageId::ImportMediaUnreadable, value, found.why)});
             }
           }
           break;

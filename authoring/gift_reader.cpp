@@ -115,8 +115,8 @@ class GiftReader {
   }
 
  private:
-  void skip(std::uint32_t line, Message what) { out_.notes.push_back({line, false, std::move(what)}); }
-  void change(std::uint32_t line, Message what) { out_.notes.push_back({line, true, std::move(what)}); }
+  void skip(std::uint32_t line, Message what) { out_.notes.push_back({line, Severity::Error, std::move(what)}); }
+  void change(std::uint32_t line, Message what) { out_.notes.push_back({line, Severity::Warning, std::move(what)}); }
   static Message kindOf(MessageId kind) { return message(MessageId::ImportSkippedKind, message(kind)); }
 
   std::string plain(std::string_view raw, TextFormat format) {

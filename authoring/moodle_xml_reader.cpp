@@ -106,13 +106,13 @@ class MoodleReader {
     try {
       doc.parse<rapidxml::parse_default>(buffer_.data());
     } catch (const rapidxml::parse_error& e) {
-      out_.notes.push_back({lineOf(e.where<char>()), false,
+      out_.notes.push_back({lineOf(e.where<char>()), Severity::Error,
                             message(MessageId::XmlNotWellFormed, e.what())});
       return std::move(out_);
     }
     const Node* quiz = doc.first_node("quiz");
     if (!quiz) {
-      out_.notes.push_back({1, false, message(MessageId::XmlNoQuiz)});
+      out_.notes.push_back({1, Severity::Error, message(MessageId::XmlNoQuiz)});
       return std::move(out_);
     }
     for (const Node* q = quiz->first_node("question"); q; q = q->next_sibling("question")) question(q);
@@ -126,7 +126,7 @@ class MoodleReader {
     return static_cast<std::uint32_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
   }
   std::uint32_t lineOf(const Node* n) const { return lineOf(n->name()); }
-  void change(const Node* n, Message what) { out_.notes.push_back({lineOf(n), true, std::move(what)}); }
+  void change(const Node* n, Message what) { out_.notes.push_back({lineOf(n), Severity::Warning, std::move(what)}); }
 
   void question(const Node* q) {
     const std::string type = attribute(q, "type");
@@ -134,7 +134,7 @@ class MoodleReader {
     if (type != "shortanswer") {
       const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
       const Message said = known != kTypes.end() ? message(known->said) : message(MessageId::KindOther, type);
-      out_.notes.push_back({lineOf(q), false, message(MessageId::ImportSkippedKind, said)});
+      out_.notes.push_back({lineOf(q), Severity::Error, message(MessageId::ImportSkippedKind, said)});
       return;
     }
     BankQuestion b;
@@ -160,7 +160,7 @@ class MoodleReader {
       (b.answer.empty() ? b.answer : b.accept.emplace_back()) = text;
     }
     if (b.answer.empty()) {
-      out_.notes.push_back({b.line, false, message(MessageId::ImportNoFullMarks)});
+      out_.notes.push_back({b.line, Severity::Error, message(MessageId::ImportNoFullMarks)});
       return;
     }
     out_.questions.push_back(std::move(b));

@@ -289,20 +289,20 @@ const Resource* findResource(std::span<const Resource> resources, const Resource
   return nullptr;
 }
 
-std::string_view describe(PeStatus status) {
+Message describe(PeStatus status) {
   switch (status) {
-    case PeStatus::Ok: return "ok";
-    case PeStatus::Truncated: return "the file ends inside its headers (truncated?)";
-    case PeStatus::NotExecutable: return "not a Windows executable (no MZ header)";
-    case PeStatus::NoPeSignature: return "not a PE executable (no PE signature)";
-    case PeStatus::UnknownMagic: return "not a PE32 or PE32+ executable (unknown optional header magic)";
-    case PeStatus::BadHeaders: return "the PE headers are damaged (alignments, sizes or section count)";
-    case PeStatus::SectionOutsideFile: return "a section runs past the end of the file (truncated?)";
-    case PeStatus::ResourceOutside: return "the resource tree points outside its section";
-    case PeStatus::ResourceLoop: return "the resource tree loops back on itself";
-    case PeStatus::ResourceTooDeep: return "the resource tree is not type / name / language";
+    case PeStatus::Ok: break;
+    case PeStatus::Truncated: return message(MessageId::PeTruncated);
+    case PeStatus::NotExecutable: return message(MessageId::PeNotExecutable);
+    case PeStatus::NoPeSignature: return message(MessageId::PeNoSignature);
+    case PeStatus::UnknownMagic: return message(MessageId::PeUnknownMagic);
+    case PeStatus::BadHeaders: return message(MessageId::PeBadHeaders);
+    case PeStatus::SectionOutsideFile: return message(MessageId::PeSectionOutsideFile);
+    case PeStatus::ResourceOutside: return message(MessageId::PeResourceOutside);
+    case PeStatus::ResourceLoop: return message(MessageId::PeResourceLoop);
+    case PeStatus::ResourceTooDeep: return message(MessageId::PeResourceTooDeep);
   }
-  return "unknown PE error";
+  return message(MessageId::PeUnknownError);
 }
 
 }  // namespace mirvo::authoring

@@ -2,7 +2,7 @@
 // A bounded reader of Windows executables, PE32 (32-bit) and PE32+ (64-bit):
 // headers, section table and resource tree. Every offset and size in the file
 // is checked against the file before it is followed; nothing the file says is
-// trusted. Portable.
+// trusted.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "authoring/messages.h"
 
 namespace mirvo::authoring {
 
@@ -133,6 +135,6 @@ std::uint32_t peCheckSum(std::span<const std::uint8_t> file, std::uint32_t check
 
 const Resource* findResource(std::span<const Resource> resources, const ResourceId& type, const ResourceId& name);
 
-std::string_view describe(PeStatus status);
+Message describe(PeStatus status);
 
 }  // namespace mirvo::authoring

@@ -326,24 +326,20 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
   return {};
 }
 
-std::string describe(const PeEditResult& result) {
+Message describe(const PeEditResult& result) {
   switch (result.status) {
-    case PeEditStatus::Ok: return "ok";
-    case PeEditStatus::Unreadable: return std::string(describe(result.readStatus));
-    case PeEditStatus::Signed:
-      return "the executable is signed (it has a certificate table); a changed copy would carry a broken "
-             "signature, so use an unsigned player";
-    case PeEditStatus::NoResourceDirectory: return "the executable's header has no resource directory slot";
-    case PeEditStatus::NoHeaderRoom: return "the executable's headers have no room for one more section";
-    case PeEditStatus::TooLarge: return "the resources would make the executable larger than 2 GiB";
-    case PeEditStatus::OutputUnreadable: {
-      std::string why = result.readStatus == PeStatus::Ok ? "its resources come back different"
-                                                          : std::string(describe(result.readStatus));
-      return "the executable's section layout cannot take the new resources (the changed copy would not read "
-             "back: " + why + ")";
-    }
+    case PeEditStatus::Ok: break;
+    case PeEditStatus::Unreadable: return describe(result.readStatus);
+    case PeEditStatus::Signed: return message(MessageId::PeSigned);
+    case PeEditStatus::NoResourceDirectory: return message(MessageId::PeNoResourceDirectory);
+    case PeEditStatus::NoHeaderRoom: return message(MessageId::PeNoHeaderRoom);
+    case PeEditStatus::TooLarge: return message(MessageId::PeTooLarge);
+    case PeEditStatus::OutputUnreadable:
+      return message(MessageId::PeLayoutCannotTake, result.readStatus == PeStatus::Ok
+                                                        ? message(MessageId::PeResourcesComeBackDifferent)
+                                                        : describe(result.readStatus));
   }
-  return "unknown error";
+  return message(MessageId::PeEditUnknownError);
 }
 
 }  // namespace mirvo::authoring

@@ -3,7 +3,7 @@
 // resource compiler: the old tree and the new resources are merged into one
 // tree that goes into a section after the last one, and the resource
 // directory is pointed at it. Nothing else moves, so code, relocations (ASLR)
-// and the sections after the old resources keep working. Portable.
+// and the sections after the old resources keep working.
 
 #include <cstdint>
 #include <span>
@@ -45,6 +45,6 @@ PeEditResult writeResources(std::span<const std::uint8_t> file, const ResourceCh
 // names, then the data, each datum 8-byte aligned.
 std::vector<std::uint8_t> serializeResourceTree(std::span<const Resource> resources, std::uint32_t baseRva);
 
-std::string describe(const PeEditResult& result);
+Message describe(const PeEditResult& result);
 
 }  // namespace mirvo::authoring

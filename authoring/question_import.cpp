@@ -33,6 +33,10 @@ struct QuizQuestion {
   bool hasMedia = false;
 };
 
+// A required text that cannot be held costs its question; an optional one
+// only itself.
+enum class TextNeed { Required, Optional };
+
 class QuizAssembler {
  public:
   explicit QuizAssembler(std::vector<SourceProblem>& notes) : notes_(notes) {}
@@ -43,12 +47,13 @@ class QuizAssembler {
     q.bank = &b;
     const std::string answer = collapseBlanks(b.answer);
     if (answer.empty()) return skip(b.line, message(MessageId::ImportSkippedNoAnswer));
-    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, false)) return std::nullopt;
-    if (!held(b.line, answer, key("answer"), q.content.answer1, false, TextUse::Typed)) return std::nullopt;
+    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, TextNeed::Required)) return std::nullopt;
+    if (!held(b.line, answer, key("answer"), q.content.answer1, TextNeed::Required, TextUse::Typed)) return std::nullopt;
     for (std::size_t i = 0; i < b.accept.size(); ++i) {
       const std::string text = collapseBlanks(b.accept[i]);
       std::string cp1252;
-      if (text.empty() || !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, true, TextUse::Typed)) {
+      if (text.empty() ||
+          !held(b.line, text, message(MessageId::NameNumbered, "accept", i + 1), cp1252, TextNeed::Optional, TextUse::Typed)) {
         continue;
       }
       const auto same = [&](const std::string& other) { return sameAnswer(cp1252, other, MatchRules{}); };
@@ -62,7 +67,7 @@ class QuizAssembler {
       }
       q.accept.push_back(std::move(cp1252));
     }
-    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, true);
+    held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, TextNeed::Optional);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
         change(b.line, message(MessageId::ImportMediaNotPlayable, b.mediaName));
@@ -73,26 +78,27 @@ class QuizAssembler {
     return q;
   }
 
-  void change(std::uint32_t line, Message what) { notes_.push_back({line, true, std::move(what)}); }
+  void change(std::uint32_t line, Message what) { notes_.push_back({line, Severity::Warning, std::move(what)}); }
 
  private:
   std::nullopt_t skip(std::uint32_t line, Message what) {
-    notes_.push_back({line, false, std::move(what)});
+    notes_.push_back({line, Severity::Error, std::move(what)});
     return std::nullopt;
   }
 
   // A text converted for the player; when it cannot be held, the question
-  // is skipped (or, `optional`, the text dropped), said in check's words.
-  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, bool optional,
+  // is skipped (or, for an optional text, the text dropped), said in check's
+  // words.
+  bool held(std::uint32_t line, const std::string& utf8, const Message& name, std::string& out, TextNeed need,
             TextUse use = TextUse::Shown) {
     const std::vector<Message> problems = quizTextProblems(utf8, name, out, use);
     if (problems.empty()) return true;
     out.clear();
     for (const Message& p : problems) {
-      if (optional) {
-        notes_.push_back({line, true, message(MessageId::ImportTextDropped, p)});
+      if (need == TextNeed::Optional) {
+        notes_.push_back({line, Severity::Warning, message(MessageId::ImportTextDropped, p)});
       } else {
-        notes_.push_back({line, false, message(MessageId::ImportQuestionSkipped, p)});
+        notes_.push_back({line, Severity::Error, message(MessageId::ImportQuestionSkipped, p)});
       }
     }
     return false;
@@ -128,7 +134,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const auto pictures = static_cast<std::size_t>(std::count_if(questions.begin(), questions.end(), pictured));
   quiz.type = everyOne ? kind : pictures > 0 ? QuizType::Picture : QuizType::Text;
   if (!everyOne && pictures > 0) {
-    notes.push_back({0, true, message(MessageId::ImportPictureQuizWithCards, pictures, questions.size())});
+    notes.push_back({0, Severity::Warning, message(MessageId::ImportPictureQuizWithCards, pictures, questions.size())});
   }
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
@@ -136,7 +142,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   // Kept all the same: they go back out with export --format, and a
   // picture layout shows them.
   if (explained && quiz.type == QuizType::Text) {
-    notes.push_back({0, true, message(MessageId::ImportExplanationsInTextQuiz)});
+    notes.push_back({0, Severity::Warning, message(MessageId::ImportExplanationsInTextQuiz)});
   }
   // Capitals count for the whole quiz or for none of it: a question that
   // wants them makes it case = "exact", and the others are named.
@@ -145,7 +151,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.letterCase = CaseRule::Exact;
     for (const QuizQuestion& q : questions) {
       if (!caseMatters(q)) {
-        notes.push_back({q.line, true, message(MessageId::ImportCaseMixed)});
+        notes.push_back({q.line, Severity::Warning, message(MessageId::ImportCaseMixed)});
       }
     }
   }
@@ -157,7 +163,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.answerOptions.accepted.push_back({q.accept, {}});
     if (!q.hasMedia) continue;
     if (mediaKind(*q.bank) != quiz.type) {
-      notes.push_back({q.line, true, message(MessageId::ImportClipDropped, q.bank->mediaName)});
+      notes.push_back({q.line, Severity::Warning, message(MessageId::ImportClipDropped, q.bank->mediaName)});
       continue;
     }
     std::string generated = mediaFileName(number, MediaRole::Question, quiz.type, q.bank->media);
@@ -224,7 +230,7 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
   // A picture, an executable or a spreadsheet's own binary file: read as
   // text it would give lines of noise, each reported as a question.
   if (text.find('\0') != std::string::npos) {
-    result.notes = {{0, false, message(MessageId::ImportZeroBytes)}};
+    result.notes = {{0, Severity::Error, message(MessageId::ImportZeroBytes)}};
     return result;
   }
   BankReading reading;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/messages.h"
 #include "authoring/pe_image.h"
 #include "authoring/quiz_source.h"
 
@@ -17,7 +18,7 @@ namespace mirvo::authoring {
 // editor checking at every keystroke would copy a class's photos each time).
 enum class MediaResources { Copied, LeftOut };
 
-bool quizResources(const QuizSource& source, std::vector<Resource>& out, std::string& error,
+bool quizResources(const QuizSource& source, std::vector<Resource>& out, Message& error,
                    MediaResources media = MediaResources::Copied);
 
 // What inspect finds in an executable's resources. Media names are the ones
@@ -26,8 +27,8 @@ struct InspectedQuiz {
   QuizContent content;
   std::vector<MediaFile> media;
   bool demonstration = false;
-  std::vector<std::string> notes;  // what was left out or missing
+  std::vector<Message> notes;  // what was left out or missing
 };
-bool readQuizResources(std::span<const Resource> resources, InspectedQuiz& out, std::string& error);
+bool readQuizResources(std::span<const Resource> resources, InspectedQuiz& out, Message& error);
 
 }  // namespace mirvo::authoring

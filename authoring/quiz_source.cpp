@@ -96,12 +96,16 @@ std::string meantKey(std::string_view key, const std::array<std::string_view, N>
   return nearestWord(key, candidates);
 }
 
+// What a reader is given: the whole source, or the lines before its syntax
+// error.
+enum class SourceExtent { Whole, BeforeSyntaxError };
+
 class SourceReader {
  public:
-  // `complete` is false for the part of a source before a syntax error: what
-  // is missing there may well come after it.
-  SourceReader(const MediaReader& media, bool complete, SourceReport& report, const SourceOptions& options)
-      : media_(media), complete_(complete), report_(report), options_(options) {}
+  // Of the part of a source before a syntax error, what is missing there
+  // may well come after it.
+  SourceReader(const MediaReader& media, SourceExtent extent, SourceReport& report, const SourceOptions& options)
+      : media_(media), complete_(extent == SourceExtent::Whole), report_(report), options_(options) {}
 
   void read(const toml::table& root, QuizSource& out) {
     QuizContent& q = out.content;
@@ -167,23 +171,23 @@ class SourceReader {
 
   // Warnings and errors are capped apart, so that a warning on every
   // question cannot crowd out the one error; parseQuizSource trims the rest.
-  void note(std::uint32_t line, bool warning, Message what, About about = {}) {
-    const std::size_t kind = warning ? report_.warnings() : report_.errors();
+  void note(std::uint32_t line, Severity severity, Message what, About about = {}) {
+    const std::size_t kind = severity == Severity::Warning ? report_.warnings() : report_.errors();
     if (kind >= kMaxSourceProblems) {
       report_.cut = true;
       return;
     }
-    report_.problems.push_back({line == 0 ? 1 : line, warning, std::move(what), std::string(about.key), about.item});
+    report_.problems.push_back({line == 0 ? 1 : line, severity, std::move(what), std::string(about.key), about.item});
   }
-  void error(std::uint32_t line, Message what) { note(line, false, std::move(what)); }
+  void error(std::uint32_t line, Message what) { note(line, Severity::Error, std::move(what)); }
   template <class At>
     requires(!std::is_integral_v<At>)
   void error(const At& at, Message what, About about = {}) {
-    note(lineOf(at), false, std::move(what), about);
+    note(lineOf(at), Severity::Error, std::move(what), about);
   }
   template <class At>
   void warning(const At& at, Message what, About about = {}) {
-    note(lineOf(at), true, std::move(what), about);
+    note(lineOf(at), Severity::Warning, std::move(what), about);
   }
 
 
@@ -423,6 +427,8 @@ class SourceReader {
         convert(*e, key("explanation"), qc.explanation);
       }
     }
+    // Asked of a question without media: whether its text shows as a card.
+    constexpr bool kNoPicture = false;
     if (const toml::node* m = t.get("media")) {
       if (!layoutKnown_) {
         // Which kind of file it should be is not known.
@@ -431,7 +437,7 @@ class SourceReader {
       } else {
         mediaFile(*m, number, MediaRole::Question, q.type, out);
       }
-    } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, false, !qc.questionText.empty())) {
+    } else if (whole && layoutKnown_ && isGridType(q.type) && !showsTextCard(q.type, kNoPicture, !qc.questionText.empty())) {
       // A picture question with a text shows that text in the picture's place.
       warning(t, message(q.type == QuizType::Picture ? MessageId::QuestionNoPicture : MessageId::QuestionNoClip, number),
               About{"media", 0});
@@ -497,7 +503,7 @@ class SourceReader {
       if (!prepared.ok) return error(node, message(MessageId::MediaPictureRefused, name, prepared.why));
       if (prepared.converted) {
         out.pictureNotes.push_back(
-            {lineOf(node), false,
+            {lineOf(node), Severity::Note,
              message(MessageId::PictureStoredAsJpeg, name, pictureFormatName(prepared.format), prepared.width,
                      prepared.height, given.size(), prepared.storedWidth, prepared.storedHeight, kStoredJpegQuality,
                      prepared.bytes.size())});
@@ -568,12 +574,12 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
   toml::table root;
   std::optional<SourceProblem> syntax;
   if (TomlHazard hazard = prepareForToml(text, safe); hazard.line != 0) {
-    syntax = SourceProblem{hazard.line, false, std::move(hazard.what)};
+    syntax = SourceProblem{hazard.line, Severity::Error, std::move(hazard.what)};
   } else {
     try {
       root = toml::parse(safe);
     } catch (const toml::parse_error& e) {
-      syntax = SourceProblem{std::max<std::uint32_t>(e.source().begin.line, 1), false,
+      syntax = SourceProblem{std::max<std::uint32_t>(e.source().begin.line, 1), Severity::Error,
                              syntaxInAuthorWords(e.description())};
     }
   }
@@ -584,11 +590,11 @@ bool parseQuizSource(std::string_view text, const MediaReader& media, QuizSource
     // (a list may have opened before it).
     try {
       root = toml::parse(linesBefore(safe, syntax->line));
-      SourceReader(media, false, report, options).read(root, out);
+      SourceReader(media, SourceExtent::BeforeSyntaxError, report, options).read(root, out);
     } catch (const toml::parse_error&) {
     }
   } else {
-    SourceReader(media, true, report, options).read(root, out);
+    SourceReader(media, SourceExtent::Whole, report, options).read(root, out);
   }
   std::stable_sort(report.problems.begin(), report.problems.end(),
                    [](const SourceProblem& a, const SourceProblem& b) { return a.line < b.line; });

@@ -38,10 +38,19 @@ struct MediaFile {
 
 // One thing wrong with a source. A warning is a quiz that builds but that
 // the player would show or judge other than the author meant.
+// An error refuses the source; a warning refuses it only where warnings
+// are errors (--strict); a note says what was done (a picture stored as
+// JPEG) and refuses nothing.
+enum class Severity { Error, Warning, Note };
+
+// Whether warnings refuse a source as errors do (`--strict`).
+enum class Strictness { WarningsPass, WarningsRefuse };
+
 struct SourceProblem {
   SourceProblem() = default;
-  SourceProblem(std::uint32_t line, bool warning, Message message, std::string key = {}, int item = 0)
-      : line(line), warning(warning), message(std::move(message)), key(std::move(key)), item(item) {}
+  SourceProblem(std::uint32_t line, Severity severity, Message message, std::string key = {}, int item = 0)
+      : line(line), warning(severity == Severity::Warning), message(std::move(message)), key(std::move(key)),
+        item(item) {}
 
   std::uint32_t line = 0;  // 1-based; 0 for the file as a whole
   bool warning = false;

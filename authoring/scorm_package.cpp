@@ -89,7 +89,7 @@ std::string scormManifest(ScormVersion version, std::string_view title, std::spa
 }
 
 bool writeScormPackage(ScormVersion version, std::string_view title, std::string_view page,
-                       std::optional<int> masteryPercent, std::vector<std::uint8_t>& zip, std::string& error) {
+                       std::optional<int> masteryPercent, std::vector<std::uint8_t>& zip, Message& error) {
   const std::vector<std::string> files = {std::string(kScormPageName)};
   const std::string manifest = scormManifest(version, title, files, masteryPercent);
   const std::vector<ZipEntry> entries = {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 enum class ScormVersion { V12, V2004 };
@@ -27,6 +29,6 @@ std::string scormManifest(ScormVersion version, std::string_view title, std::spa
 
 // The zip: the manifest and the page (which carries its media inside it).
 bool writeScormPackage(ScormVersion version, std::string_view title, std::string_view page,
-                       std::optional<int> masteryPercent, std::vector<std::uint8_t>& zip, std::string& error);
+                       std::optional<int> masteryPercent, std::vector<std::uint8_t>& zip, Message& error);
 
 }  // namespace mirvo::authoring

@@ -8,6 +8,7 @@
 
 #include "authoring/quiz_source.h"
 #include "authoring/source_writer.h"
+#include "authoring/toml_guard.h"
 
 namespace mirvo::authoring {
 
@@ -55,9 +56,12 @@ void writeTable(const DocumentTable& table, const std::array<std::string_view, N
   }
 }
 
-bool readTable(const toml::table& table, bool root, DocumentTable& out, std::string& error) {
+// The quiz's own table holds the questions' array, which is read apart.
+enum class TableOf { Quiz, Question };
+
+bool readTable(const toml::table& table, TableOf of, DocumentTable& out, Message& error) {
   for (auto&& [key, node] : table) {
-    if (root && key.str() == kQuestionTable && node.is_array_of_tables()) continue;
+    if (of == TableOf::Quiz && key.str() == kQuestionTable && node.is_array_of_tables()) continue;
     DocumentEntry e{std::string(key.str()), {}};
     if (const auto* s = node.as_string()) {
       e.value.text = s->get();
@@ -69,7 +73,7 @@ bool readTable(const toml::table& table, bool root, DocumentTable& out, std::str
       e.value.kind = DocumentValue::Kind::List;
       for (const toml::node& item : *a) e.value.items.push_back(item.as_string()->get());
     } else if (node.is_table() || node.is_array_of_tables()) {
-      error = "\"" + e.key + "\" holds a table, which the studio cannot show";
+      error = message(MessageId::DocumentHoldsTable, e.key);
       return false;
     } else {
       e.value.kind = DocumentValue::Kind::Raw;
@@ -103,20 +107,20 @@ WrittenDocument writeSourceDocument(const SourceDocument& document, std::string_
   return out;
 }
 
-bool readSourceDocument(std::string_view text, SourceDocument& out, std::string& error) {
+bool readSourceDocument(std::string_view text, SourceDocument& out, Message& error) {
   out = SourceDocument{};
   toml::table root;
   try {
     root = toml::parse(text);
   } catch (const toml::parse_error& e) {
-    error = std::string(e.description());
+    error = syntaxInAuthorWords(e.description());
     return false;
   }
-  if (!readTable(root, true, out.quiz, error)) return false;
+  if (!readTable(root, TableOf::Quiz, out.quiz, error)) return false;
   if (const toml::node* q = root.get(kQuestionTable); q && q->is_array_of_tables()) {
     for (const toml::node& t : *q->as_array()) {
       DocumentTable table;
-      if (!readTable(*t.as_table(), false, table, error)) return false;
+      if (!readTable(*t.as_table(), TableOf::Question, table, error)) return false;
       out.questions.push_back(std::move(table));
     }
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 struct DocumentValue {
@@ -55,6 +57,6 @@ WrittenDocument writeSourceDocument(const SourceDocument& document, std::string_
 // as they are, any other value kept as its TOML text. False with `error`
 // when the text is no TOML or holds a table where a value goes (the editor
 // cannot show it); `check` says more about the former.
-bool readSourceDocument(std::string_view text, SourceDocument& out, std::string& error);
+bool readSourceDocument(std::string_view text, SourceDocument& out, Message& error);
 
 }  // namespace mirvo::authoring

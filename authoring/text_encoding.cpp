@@ -193,11 +193,11 @@ std::string decodeTextFile(std::span<const std::uint8_t> bytes, std::vector<Sour
       }
       appendUtf8(out, c);
     }
-    if (damaged) notes.push_back({0, true, message(MessageId::FileDamagedUtf16)});
+    if (damaged) notes.push_back({0, Severity::Warning, message(MessageId::FileDamagedUtf16)});
     return out;
   }
   if (isUtf8(raw)) return std::string(raw);
-  notes.push_back({0, true, message(MessageId::FileReadAsWindows1252)});
+  notes.push_back({0, Severity::Warning, message(MessageId::FileReadAsWindows1252)});
   return cp1252ToUtf8(raw);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // UTF-8 <-> Windows-1252 (and the other encodings a text file may come
 // in), for everything the authoring tool takes from or
-// gives to a person (command line, quiz sources, printed TOML). Portable.
+// gives to a person (command line, quiz sources, printed TOML).
 
 #include <cstddef>
 #include <cstdint>

@@ -210,12 +210,12 @@ TomlHazard prepareForToml(std::string_view text, std::string& safe) {
 
 std::optional<SourceProblem> encodingProblem(std::string_view text) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
+    return SourceProblem{0, Severity::Error, message(MessageId::FileIsUtf16)};
   }
   // UTF-16 without a byte-order mark: ASCII text with a zero byte after (or
   // before) each character.
   if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) {
-    return SourceProblem{0, false, message(MessageId::FileIsUtf16)};
+    return SourceProblem{0, Severity::Error, message(MessageId::FileIsUtf16)};
   }
   std::uint32_t line = 1;
   for (std::size_t i = 0; i < text.size();) {
@@ -230,7 +230,7 @@ std::optional<SourceProblem> encodingProblem(std::string_view text) {
     if (n == 0) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", c);
-      return SourceProblem{line, false, message(MessageId::FileNotUtf8, byte)};
+      return SourceProblem{line, Severity::Error, message(MessageId::FileNotUtf8, byte)};
     }
     i += n;
   }

@@ -33,22 +33,22 @@ struct Written {
 
 }  // namespace
 
-bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out, std::string& error) {
+bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out, Message& error) {
   constexpr std::size_t kMax32 = std::numeric_limits<std::uint32_t>::max();
   out.clear();
   if (entries.size() > std::numeric_limits<std::uint16_t>::max()) {
-    error = "more files than a zip without its 64-bit extensions holds";
+    error = message(MessageId::ZipTooManyFiles);
     return false;
   }
   std::vector<Written> written;
   for (const ZipEntry& e : entries) {
     if (e.bytes.size() > kMax32 || out.size() > kMax32 || e.name.size() > std::numeric_limits<std::uint16_t>::max()) {
-      error = e.name + " is too large for a zip without its 64-bit extensions";
+      error = message(MessageId::ZipFileTooLarge, e.name);
       return false;
     }
     const DeflatedFile packed = deflateForZip(e.bytes);
     if (!packed.ok) {
-      error = e.name + ": zlib could not compress it";
+      error = message(MessageId::ZipCannotCompress, e.name);
       return false;
     }
     const bool store = packed.bytes.size() >= e.bytes.size();
@@ -93,7 +93,7 @@ bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out,
     out.insert(out.end(), entries[i].name.begin(), entries[i].name.end());
   }
   if (out.size() > kMax32) {
-    error = "the package is too large for a zip without its 64-bit extensions";
+    error = message(MessageId::ZipPackageTooLarge);
     return false;
   }
   const std::size_t directorySize = out.size() - directory;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/messages.h"
+
 namespace mirvo::authoring {
 
 struct ZipEntry {
@@ -18,6 +20,6 @@ struct ZipEntry {
 
 // False (with `error`) when zlib fails or the archive would need the 64-bit
 // extensions (a file or the whole over 4 GB, more than 65535 files).
-bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out, std::string& error);
+bool writeZip(std::span<const ZipEntry> entries, std::vector<std::uint8_t>& out, Message& error);
 
 }  // namespace mirvo::authoring

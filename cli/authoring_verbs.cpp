@@ -159,7 +159,7 @@ void addKeepPicturesFlag(CLI::App& verb, bool& keep) {
   verb.add_flag("--keep-pictures", keep, say(MessageId::CliKeepPictures, kLargestStoredSide));
 }
 
-LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, Strictness strictness,
                               const SourceOptions& options) {
   const fs::path path = pathFromUtf8(file);
   std::vector<std::uint8_t> bytes;
@@ -171,12 +171,12 @@ LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, 
   CheckedSource checked = checkSource(text, folderMediaReader(loaded.folder), options);
   const SourceReport& report = checked.report;
   for (const SourceProblem& p : report.problems) std::cerr << describeProblem(file, p, cliLanguage()) << '\n';
-  const bool refused = !checked.parsed || (strict && report.warnings() > 0);
-  if (const std::optional<Message> count = problemCount(report, strict)) {
+  const bool refused = !checked.parsed || (strictness == Strictness::WarningsRefuse && report.warnings() > 0);
+  if (const std::optional<Message> count = problemCount(report, strictness)) {
     std::cerr << "mirvo " << verb << ": " << say(*count) << '\n';
   }
   if (refused) throw CLI::RuntimeError(1);
-  if (!checked.resourceError.empty()) failVerb(verb, say(MessageId::CliAbout, file, checked.resourceError));
+  if (checked.resourceError) failVerb(verb, say(MessageId::CliAbout, file, *checked.resourceError));
   loaded.source = std::move(checked.source);
   loaded.resources = std::move(checked.resources);
   return loaded;
@@ -265,7 +265,7 @@ struct CheckOptions {
 };
 
 void runCheck(const CheckOptions& o) {
-  const QuizSource source = loadSourceOrFail("check", o.source, o.strict, o.source_options).source;
+  const QuizSource source = loadSourceOrFail("check", o.source, strictnessOf(o.strict), o.source_options).source;
   for (const SourceProblem& note : source.pictureNotes) {
     std::cout << o.source << ":" << note.line << ": " << say(MessageId::CliNote, note.message) << "\n";
   }
@@ -273,7 +273,7 @@ void runCheck(const CheckOptions& o) {
 }
 
 void runBuild(const BuildOptions& o) {
-  LoadedSource loaded = loadSourceOrFail("build", o.source, o.strict, o.source_options);
+  LoadedSource loaded = loadSourceOrFail("build", o.source, strictnessOf(o.strict), o.source_options);
   const QuizSource& source = loaded.source;
   // An explicit player wins over --arch: the file says what it is.
   fs::path player = o.player.empty() ? defaultPlayer(o.arch) : pathOf(o.player);
@@ -306,14 +306,14 @@ void runInspect(const InspectOptions& o) {
   std::string why;
   if (readFile(exe, file, why) != ReadStatus::Ok) failVerb("inspect", say(MessageId::CliCannotReadFile, o.executable, why));
   ReadQuiz read;
-  std::string error;
+  Message error;
   if (!readQuizExecutable(file, read, error)) failVerb("inspect", say(MessageId::CliAbout, o.executable, error));
   const InspectedQuiz& found = read.quiz;
   if (found.demonstration) {
     std::cerr << "mirvo inspect: "
               << say(MessageId::CliNote, authoring::message(MessageId::CliDemonstrationQuiz, o.executable)) << '\n';
   }
-  for (const std::string& n : found.notes) {
+  for (const Message& n : found.notes) {
     std::cerr << "mirvo inspect: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.executable, n))
               << '\n';
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/status_messages.h"
 #include "cli/cli_language.h"
 #include "cli/file_io.h"
 #include "cli/verbs.h"
@@ -30,17 +31,7 @@ using Codec = std::int32_t (*)(std::span<const std::uint8_t>, std::vector<std::u
 }
 
 // The codec's result in mirvo's language.
-std::string resultText(std::int32_t result) {
-  switch (result) {
-    case lzw::kOutOfMemory: return say(MessageId::CliCodecOutOfMemory);
-    case lzw::kNoInput: return say(MessageId::CliCodecNoInput);
-    case lzw::kCodeUnwritable: return say(MessageId::CliCodecUnwritable);
-    case lzw::kBadStream: return say(MessageId::CliCodecBadStream);
-    case lzw::kInputTooLarge: return say(MessageId::CliCodecInputTooLarge);
-    case lzw::kOutputTooLarge: return say(MessageId::CliCodecOutputTooLarge);
-    default: return say(MessageId::CliCodecUnknown);
-  }
-}
+std::string resultText(std::int32_t result) { return say(authoring::lzwResultMessage(result)); }
 
 void runCodec(const char* verb, Codec codec, const CodecOptions& options) {
   const std::filesystem::path in = pathFromUtf8(options.input), out = pathFromUtf8(options.output);

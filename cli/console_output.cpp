@@ -36,7 +36,7 @@ class ConsoleBuffer final : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override {
-    if (!writeWhole(true)) return traits_type::eof();
+    if (!writeWhole(Buffer::Full)) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
       *pptr() = traits_type::to_char_type(c);
       pbump(1);
@@ -44,15 +44,18 @@ class ConsoleBuffer final : public std::streambuf {
     return traits_type::not_eof(c);
   }
 
-  int sync() override { return writeWhole(false) ? 0 : -1; }
+  int sync() override { return writeWhole(Buffer::Flushed) ? 0 : -1; }
 
  private:
+  // Why the buffer is written: it is full, or the stream is flushed.
+  enum class Buffer { Full, Flushed };
+
   // Writes the whole characters held; a cut one stays for the bytes that
   // complete it, unless the buffer is full of nothing else.
-  bool writeWhole(bool full) {
+  bool writeWhole(Buffer why) {
     const std::string_view held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     std::size_t whole = wholeUtf8Prefix(held);
-    if (whole == 0 && full) whole = held.size();
+    if (whole == 0 && why == Buffer::Full) whole = held.size();
     bool ok = true;
     if (whole > 0) {
       const int n = MultiByteToWideChar(CP_UTF8, 0, held.data(), static_cast<int>(whole), nullptr, 0);

@@ -80,7 +80,7 @@ bool endsWithToml(const std::string& name) { return lowerAscii(name).ends_with("
 ExportedQuiz fromSource(const ExportOptions& o) {
   SourceOptions options;
   options.keepPictures = o.keepPictures;
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, o.strict, options);
+  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, strictnessOf(o.strict), options);
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;
@@ -98,9 +98,9 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
     failVerb(kVerb, say(MessageId::CliCannotReadFile, o.input, why));
   }
   ReadQuiz read;
-  std::string error;
+  Message error;
   if (!readQuizExecutable(file, read, error)) failVerb(kVerb, say(MessageId::CliAbout, o.input, error));
-  for (const std::string& n : read.quiz.notes) {
+  for (const Message& n : read.quiz.notes) {
     std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.input, n))
               << '\n';
   }
@@ -254,7 +254,7 @@ void runExport(const ExportOptions& o) {
   const std::string html = assemblePage(page, quiz.page);
   if (o.scorm) {
     std::vector<std::uint8_t> zip;
-    std::string error;
+    Message error;
     if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
       failVerb(kVerb, say(MessageId::CliAbout, o.output, error));
     }

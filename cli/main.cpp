@@ -141,7 +141,8 @@ Message parseFailure(const CLI::ParseError& e, CLI::App* verb) {
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && splitAround(what, ": ", a, b)) {
     // In the order they were typed: CLI11 was given the words last first.
-    std::vector<std::string> extras = verb != nullptr ? verb->remaining(false) : std::vector<std::string>{};
+    constexpr bool kRecurse = false;  // the verb's own words, not its subcommands'
+    std::vector<std::string> extras = verb != nullptr ? verb->remaining(kRecurse) : std::vector<std::string>{};
     if (extras.empty()) {
       std::istringstream words(b);
       for (std::string w; words >> w;) extras.insert(extras.begin(), w);

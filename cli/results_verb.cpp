@@ -73,12 +73,12 @@ Quiz loadQuiz(const std::string& file) {
       failVerb(kVerb, say(MessageId::CliCannotReadFile, file, why));
     }
     ReadQuiz read;
-    std::string error;
+    Message error;
     if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {
-    LoadedSource loaded = loadSourceOrFail(kVerb, file, false);
+    LoadedSource loaded = loadSourceOrFail(kVerb, file, Strictness::WarningsPass);
     quiz.content = std::move(loaded.source.content);
     quiz.identity = quizIdentity(loaded.resources);
   }

@@ -63,9 +63,14 @@ enum class PlayerArch { X86, X64 };
 std::filesystem::path defaultPlayer(PlayerArch arch);
 
 // Reads and checks a quiz source, prints every problem with a count, and
-// fails the verb on an error (on a warning too with `strict`).
-LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, bool strict,
+// fails the verb on an error (on a warning too where warnings refuse).
+LoadedSource loadSourceOrFail(const std::string& verb, const std::string& file, authoring::Strictness strictness,
                               const authoring::SourceOptions& options = {});
+
+// The --strict flag as the core takes it.
+inline authoring::Strictness strictnessOf(bool strictFlag) {
+  return strictFlag ? authoring::Strictness::WarningsRefuse : authoring::Strictness::WarningsPass;
+}
 
 // The --keep-pictures flag of the verbs that read a source.
 void addKeepPicturesFlag(CLI::App& verb, bool& keep);

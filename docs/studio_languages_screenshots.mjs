@@ -38,6 +38,11 @@ try {
         const platform = document.querySelector('#downloads .platform');
         if (wide) document.querySelector('#side').scrollTop = platform.offsetTop - 80;
       }, width === 1280);
+      if (width === 1280) {
+        // The preview is made a moment after it comes into sight.
+        await page.waitForFunction(() => document.querySelector('iframe.preview').src.startsWith('blob:'));
+        await page.frameLocator('iframe.preview').locator('input[type="text"], input:not([type])').first().waitFor();
+      }
       await page.waitForTimeout(300);
       await page.screenshot({ path: path.join(root, `docs/studio-import-${lang}-${width}.png`) });
       if (width === 360) {

@@ -101,7 +101,4 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
 // carry them at all is the caller's choice.
 WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>& out);
 
-std::string_view describe(ReadStatus status);
-std::string_view describe(WriteStatus status);
-
 }  // namespace mirvo

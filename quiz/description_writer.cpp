@@ -171,28 +171,4 @@ WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>
   return WriteStatus::Ok;
 }
 
-std::string_view describe(WriteStatus status) {
-  switch (status) {
-    case WriteStatus::Ok: return "written";
-    case WriteStatus::SeparatorInText: return "a text holds \"|\", which the format uses as its separator";
-    case WriteStatus::TextTooLong: return "a text or code is longer than 259 bytes";
-    case WriteStatus::LineBreakInCode: return "a reward code holds a CR or LF";
-    case WriteStatus::TooManyQuestions: return "more than 96 questions";
-    case WriteStatus::TooManyCodes: return "more reward codes than questions";
-    case WriteStatus::BadAnswerCount: return "answers per question must be 1 or 2";
-    case WriteStatus::BadType: return "the layout type must be Text, Picture, Audio or Video";
-    case WriteStatus::ZeroInText: return "a text or code holds a zero byte";
-    case WriteStatus::UnusedText:
-      return "a second answer, explanation or second reveal field has no place with this answer count or reveal mode";
-    case WriteStatus::BadRevealMode: return "the reveal mode does not fit in one byte";
-    case WriteStatus::EmptyText: return "an accepted answer is empty";
-    case WriteStatus::TooManyAccepted: return "more than 255 accepted answers for one answer";
-    case WriteStatus::BadAccentRule: return "the accent rule is neither exact nor ignore";
-    case WriteStatus::BadWindowSize: return "the window size is neither fixed nor fit";
-    case WriteStatus::BadRule: return "the case rule, typo rule or question order has no known value";
-    case WriteStatus::BadWebsite: return "the website is not an http or https address";
-  }
-  return "unknown write status";
-}
-
 }  // namespace mirvo

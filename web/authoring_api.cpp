@@ -138,12 +138,12 @@ std::string reportJson(const CheckedSource& checked) {
   const SourceReport& r = checked.report;
   std::string json = "{\"ok\":";
   json += checked.ok() ? "true" : "false";
-  json += ",\"errors\":" + std::to_string(r.errors() + (checked.resourceError.empty() ? 0 : 1));
+  json += ",\"errors\":" + std::to_string(r.errors() + (checked.resourceError ? 1 : 0));
   json += ",\"warnings\":" + std::to_string(r.warnings());
   json += ",\"cut\":";
   json += r.cut ? "true" : "false";
   json += ",\"count\":";
-  const std::optional<Message> count = problemCount(r, false);
+  const std::optional<Message> count = problemCount(r, Strictness::WarningsPass);
   appendJsonString(json, count ? renderMessage(*count, session().language) : std::string());
   json += ",\"problems\":[";
   bool first = true;
@@ -152,10 +152,10 @@ std::string reportJson(const CheckedSource& checked) {
     appendProblemJson(json, p);
     first = false;
   }
-  if (!checked.resourceError.empty()) {
+  if (checked.resourceError) {
     json += first ? "{" : ",{";
     json += "\"line\":0,\"warning\":false,\"message\":";
-    appendJsonString(json, checked.resourceError);
+    appendJsonString(json, renderMessage(*checked.resourceError, session().language));
     json += "}";
   }
   json += "],\"questions\":" + std::to_string(checked.source.content.questions.size());
@@ -412,7 +412,7 @@ int mirvo_author_build(const char* text, int size, const std::uint8_t* player, i
   const PeEditResult r = buildQuizExecutable(bytesOf(player, playerSize), std::move(checked.resources), s.output);
   if (!r.ok()) {
     s.output.clear();
-    give(describe(r));
+    give(renderMessage(describe(r), s.language));
     return 2;
   }
   give({});
@@ -428,9 +428,9 @@ int mirvo_author_inspect(const std::uint8_t* data, int size) {
   Session& s = session();
   s.inspected.clear();
   ReadQuiz read;
-  std::string error;
+  Message error;
   if (!readQuizExecutable(bytesOf(data, size), read, error)) {
-    give(error);
+    give(renderMessage(error, s.language));
     return 1;
   }
   give(inspectedSource(read.quiz));
@@ -520,9 +520,9 @@ const char* mirvo_author_doc_write() {
 // cannot be edited.
 int mirvo_author_doc_read(const char* text, int size) {
   SourceDocument document;
-  std::string error;
+  Message error;
   if (!readSourceDocument(textOf(text, size), document, error)) {
-    give(error);
+    give(renderMessage(error, session().language));
     return 1;
   }
   std::string json = "{\"quiz\":";
@@ -567,9 +567,9 @@ const char* mirvo_author_try(const char* text, int size, int question, int answe
   if (!checked.ok()) return give("{\"report\":" + reportJson(checked) + "}");
   const TriedAnswer tried = tryAnswer(checked.source.content, question, answer, textOf(typed, typedSize));
   std::string json = "{";
-  if (!tried.error.empty()) {
+  if (tried.error) {
     json += "\"error\":";
-    appendJsonString(json, tried.error);
+    appendJsonString(json, renderMessage(*tried.error, session().language));
   } else {
     json += "\"verdict\":";
     appendJsonString(json, tried.verdict);
@@ -692,10 +692,10 @@ int mirvo_author_scorm(const char* text, int size, const char* pageTemplate, int
   PageQuiz page = pageQuizOf(checked);
   page.platform = {std::string(scormVersionName(scorm)), masteryPercent};
   const std::string html = assemblePage(textOf(pageTemplate, templateSize), page);
-  std::string error;
+  Message error;
   if (!writeScormPackage(scorm, title, html, masteryPercent, s.output, error)) {
     s.output.clear();
-    give(error);
+    give(renderMessage(error, s.language));
     return 2;
   }
   give({});

@@ -15,6 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 printf 'title = "Capitales"\n\n[[question]]\ntext = "France"\n' >no-answer.toml
 printf 'title = "Capitales"\nlayout = "picture"\n\n[[question]]\nanswer = "Paris"\n' >no-picture.toml
+printf 'Capitales\n' >not-a-quiz.exe
 
 # How each language is asked for: MIRVO_LANG, or the locale variables with
 # MIRVO_LANG unset.
@@ -38,6 +39,7 @@ rows=(
   "check missing.toml|1|mirvo check: missing.toml: cannot read the quiz source: no such file or directory|mirvo check: missing.toml : impossible de lire la source du quiz : fichier ou dossier introuvable"
   "check no-answer.toml|1|no-answer.toml:3: question 1 has no answer|no-answer.toml:3: la question 1 n’a pas de réponse"
   "check --strict no-picture.toml|1|no-picture.toml:4: warning: |no-picture.toml:4: avertissement : "
+  "inspect not-a-quiz.exe|1|mirvo inspect: not-a-quiz.exe: not a Windows executable (no MZ header)|mirvo inspect: not-a-quiz.exe : pas un exécutable Windows (pas d’en-tête MZ)"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r args code english french <<<"$row"

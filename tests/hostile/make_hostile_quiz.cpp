@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> out;
   const authoring::PeEditResult result = authoring::writeResources(player, changes, out);
   if (!result.ok()) {
-    std::fprintf(stderr, "%s\n", authoring::describe(result).c_str());
+    std::fprintf(stderr, "%s\n", authoring::renderMessage(authoring::describe(result), authoring::Language::English).c_str());
     return 1;
   }
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);

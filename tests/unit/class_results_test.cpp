@@ -10,6 +10,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
+#include "tests/unit/english_messages.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -69,7 +70,7 @@ TEST(QuizIdentity, TheSameForTheExecutableAndThePageAndForWiderAcceptedAnswers) 
   std::vector<std::uint8_t> exe;
   ASSERT_TRUE(buildQuizExecutable(player, c.quiz.resources, exe).ok());
   ReadQuiz read;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readQuizExecutable(exe, read, error)) << error;
   EXPECT_EQ(quizIdentity(read.patches), c.identity);
   EXPECT_EQ(quizIdentity(pagePatches(c.quiz.resources)), c.identity);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "authoring/pe_bytes.h"
+#include "tests/unit/english_messages.h"
 
 namespace mirvo::authoring {
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "authoring/pe_bytes.h"
+#include "tests/unit/english_messages.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -233,7 +234,7 @@ TEST_P(Writer, RefusesWhatItCannotWriteSafely) {
     EXPECT_EQ(r.status, row.expected) << row.what << ": " << describe(r);
     EXPECT_EQ(r.readStatus, row.readStatus) << row.what;
     EXPECT_TRUE(result.empty()) << row.what;
-    EXPECT_FALSE(describe(r).empty());
+    EXPECT_FALSE(english(describe(r)).empty());
   }
 }
 

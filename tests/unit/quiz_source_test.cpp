@@ -3,6 +3,7 @@
 #include "authoring/quiz_source.h"
 #include "authoring/source_writer.h"
 #include "cli/verb_support.h"
+#include "tests/unit/english_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -360,7 +361,7 @@ TEST(QuizResources, DamagedAnswerOptionsAreLeftOutWithANote) {
   const Parsed p = parse(layoutSources().back());
   ASSERT_TRUE(p.ok) << p.error;
   std::vector<Resource> resources;
-  std::string error;
+  Message error;
   ASSERT_TRUE(quizResources(p.source, resources, error)) << error;
   ASSERT_EQ(resources.size(), 3u);
   EXPECT_EQ(resources[2].name, ResourceId::of(106));
@@ -387,7 +388,7 @@ TEST(QuizResources, DamagedAnswerOptionsAreLeftOutWithANote) {
     EXPECT_EQ(found.content.questions.size(), 3u);
     EXPECT_FALSE(found.content.answerOptions.inUse());
     ASSERT_EQ(found.notes.size(), 1u);
-    EXPECT_TRUE(found.notes[0].starts_with(row.note)) << found.notes[0];
+    EXPECT_TRUE(english(found.notes[0]).starts_with(row.note)) << found.notes[0];
   }
 }
 
@@ -416,7 +417,7 @@ TEST(QuizResources, BuiltExecutableGivesBackTheQuizOfEachLayout) {
     const Parsed p = parse(text);
     ASSERT_TRUE(p.ok) << p.error;
     ResourceChanges changes;
-    std::string error;
+    Message error;
     ASSERT_TRUE(quizResources(p.source, changes.add, error)) << error;
     std::vector<std::uint8_t> built;
     ASSERT_TRUE(writeResources(player, changes, built).ok());
@@ -449,7 +450,7 @@ TEST(QuizResources, PackedResourcesUnpackToTheQuizBytes) {
       "[[question]]\ntext = \"Espagne\"\nanswer = \"Madrid\"\n");
   ASSERT_TRUE(p.ok) << p.error;
   std::vector<Resource> resources;
-  std::string error;
+  Message error;
   ASSERT_TRUE(quizResources(p.source, resources, error)) << error;
   ASSERT_EQ(resources.size(), 2u);
   std::vector<std::uint8_t> description, codes;
@@ -472,7 +473,7 @@ std::vector<Resource> resourcesOf(const std::string& text) {
   const Parsed p = parse(text);
   EXPECT_TRUE(p.ok) << p.error;
   std::vector<Resource> resources;
-  std::string error;
+  Message error;
   EXPECT_TRUE(quizResources(p.source, resources, error)) << error;
   return resources;
 }
@@ -503,7 +504,7 @@ TEST(QuizResources, AWindowThatFitsTravelsInTheOptionsAndOnlyThen) {
   EXPECT_EQ(options, (std::vector<std::uint8_t>{2, 1, 2, 0, 0, 0, 0, 1}));
 
   InspectedQuiz found;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readQuizResources(fit, found, error)) << error;
   EXPECT_EQ(found.content.answerOptions.window, WindowSize::Fit);
   EXPECT_TRUE(found.notes.empty());
@@ -529,7 +530,7 @@ TEST(QuizResources, JudgingRulesAndTheWebsiteTravelAsOptionsVersion3) {
   EXPECT_EQ(options, want);
 
   InspectedQuiz found;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readQuizResources(resources, found, error)) << error;
   const AnswerOptions& o = found.content.answerOptions;
   EXPECT_EQ(o.letterCase, CaseRule::Exact);
@@ -555,7 +556,7 @@ TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {
   EXPECT_EQ(std::string(texts.begin(), texts.end()), "\x01\x01|Vert \xE9t\xE9|");
 
   InspectedQuiz found;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readQuizResources(with, found, error)) << error;
   EXPECT_EQ(found.content.questions[0].answerPictureText, "Vert \xE9t\xE9");
   EXPECT_TRUE(found.notes.empty());
@@ -564,12 +565,12 @@ TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {
   ASSERT_TRUE(readQuizResources(damaged, found, error)) << error;
   EXPECT_EQ(found.content.questions[0].answerPictureText, "");
   ASSERT_EQ(found.notes.size(), 1u);
-  EXPECT_TRUE(found.notes[0].starts_with("\"PATCH\" 107 does not unpack")) << found.notes[0];
+  EXPECT_TRUE(english(found.notes[0]).starts_with("\"PATCH\" 107 does not unpack")) << found.notes[0];
 }
 
 TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {
   InspectedQuiz found;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readQuizResources({}, found, error));
   EXPECT_TRUE(found.demonstration);
   EXPECT_EQ(found.content.title, "Nom du mirvo");

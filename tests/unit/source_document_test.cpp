@@ -2,6 +2,7 @@
 // as TOML, whatever the author wrote (sound or not), with the line of every
 // key so that a problem lands beside its field.
 #include "authoring/source_document.h"
+#include "tests/unit/english_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ text = "😀"
 
 TEST(SourceDocument, ReadsAndWritesEveryValueInKeyOrder) {
   SourceDocument doc;
-  std::string error;
+  Message error;
   ASSERT_TRUE(readSourceDocument(kSource, doc, error)) << error;
   const WrittenDocument written = writeSourceDocument(doc);
   EXPECT_EQ(written.text,
@@ -75,12 +76,12 @@ TEST(SourceDocument, RefusesWhatItCannotShow) {
   };
   for (const auto& c : cases) {
     SourceDocument doc;
-    std::string error;
+    Message error;
     EXPECT_FALSE(readSourceDocument(c.source, doc, error)) << c.source;
     if (*c.error) {
-      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(english(error), c.error);
     }
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(english(error).empty());
   }
 }
 

@@ -435,7 +435,10 @@ test('the browser killed right after a change is shown: reopened, the change is 
   await page.goto(studio.url);
   await ready(page);
   assert.equal(await page.inputValue('[data-question="1"] [data-field="answer"]'), 'juste avant');
-  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => img.naturalWidth > 0), true);
+  // The photo's bytes are there at once; the thumbnail decodes them a
+  // moment later (decoding="async"), later still on a loaded machine.
+  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => !img.hidden && img.src.startsWith('blob:')), true);
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] img.thumb').naturalWidth > 0);
   await run.connected.close();
   run.child.kill('SIGKILL');
 });

@@ -15,6 +15,7 @@ const sizeIn = (locale, units) => (bytes) => {
 const dateIn = (locale) => (ms) => new Date(ms).toLocaleString(locale, { dateStyle: 'short', timeStyle: 'short' });
 const stampOf = (prefix) => (d) =>
   `${prefix} ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+// English: the singular for one only (French takes it for 0 and 1, written n > 1 in its table).
 const plural = (n, one, many) => (n === 1 ? one : many);
 
 const frSize = sizeIn('fr-FR', { gb: 'Go', mb: 'Mo', kb: 'ko' });
@@ -103,7 +104,7 @@ const fr = {
   unusedAlt: 'Choisissez d’abord l’image de la question (Média).',
   unusedAnswerAlt: 'Choisissez d’abord l’image de la réponse.',
   counts: (errors, warnings) =>
-    `${errors} erreur${errors === 1 ? '' : 's'}, ${warnings} avertissement${warnings === 1 ? '' : 's'}`,
+    `${errors} erreur${errors > 1 ? 's' : ''}, ${warnings} avertissement${warnings > 1 ? 's' : ''}`,
   noProblem: 'Aucun problème : le quiz est prêt.',
   quizLevel: 'Le quiz',
   lineLevel: (line) => `ligne ${line}`,
@@ -181,7 +182,7 @@ const fr = {
     backupDue: 'Des modifications de plusieurs jours ne sont dans aucun fichier : enregistrez-les avec « Tout enregistrer ».',
     empty: 'Aucun quiz.',
     current: 'ouvert ici',
-    details: (layout, count, when, bytes) => `${layout} · ${count} question${count === 1 ? '' : 's'} · modifié le ${frDate(when)} · ${frSize(bytes)}`,
+    details: (layout, count, when, bytes) => `${layout} · ${count} question${count > 1 ? 's' : ''} · modifié le ${frDate(when)} · ${frSize(bytes)}`,
     open: 'Ouvrir', duplicate: 'Dupliquer', delete: 'Supprimer', restore: 'Restaurer',
     openLabel: (title) => `Ouvrir « ${title} »`, duplicateLabel: (title) => `Dupliquer « ${title} »`,
     deleteLabel: (title) => `Supprimer « ${title} » (il va à la corbeille)`, restoreLabel: (title) => `Restaurer « ${title} »`,
