@@ -17,7 +17,7 @@ struct BankEntry {
   const MediaFile* picture = nullptr;
 };
 
-std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaFile> media, WrittenBank& out) {
+std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaFile> media) {
   std::vector<BankEntry> entries;
   const bool two = quiz.answersPerQuestion == 2;
   const bool explained = quiz.revealMode == RevealMode::ExplanationText || quiz.revealMode == RevealMode::TextAndPicture;
@@ -43,22 +43,6 @@ std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaF
       entries.push_back(std::move(e));
     }
   }
-  if (two) out.notes.push_back(message(MessageId::ExportTwoAnswersAsTwo));
-  if (isMediaType(quiz.type)) out.notes.push_back(message(MessageId::ExportNoClips));
-  for (const MediaFile& m : media) {
-    if (m.role == MediaRole::AnswerPicture) {
-      out.notes.push_back(message(MessageId::ExportNoAnswerPictures));
-      break;
-    }
-  }
-  if (std::any_of(quiz.rewardCodes.begin(), quiz.rewardCodes.end(), [](const std::string& c) { return !c.empty(); })) {
-    out.notes.push_back(message(MessageId::ExportNoCodes));
-  }
-  const AnswerOptions& options = quiz.answerOptions;
-  if (options.accents == AccentRule::Ignore) out.notes.push_back(message(MessageId::AsWritten, "accents = \"ignore\""));
-  if (options.typos == TypoRule::Forgive) out.notes.push_back(message(MessageId::AsWritten, "typos = \"forgive\""));
-  if (options.order == QuestionOrder::Shuffled) out.notes.push_back(message(MessageId::AsWritten, "order = \"shuffled\""));
-  if (!options.website.empty()) out.notes.push_back(message(MessageId::ExportNoWebsite));
   return entries;
 }
 
@@ -170,15 +154,38 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule lette
 
 }  // namespace
 
-WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
-  WrittenBank out;
-  const std::vector<BankEntry> entries = entriesOf(quiz, media, out);
-  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries, quiz.answerOptions.letterCase);
-  // GIFT has no way to say that capitals count; the XML's usecase does.
-  if (format == BankFormat::Gift && quiz.answerOptions.letterCase == CaseRule::Exact) {
-    out.notes.push_back(message(MessageId::AsWritten, "case = \"exact\""));
+std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
+  std::vector<Message> notes;
+  const bool two = quiz.answersPerQuestion == 2;
+  if (two) notes.push_back(message(MessageId::ExportTwoAnswersAsTwo));
+  if (isMediaType(quiz.type)) notes.push_back(message(MessageId::ExportNoClips));
+  for (const MediaFile& m : media) {
+    if (m.role == MediaRole::AnswerPicture) {
+      notes.push_back(message(MessageId::ExportNoAnswerPictures));
+      break;
+    }
   }
-  if (format == BankFormat::Gift && quiz.type == QuizType::Picture) out.notes.push_back(message(MessageId::ExportNoPictures));
+  if (std::any_of(quiz.rewardCodes.begin(), quiz.rewardCodes.end(), [](const std::string& c) { return !c.empty(); })) {
+    notes.push_back(message(MessageId::ExportNoCodes));
+  }
+  const AnswerOptions& options = quiz.answerOptions;
+  if (options.accents == AccentRule::Ignore) notes.push_back(message(MessageId::AsWritten, "accents = \"ignore\""));
+  if (options.typos == TypoRule::Forgive) notes.push_back(message(MessageId::AsWritten, "typos = \"forgive\""));
+  if (options.order == QuestionOrder::Shuffled) notes.push_back(message(MessageId::AsWritten, "order = \"shuffled\""));
+  if (!options.website.empty()) notes.push_back(message(MessageId::ExportNoWebsite));
+  // GIFT has no way to say that capitals count; the XML's usecase does.
+  if (format == BankFormat::Gift && options.letterCase == CaseRule::Exact) {
+    notes.push_back(message(MessageId::AsWritten, "case = \"exact\""));
+  }
+  if (format == BankFormat::Gift && quiz.type == QuizType::Picture) notes.push_back(message(MessageId::ExportNoPictures));
+  return notes;
+}
+
+WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
+  const std::vector<BankEntry> entries = entriesOf(quiz, media);
+  WrittenBank out;
+  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries, quiz.answerOptions.letterCase);
+  out.notes = bankNotes(quiz, media, format);
   return out;
 }
 

@@ -22,4 +22,9 @@ struct WrittenBank {
 
 WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format);
 
+// The notes writeQuestionBank gives, without writing the bank: they come
+// from the quiz's keys and the media's roles, never from the media's bytes,
+// so the studio can show them after every change without embedding a photo.
+std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format);
+
 }  // namespace mirvo::authoring

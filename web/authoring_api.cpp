@@ -163,6 +163,16 @@ std::string reportJson(const CheckedSource& checked) {
   return json;
 }
 
+// Messages as a JSON list of strings, in the session's language.
+std::string notesJson(const std::vector<Message>& notes) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (i) json += ",";
+    appendJsonString(json, renderMessage(notes[i], session().language));
+  }
+  return json + "]";
+}
+
 // What the page carries of a checked source, as `mirvo export` puts it in
 // for a page of its own (no learning platform).
 PageQuiz pageQuizOf(CheckedSource& checked) {
@@ -708,12 +718,25 @@ int mirvo_author_bank(const char* text, int size, int format) {
   const WrittenBank bank =
       writeQuestionBank(checked.source.content, checked.source.media, format == 0 ? BankFormat::Gift : BankFormat::MoodleXml);
   s.output.assign(bank.text.begin(), bank.text.end());
-  std::string json = "[";
-  for (std::size_t i = 0; i < bank.notes.size(); ++i) {
-    if (i) json += ",";
-    appendJsonString(json, renderMessage(bank.notes[i], session().language));
+  give(notesJson(bank.notes));
+  return 0;
+}
+
+// What each bank format cannot carry of a source, the notes
+// mirvo_author_bank gives, without writing either bank (no picture is
+// embedded): 0 with the message {"gift": [...], "moodle-xml": [...]}; 1
+// when the source has errors (the message is the report's JSON).
+int mirvo_author_bank_notes(const char* text, int size) {
+  // The report's check: the notes need the media's roles, not their bytes copied into resources.
+  const CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions(), CheckFor::Report);
+  if (!checked.ok()) {
+    give(reportJson(checked));
+    return 1;
   }
-  give(json + "]");
+  const mirvo::QuizContent& quiz = checked.source.content;
+  const std::span<const MediaFile> media = checked.source.media;
+  give("{\"gift\":" + notesJson(bankNotes(quiz, media, BankFormat::Gift)) +
+       ",\"moodle-xml\":" + notesJson(bankNotes(quiz, media, BankFormat::MoodleXml)) + "}");
   return 0;
 }
 

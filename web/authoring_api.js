@@ -180,6 +180,12 @@ var MirvoAuthoringApi = (function () {
         if (status !== 0) return { report: JSON.parse(message()) };
         return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()), notes: JSON.parse(message()) };
       },
+      // { gift: [...], 'moodle-xml': [...] }: what each bank format cannot
+      // carry of the source, as bank notes it, no bank written; or { report }.
+      bankNotes: (source) => {
+        const status = withText(source, (p, n) => M._mirvo_author_bank_notes(p, n));
+        return status === 0 ? { notes: JSON.parse(message()) } : { report: JSON.parse(message()) };
+      },
       // { json } the page carries for the source, or { report } when it has errors.
       pageQuiz: (source) => {
         const status = withText(source, (p, n) => M._mirvo_author_page_quiz(p, n));

@@ -182,6 +182,26 @@ test('the page data is what mirvo export puts into the page', () => {
   }
 });
 
+test('the notes asked for alone are, format by format, the bank file\'s and the ones mirvo export prints', () => {
+  // The picture quiz has all the notes there are to give (two answers, codes,
+  // an answer picture, accents, pictures GIFT cannot carry); the text one none for XML.
+  for (const name of ['picture.toml', 'text.toml', 'audio.toml']) {
+    const alone = api.bankNotes(sources[name]);
+    assert.ok(alone.notes, JSON.stringify(alone));
+    for (const format of ['gift', 'moodle-xml']) {
+      const r = mirvo('export', name, '--format', format, '-o', `${name}.${format}`);
+      assert.equal(r.status, 0, r.stderr);
+      const printed = r.stderr.split('\n').map((l) => l.match(/not written: (.*)$/)?.[1]).filter(Boolean);
+      const written = api.bank(sources[name], format);
+      assert.deepEqual(alone.notes[format], printed, `${name} ${format}`);
+      assert.deepEqual(written.notes, printed, `${name} ${format}`);
+      assert.ok(Buffer.from(written.bytes).equals(fs.readFileSync(path.join(out, `${name}.${format}`))), `${name} ${format}`);
+    }
+  }
+  assert.ok(api.bankNotes(sources['picture.toml']).notes.gift.length > 3);
+  assert.deepEqual(api.bankNotes('title = "T"\n[[question]]\ntext = "Où ?"\n').report?.errors, 1);
+});
+
 test('a picture is prepared again when other bytes come under its name, and what is kept stays right', () => {
   const playerBytes = fs.readFileSync(player);
   const picture = sources['picture.toml'];

@@ -351,6 +351,8 @@ test('mistakes: the message beside the field, the executable download disabled, 
   await page.waitForFunction(() => /"media\/fake.jpg" n’est pas une image/.test(document.querySelector('#notice').textContent));
   assert.equal(await page.evaluate(() => mirvoStudio.doc().questions[0].media), undefined);
   await page.setInputFiles(q(1, '[data-media="media"]'), path.join(data, 'red.jpg'));
+  // The counts were 0 already: wait for the photo itself, stored once the worker has decoded it.
+  await page.waitForFunction(() => mirvoStudio.doc().questions[0].media === 'media/red.jpg');
   await waitForCounts(page, 0);
   assert.equal(await exeDisabled(page), false);
   const fake = fs.readFileSync(path.join(data, 'fake.jpg')).toString('base64');

@@ -130,5 +130,12 @@ const StudioBridge = (() => {
     return api.bank(sourceText(doc), format);
   }
 
-  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  // { notes: { gift, 'moodle-xml' } }: the notes `bank` would give for
+  // each format, without writing either (no photo embedded), or { report }.
+  function bankNotes(doc) {
+    giveMedia(doc.media);
+    return api.bankNotes(sourceText(doc));
+  }
+
+  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, bankNotes, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
 })();

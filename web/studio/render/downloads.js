@@ -137,8 +137,9 @@ const StudioDownloads = (() => {
       }
       notesTimer = setTimeout(() => {
         if (ctx.doc() !== doc) return;
+        const all = StudioBridge.bankNotes(doc).notes || {};
         const lines = [['gift', T.download.giftName], ['moodle-xml', T.download.moodleXmlName]].map(([format, name]) => {
-          const notes = StudioBridge.bank(doc, format).notes || [];
+          const notes = all[format] || [];
           return notes.length ? h('p', { dataset: { notesOf: format, count: String(notes.length) },
             text: T.download.bankNotes(name, notes) }) : null;
         });
