@@ -11,12 +11,12 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+import { launchChromium, offlineContext } from './studio_chromium.mjs';
 
 const root = process.env.MIRVO_ROOT;
 const cli = process.env.MIRVO_CLI;
 const out = path.join(process.env.MIRVO_TEST_OUT, 'class_results');
 const requireRoot = createRequire(path.join(root, 'package.json'));
-const { chromium } = requireRoot('playwright-core');
 const axeSource = fs.readFileSync(requireRoot.resolve('axe-core/axe.min.js'), 'utf8');
 // The studio carries players it never runs here: the small test executable stands in.
 const tinyPlayer = path.join(root, 'tests/data/authoring/tiny.exe');
@@ -58,17 +58,8 @@ function mirvo(cwd, ...args) {
   return r;
 }
 
-async function newContext() {
-  // A French teacher's browser: the studio speaks French.
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'fr-FR' });
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
-    strayRequests.push(url);
-    return route.abort();
-  });
-  return context;
-}
+// A French browser of its own (the studio speaks French), offline.
+const newContext = () => offlineContext(browser, strayRequests);
 
 async function download(page, click) {
   const [d] = await Promise.all([page.waitForEvent('download'), click()]);
@@ -81,8 +72,7 @@ before(async () => {
   fs.writeFileSync(path.join(out, 'capitales.toml'), quizSource);
   mirvo(out, 'export', 'capitales.toml', '-o', 'capitales.html');
   mirvo(out, 'studio', '-o', 'studio.html', '--player32', tinyPlayer, '--player64', tinyPlayer);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'] });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -26,6 +26,22 @@ export const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-backgro
 export const launchChromium = () => chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
 export { chromium };
 
+// A fresh profile of `browser` as a French teacher's or pupil's (downloads
+// kept, 1280 x 900; `options` as playwright's newContext takes them) in which
+// nothing but the file itself is reachable: any other request is refused and
+// its address pushed on `strayRequests`.
+export async function offlineContext(browser, strayRequests, options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 },
+    locale: 'fr-FR', ...options });
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
+    strayRequests.push(url);
+    return route.abort();
+  });
+  return context;
+}
+
 // The suite's folder (MIRVO_TEST_OUT/NAME, emptied), its studio and its
 // browser, made before the tests and closed after them. `setUp(out)` runs
 // once the studio is written; `acceptDialogs: false` leaves the page's
@@ -48,17 +64,7 @@ export function studioInChromium(name, { setUp, acceptDialogs = true } = {}) {
   });
 
   // A fresh profile (its own storage); `options` as playwright's newContext takes them.
-  suite.newContext = async (options = {}) => {
-    const context = await suite.browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 },
-      locale: 'fr-FR', ...options });
-    await context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith('file://') || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
-      strayRequests.push(url);
-      return route.abort();
-    });
-    return context;
-  };
+  suite.newContext = (options = {}) => offlineContext(suite.browser, strayRequests, options);
 
   // A tab of `context` (a fresh profile when none) on the studio, its
   // errors gathered in page.errors; resolves once the studio is ready.
