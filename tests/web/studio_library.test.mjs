@@ -120,7 +120,8 @@ test('the library: new, duplicate, delete, restore, and a backup that gives the 
   for (const [title, bytes] of Object.entries(sources)) {
     assert.ok(Buffer.from(inside[`${title}.zip`]).equals(bytes), `${title}: the backup's source differs`);
   }
-  assert.doesNotMatch(await page.textContent('[data-library]'), /Jamais enregistrés/);
+  // The library is drawn again once the backup is made, a moment after its download begins.
+  await page.waitForFunction(() => !/Jamais enregistrés/.test(document.querySelector('[data-library]').textContent));
   // Opened again where they all are: nothing is added twice.
   await page.setInputFiles('[data-action="open"]', backup.path);
   await page.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
@@ -431,16 +432,23 @@ test('the browser killed right after a change is shown: reopened, the change is 
   await exited;
 
   run = await launchProfile(profile);
-  page = await run.context.newPage();
-  await page.goto(studio.url);
-  await ready(page);
-  assert.equal(await page.inputValue('[data-question="1"] [data-field="answer"]'), 'juste avant');
-  // The photo's bytes are there at once; the thumbnail decodes them a
-  // moment later (decoding="async"), later still on a loaded machine.
-  assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => !img.hidden && img.src.startsWith('blob:')), true);
-  await page.waitForFunction(() => document.querySelector('[data-question="1"] img.thumb').naturalWidth > 0);
-  await run.connected.close();
-  run.child.kill('SIGKILL');
+  // A failure below must not leave this browser running: the suite would wait for it until its limit.
+  try {
+    page = await run.context.newPage();
+    await page.goto(studio.url);
+    await ready(page);
+    // What the studio said and which quiz it opened, should the answer not be there.
+    const seen = await page.evaluate(() => ({ notice: document.getElementById('notice')?.textContent,
+      title: document.querySelector('[data-field="title"]').value }));
+    assert.equal(await page.inputValue('[data-question="1"] [data-field="answer"]'), 'juste avant', JSON.stringify(seen));
+    // The photo's bytes are there at once; the thumbnail decodes them a
+    // moment later (decoding="async"), later still on a loaded machine.
+    assert.equal(await page.$eval('[data-question="1"] img.thumb', (img) => !img.hidden && img.src.startsWith('blob:')), true);
+    await page.waitForFunction(() => document.querySelector('[data-question="1"] img.thumb').naturalWidth > 0);
+    await run.connected.close();
+  } finally {
+    run.child.kill('SIGKILL');
+  }
 });
 
 test('the quiz an earlier studio kept (one document under one key) comes back in the library, whole', async () => {
