@@ -399,6 +399,38 @@ test('a read-only tab follows the other\'s keystrokes without reading or decodin
   await context.close();
 });
 
+// What the page shows of a change (its check, its counts) must be stored
+// already: a change made while the one before it is still being stored is
+// shown only once it is stored too. The stores are held here to make that
+// moment last; the kill test below meets it only by chance.
+test('a change made while the one before it is being stored is shown only once stored too', async () => {
+  const context = await newContext();
+  const page = await openStudio(context);
+  await page.evaluate(() => {
+    const save = StudioStore.saveQuiz;
+    const problems = document.querySelector('[data-problems]');
+    globalThis.seen = { held: [], order: [] };
+    StudioStore.saveQuiz = (record) => new Promise((resolve) => seen.held.push(() => resolve(save(record)
+      .then((r) => { seen.order.push(`stored "${record.questions[0].answer ?? ''}"`); return r; }))));
+    new MutationObserver(() => seen.order.push(`${problems.dataset.errors} errors shown`))
+      .observe(problems, { attributeFilter: ['data-errors'] });
+  });
+  const release = (n) => page.evaluate(async (k) => {
+    while (seen.held.length < k) await new Promise((r) => setTimeout(r, 10));
+    seen.held[k - 1]();
+  }, n);
+  // The title's store held while the answer that makes the quiz whole is typed.
+  await page.fill('[data-field="title"]', 'Tenu');
+  await page.waitForFunction(() => seen.held.length === 1);
+  await page.fill('[data-question="1"] [data-field="answer"]', 'juste avant');
+  await release(1);
+  await release(2);
+  await page.evaluate(() => mirvoStudio.settled());
+  const order = await page.evaluate(() => seen.order);
+  assert.deepEqual(order, ['stored ""', 'stored "juste avant"', '0 errors shown']);
+  await context.close();
+});
+
 // Chromium started here, so that it can be killed as a crash would.
 async function launchProfile(profile) {
   const child = spawn('/usr/bin/chromium', [...chromiumArgs, '--headless=new', `--user-data-dir=${profile}`,

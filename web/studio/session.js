@@ -60,8 +60,18 @@ const StudioSession = (() => {
     pending = pending.then(step).catch((e) => notice(why(e)));
     return pending;
   }
-  // Changes are stored and shown in the order they were made.
-  const changed = () => queue(() => store().then(() => StudioEditor.refresh()));
+  // Changes are stored and shown in the order they were made. The page
+  // shows the document as it stands, so a change made while the one before
+  // it was being stored is shown by its own step, once it is stored too:
+  // shown earlier, a browser killed then would lose what it had shown.
+  let unstored = 0;
+  function changed() {
+    unstored++;
+    return queue(() => store().then(() => {
+      if (--unstored === 0) return StudioEditor.refresh();
+      return undefined;
+    }));
+  }
 
   function apply(name, args, merge) {
     if (readOnly) {
@@ -100,6 +110,15 @@ const StudioSession = (() => {
       if (wasInFile) inFile = history.doc;
     },
     setCurrent, rememberedQuiz, reset, store, queue, changed, apply, undo, redo,
-    settled: () => pending,
+    // Resolves once every change made so far, and any made meanwhile, is
+    // stored and shown: a change shown by the step of the one after it is
+    // shown only when that step is done.
+    async settled() {
+      let last;
+      do {
+        last = pending;
+        await last;
+      } while (last !== pending);
+    },
   };
 })();
