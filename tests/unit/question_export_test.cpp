@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "authoring/authoring.h"
 #include "authoring/question_import.h"
@@ -17,14 +19,22 @@ namespace {
 const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");
 const std::vector<std::uint8_t> kGif = testPicture("q180x135.gif");
 
+QuestionContent question(std::string answer, std::string text, std::string explanation = {}) {
+  QuestionContent q;
+  q.answer1 = std::move(answer);
+  q.questionText = std::move(text);
+  q.explanation = std::move(explanation);
+  return q;
+}
+
 // Texts in Windows-1252, with every character either format escapes.
 QuizContent textQuiz() {
   QuizContent q;
   q.title = "Capitales";
   q.revealMode = RevealMode::ExplanationText;
-  q.questions = {{"Paris", "", "Capitale de la France\xA0: {1} = ~2 # \\ :: <b>&amp;</b>", "Depuis 508.", ""},
-                 {"Caf\xE9 \"cr\xE8me\"", "", "[html] n'est pas un format ici", "", ""},
-                 {"a=b", "", "Le _____ dort.", "x < y & z", ""}};
+  q.questions = {question("Paris", "Capitale de la France\xA0: {1} = ~2 # \\ :: <b>&amp;</b>", "Depuis 508."),
+                 question("Caf\xE9 \"cr\xE8me\"", "[html] n'est pas un format ici"),
+                 question("a=b", "Le _____ dort.", "x < y & z")};
   q.questions[0].questionText = "Capitale de la France : {1} = ~2 # \\ :: <b>&amp;</b>";
   q.answerOptions.accepted = {{{"Lut\xE8" "ce", "Ville lumi\xE8re"}, {}}, {}, {{"a = b", "#{}"}, {}}};
   return q;
@@ -34,7 +44,7 @@ QuizContent pictureQuiz() {
   QuizContent q;
   q.title = "Couleurs";
   q.type = QuizType::Picture;
-  q.questions = {{"Rouge", "", "Quelle couleur ?", "", ""}, {"Vert", "", "Et celle-ci ?", "", ""}};
+  q.questions = {question("Rouge", "Quelle couleur ?"), question("Vert", "Et celle-ci ?")};
   return q;
 }
 
