@@ -46,7 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace authoring;
 
-constexpr const char* kVerb = "export";
+constexpr const char* kExportVerb = "export";
 constexpr const char* kDefaultFfmpeg = "ffmpeg";
 // What the shell answers for a command it cannot find.
 #ifdef _WIN32
@@ -80,7 +80,7 @@ bool endsWithToml(const std::string& name) { return lowerAscii(name).ends_with("
 ExportedQuiz fromSource(const ExportOptions& o) {
   SourceOptions options;
   options.keepPictures = o.keepPictures;
-  LoadedSource loaded = loadSourceOrFail(kVerb, o.input, strictnessOf(o.strict), options);
+  LoadedSource loaded = loadSourceOrFail(kExportVerb, o.input, strictnessOf(o.strict), options);
   ExportedQuiz out;
   out.page.patches = pagePatches(loaded.resources);
   out.page.type = loaded.source.content.type;
@@ -95,11 +95,11 @@ ExportedQuiz fromExecutable(const ExportOptions& o) {
   std::vector<std::uint8_t> file;
   std::string why;
   if (readFile(pathFromUtf8(o.input), file, why) != ReadStatus::Ok) {
-    failVerb(kVerb, say(MessageId::CliCannotReadFile, o.input, why));
+    failVerb(kExportVerb, say(MessageId::CliCannotReadFile, o.input, why));
   }
   ReadQuiz read;
   Message error;
-  if (!readQuizExecutable(file, read, error)) failVerb(kVerb, say(MessageId::CliAbout, o.input, error));
+  if (!readQuizExecutable(file, read, error)) failVerb(kExportVerb, say(MessageId::CliAbout, o.input, error));
   for (const Message& n : read.quiz.notes) {
     std::cerr << "mirvo export: " << say(MessageId::CliNote, authoring::message(MessageId::CliAbout, o.input, n))
               << '\n';
@@ -153,7 +153,7 @@ class ScratchFolder {
     std::random_device random;
     path_ = (ec ? fs::path(".") : base) / ("mirvo-export-" + std::to_string(random()));
     fs::create_directories(path_, ec);
-    if (ec) failVerb(kVerb, say(MessageId::CliCannotCreateScratch, shown(path_), systemReason(ec)));
+    if (ec) failVerb(kExportVerb, say(MessageId::CliCannotCreateScratch, shown(path_), systemReason(ec)));
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -184,7 +184,7 @@ std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolde
   const fs::path out = scratch.path() / ("clip" + n + ".webm");
   const fs::path log = scratch.path() / ("clip" + n + ".log");
   std::string why;
-  if (!writeFileAtomically(in, m.bytes, WriteOptions{}, why)) failVerb(kVerb, say(MessageId::CliCannotWrite, shown(in), why));
+  if (!writeFileAtomically(in, m.bytes, WriteOptions{}, why)) failVerb(kExportVerb, say(MessageId::CliCannotWrite, shown(in), why));
   std::string command = quoted(o.ffmpeg) + " -nostdin -v error -y -i " + quoted(in) +
                         " -c:v libvpx -b:v 1M -pix_fmt yuv420p -c:a libopus " + quoted(out) + " 2>" + quoted(log);
 #ifdef _WIN32
@@ -194,12 +194,12 @@ std::vector<std::uint8_t> convertFilm(const ExportOptions& o, const ScratchFolde
   std::cout.flush();
   const int status = runShell(command);
   if (status == kShellCommandNotFound) {
-    failVerb(kVerb, say(MessageId::CliFfmpegMissing, clip, o.ffmpeg));
+    failVerb(kExportVerb, say(MessageId::CliFfmpegMissing, clip, o.ffmpeg));
   }
   std::vector<std::uint8_t> webm;
   if (status != 0 || readFile(out, webm, why) != ReadStatus::Ok || webm.empty()) {
     const std::string said = lastLineOf(log);
-    failVerb(kVerb, said.empty() ? say(MessageId::CliFilmNotConverted, clip)
+    failVerb(kExportVerb, said.empty() ? say(MessageId::CliFilmNotConverted, clip)
                                  : say(MessageId::CliFilmNotConvertedSaid, clip, said));
   }
   return webm;
@@ -222,7 +222,7 @@ void writeOutput(const ExportOptions& o, std::string_view text, MessageId failur
   std::string why;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (!writeFileAtomically(pathFromUtf8(o.output), std::span(bytes, text.size()), WriteOptions{}, why)) {
-    failVerb(kVerb, say(failure, o.output, why));
+    failVerb(kExportVerb, say(failure, o.output, why));
   }
 }
 
@@ -239,12 +239,12 @@ void exportBank(const ExportOptions& o, const ExportedQuiz& quiz) {
 
 void runExport(const ExportOptions& o) {
   const std::string_view page = web::pageTemplate();
-  if (page.empty() && !o.bank) failVerb(kVerb, say(MessageId::CliNoPageTemplate));
+  if (page.empty() && !o.bank) failVerb(kExportVerb, say(MessageId::CliNoPageTemplate));
   ExportedQuiz quiz = endsWithToml(o.input) ? fromSource(o) : fromExecutable(o);
   const fs::path output = pathFromUtf8(o.output);
-  if (sameFile(output, pathFromUtf8(o.input))) failVerb(kVerb, say(MessageId::CliOutputIsQuiz, o.output));
+  if (sameFile(output, pathFromUtf8(o.input))) failVerb(kExportVerb, say(MessageId::CliOutputIsQuiz, o.output));
   for (const fs::path& media : quiz.mediaPaths) {
-    if (sameFile(output, media)) failVerb(kVerb, say(MessageId::CliOutputIsMediaFile, o.output, shown(media)));
+    if (sameFile(output, media)) failVerb(kExportVerb, say(MessageId::CliOutputIsMediaFile, o.output, shown(media)));
   }
   if (o.bank) return exportBank(o, quiz);
   convertFilms(o, quiz.page);
@@ -256,15 +256,15 @@ void runExport(const ExportOptions& o) {
     std::vector<std::uint8_t> zip;
     Message error;
     if (!writeScormPackage(*o.scorm, cp1252ToUtf8(quiz.content.title), html, o.mastery, zip, error)) {
-      failVerb(kVerb, say(MessageId::CliAbout, o.output, error));
+      failVerb(kExportVerb, say(MessageId::CliAbout, o.output, error));
     }
-    warnOfOutputExtension(kVerb, o.output, {".zip"}, say(MessageId::CliWhyZip));
+    warnOfOutputExtension(kExportVerb, o.output, {".zip"}, say(MessageId::CliWhyZip));
     writeOutput(o, std::string_view(reinterpret_cast<const char*>(zip.data()), zip.size()),
                 MessageId::CliCannotWritePackage);
     std::cout << say(MessageId::CliWroteScorm, o.output, quiz.page.platform.version, quiz.questions, zip.size()) << '\n';
     return;
   }
-  warnOfOutputExtension(kVerb, o.output, {".html", ".htm"}, say(MessageId::CliWhyHtml));
+  warnOfOutputExtension(kExportVerb, o.output, {".html", ".htm"}, say(MessageId::CliWhyHtml));
   writeOutput(o, html, MessageId::CliCannotWritePage);
   std::cout << say(MessageId::CliWrotePage, o.output, quiz.questions, html.size()) << '\n';
 }

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace authoring;
 
-constexpr const char* kVerb = "import";
+constexpr const char* kImportVerb = "import";
 
 struct ImportVerbOptions {
   std::string input;
@@ -46,7 +46,7 @@ void runImport(const ImportVerbOptions& o) {
   const fs::path input = pathFromUtf8(o.input);
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (readFile(input, bytes, why) != ReadStatus::Ok) failVerb(kVerb, say(MessageId::CliCannotReadFile, o.input, why));
+  if (readFile(input, bytes, why) != ReadStatus::Ok) failVerb(kImportVerb, say(MessageId::CliCannotReadFile, o.input, why));
   ImportOptions options;
   options.format = o.format ? *o.format : guessImportFormat(shown(input.filename()), bytes);
   options.separator = o.separator;
@@ -56,8 +56,8 @@ void runImport(const ImportVerbOptions& o) {
   options.media = folderMediaReader(input.parent_path());
   const ImportResult result = importQuestions(bytes, options);
   for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, cliLanguage()) << '\n';
-  if (result.refusal) failVerb(kVerb, say(MessageId::CliAbout, o.input, *result.refusal));
-  if (result.quizzes.empty()) failVerb(kVerb, say(MessageId::CliNothingImported, o.input));
+  if (result.refusal) failVerb(kImportVerb, say(MessageId::CliAbout, o.input, *result.refusal));
+  if (result.quizzes.empty()) failVerb(kImportVerb, say(MessageId::CliNothingImported, o.input));
   const fs::path dir = pathFromUtf8(o.outputDir);
   std::vector<NewFile> outputs;
   for (const ImportedQuiz& q : result.quizzes) {
@@ -65,14 +65,14 @@ void runImport(const ImportVerbOptions& o) {
                          std::span(reinterpret_cast<const std::uint8_t*>(q.source.data()), q.source.size()));
     for (const MediaFile& m : q.media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
   }
-  writeNewFiles(kVerb, outputs);
+  writeNewFiles(kImportVerb, outputs);
   for (const ImportedQuiz& q : result.quizzes) {
     const std::string written = shown(mediaPath(dir, q.fileName));
     std::cout << (q.media.empty() ? say(MessageId::CliWroteImported, written, q.questions)
                                   : say(MessageId::CliWroteImportedMedia, written, q.questions, q.media.size()))
               << '\n';
   }
-  std::cerr << "mirvo " << kVerb << ": " << say(importCount(result)) << '\n';
+  std::cerr << "mirvo " << kImportVerb << ": " << say(importCount(result)) << '\n';
 }
 
 }  // namespace

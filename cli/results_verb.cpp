@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace authoring;
 
-constexpr const char* kVerb = "results";
+constexpr const char* kResultsVerb = "results";
 // A results file of 96 questions with two long answers each stays under
 // 200 KB; anything much larger is no pupil's file and is not read whole.
 constexpr std::uintmax_t kMaxHandedBytes = 4u << 20;
@@ -70,15 +70,15 @@ Quiz loadQuiz(const std::string& file) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (readFile(pathFromUtf8(file), bytes, why) != ReadStatus::Ok) {
-      failVerb(kVerb, say(MessageId::CliCannotReadFile, file, why));
+      failVerb(kResultsVerb, say(MessageId::CliCannotReadFile, file, why));
     }
     ReadQuiz read;
     Message error;
-    if (!readQuizExecutable(bytes, read, error)) failVerb(kVerb, say(MessageId::CliAbout, file, error));
+    if (!readQuizExecutable(bytes, read, error)) failVerb(kResultsVerb, say(MessageId::CliAbout, file, error));
     quiz.content = std::move(read.quiz.content);
     quiz.identity = quizIdentity(read.patches);
   } else {
-    LoadedSource loaded = loadSourceOrFail(kVerb, file, Strictness::WarningsPass);
+    LoadedSource loaded = loadSourceOrFail(kResultsVerb, file, Strictness::WarningsPass);
     quiz.content = std::move(loaded.source.content);
     quiz.identity = quizIdentity(loaded.resources);
   }
@@ -168,7 +168,7 @@ void gather(const std::string& given, Gathered& g) {
       else addFile(p, g);
     }
   } else if (!fs::exists(path, ec)) {
-    failVerb(kVerb, say(MessageId::CliNoSuchFile, given));
+    failVerb(kResultsVerb, say(MessageId::CliNoSuchFile, given));
   } else if (endsWithIgnoringCase(given, ".zip")) {
     addZip(path, g);
   } else {
@@ -222,7 +222,7 @@ void runResults(const ResultsOptions& o) {
     const std::string csv = classCsv(r);
     std::string why;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size());
-    if (!writeFileAtomically(pathFromUtf8(o.output), bytes, {}, why)) failVerb(kVerb, say(MessageId::CliCannotWrite, o.output, why));
+    if (!writeFileAtomically(pathFromUtf8(o.output), bytes, {}, why)) failVerb(kResultsVerb, say(MessageId::CliCannotWrite, o.output, why));
   }
 }
 

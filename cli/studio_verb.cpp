@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVerb = "studio";
+constexpr const char* kStudioVerb = "studio";
 constexpr std::string_view kPageMarker = "@MIRVO_STUDIO_PAGE@";
 constexpr std::string_view kPlayer32Marker = "@MIRVO_STUDIO_PLAYER32@";
 constexpr std::string_view kPlayer64Marker = "@MIRVO_STUDIO_PLAYER64@";
@@ -49,7 +49,7 @@ std::string packed(std::span<const std::uint8_t> bytes, const Message& what) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> out(size);
   if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
-    failVerb(kVerb, say(MessageId::CliCannotCompress, what));
+    failVerb(kStudioVerb, say(MessageId::CliCannotCompress, what));
   }
   out.resize(size);
   return authoring::base64Encode(out);
@@ -58,23 +58,23 @@ std::string packed(std::span<const std::uint8_t> bytes, const Message& what) {
 std::vector<std::uint8_t> playerBytes(const std::string& named, PlayerArch arch, const char* option) {
   const fs::path player = named.empty() ? defaultPlayer(arch) : pathFromUtf8(named);
   if (player.empty()) {
-    failVerb(kVerb, say(MessageId::CliCannotFindPlayer, bitsOf(arch), option));
+    failVerb(kStudioVerb, say(MessageId::CliCannotFindPlayer, bitsOf(arch), option));
   }
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (readFile(player, bytes, why) != ReadStatus::Ok) failVerb(kVerb, say(MessageId::CliCannotReadPlayer, shown(player), why));
+  if (readFile(player, bytes, why) != ReadStatus::Ok) failVerb(kStudioVerb, say(MessageId::CliCannotReadPlayer, shown(player), why));
   return bytes;
 }
 
 void putAt(std::string& html, std::string_view marker, const std::string& value) {
   const std::size_t at = html.find(marker);
-  if (at == std::string::npos) failVerb(kVerb, say(MessageId::CliStudioLacksMarker, marker));
+  if (at == std::string::npos) failVerb(kStudioVerb, say(MessageId::CliStudioLacksMarker, marker));
   html.replace(at, marker.size(), value);
 }
 
 void runStudio(const StudioOptions& o) {
   const std::string_view studio = web::studioTemplate();
-  if (studio.empty()) failVerb(kVerb, say(MessageId::CliNoStudioTemplate));
+  if (studio.empty()) failVerb(kStudioVerb, say(MessageId::CliNoStudioTemplate));
   const std::vector<std::uint8_t> player32 = playerBytes(o.player32, PlayerArch::X86, "--player32");
   const std::vector<std::uint8_t> player64 = playerBytes(o.player64, PlayerArch::X64, "--player64");
   const std::string_view page = web::pageTemplate();
@@ -87,7 +87,7 @@ void runStudio(const StudioOptions& o) {
   std::string why;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(html.data());
   if (!writeFileAtomically(pathFromUtf8(o.output), std::span(bytes, html.size()), WriteOptions{}, why)) {
-    failVerb(kVerb, say(MessageId::CliCannotWriteStudio, o.output, why));
+    failVerb(kStudioVerb, say(MessageId::CliCannotWriteStudio, o.output, why));
   }
   std::cout << say(MessageId::CliWroteBytes, o.output, html.size()) << '\n';
 }
