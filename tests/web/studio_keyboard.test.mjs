@@ -137,6 +137,9 @@ async function tabThrough(page, key) {
         inBar: bar.contains(a), top: r.top, bottom: r.bottom, barBottom: bar.getBoundingClientRect().bottom,
         height: innerHeight, path: `${a.closest('[data-question]')?.dataset.question || ''} ${a.localName}` };
     });
+    // Where the pass before left the focus outside the page, the first key
+    // may only bring it back to the page; the pass starts from there.
+    if (!stop && !stops.length && i < 3) continue;
     if (!stop) break;
     if (stops.length && stops[0].id === stop.id && stops[0].path === stop.path && stops.length > 5) break;
     stops.push(stop);
