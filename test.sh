@@ -20,51 +20,63 @@ cpu_ticks() {
   read -ra stat </proc/$$/stat
   echo $((stat[13] + stat[14] + stat[15] + stat[16]))
 }
-# One job may run in the background (bg_start); its processor time is
-# counted apart from the step it happens to end in, on the row of the step
-# that waits for it (bg_wait).
-bg_pid= bg_cpu_file= bg_status= bg_ticks=0 bg_subtracted= step_extra=0
-bg_start() {  # bg_start LOG COMMAND: COMMAND (a bash script) at the lowest priority, output to LOG
-  bg_cpu_file=$1.cpu
-  rm -f "$bg_cpu_file"
-  # A process group of its own, which ends with this script whatever
-  # happens. Its session is a scheduling group of its own where the kernel
-  # groups by session (autogroup), and nice counts only within a group: the
-  # group is made the lowest priority too, or it would take half the
-  # processors from the tests beside it.
-  setsid nice -n 19 bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null
-    '"$2"'
+# Jobs may run in the background, beside the steps (job_start NAME ...);
+# the processor time of each is counted apart from the step it happens to
+# end in, on the row of the step that waits for it (job_wait NAME).
+declare -A job_pid=() job_cpu_file=() job_status=() job_ticks=() job_counted=()
+step_extra=0
+# Each job is a process group of its own, which ends with this script whatever happens.
+stop_jobs() {
+  local name
+  for name in "${!job_pid[@]}"; do
+    [[ -n ${job_status[$name]:-} ]] || kill -- -"${job_pid[$name]}" 2>/dev/null
+  done
+}
+trap stop_jobs EXIT
+job_start() {  # job_start NAME NICENESS LOG COMMAND: COMMAND (a bash script) at NICENESS, output to LOG
+  local name=$1 niceness=$2 log=$3 command=$4
+  job_cpu_file[$name]=$log.cpu
+  rm -f "${job_cpu_file[$name]}"
+  # Its session is a scheduling group of its own where the kernel groups
+  # by session (autogroup), and nice counts only within a group: the group
+  # is given the job's niceness too.
+  setsid nice -n "$niceness" bash -c 'echo '"$niceness"' >/proc/self/autogroup 2>/dev/null
+    '"$command"'
     status=$?
     read -ra stat </proc/$$/stat
     echo $((stat[15] + stat[16])) >"$0"
-    exit $status' "$bg_cpu_file" >"$1" 2>&1 </dev/null &
-  bg_pid=$!
-  trap 'kill -- -$bg_pid 2>/dev/null' EXIT
+    exit $status' "${job_cpu_file[$name]}" >"$log" 2>&1 </dev/null &
+  job_pid[$name]=$!
 }
-bg_reap() {
-  wait "$bg_pid"
-  bg_status=$?
-  trap - EXIT
-  bg_ticks=$(cat "$bg_cpu_file" 2>/dev/null || echo 0)
+job_reap() {
+  local name=$1
+  wait "${job_pid[$name]}"
+  job_status[$name]=$?
+  job_ticks[$name]=$(cat "${job_cpu_file[$name]}" 2>/dev/null || echo 0)
 }
-bg_wait() {
-  [[ -n $bg_status ]] || bg_reap
-  step_extra=$bg_ticks
-  return "$bg_status"
+job_wait() {
+  local name=$1
+  [[ -n ${job_status[$name]:-} ]] || job_reap "$name"
+  step_extra=$((step_extra + job_ticks[$name]))
+  return "${job_status[$name]}"
 }
 step_name= step_start=$SECONDS step_cpu=$(cpu_ticks)
 times=()
 end_step() {
-  local cpu used
+  local cpu used name
   # A background job that has ended is reaped now, so that its time comes
   # off this step's.
-  if [[ -n $bg_pid && -z $bg_status && -s $bg_cpu_file ]]; then bg_reap; fi
+  for name in "${!job_pid[@]}"; do
+    if [[ -z ${job_status[$name]:-} && -s ${job_cpu_file[$name]} ]]; then job_reap "$name"; fi
+  done
   cpu=$(cpu_ticks)
   used=$((cpu - step_cpu + step_extra))
-  if [[ -n $bg_status && -z $bg_subtracted ]]; then
-    used=$((used - bg_ticks))
-    bg_subtracted=1
-  fi
+  for name in "${!job_status[@]}"; do
+    if [[ -z ${job_counted[$name]:-} ]]; then
+      used=$((used - job_ticks[$name]))
+      job_counted[$name]=1
+    fi
+  done
   [[ -n $step_name ]] && times+=("$(printf '%5d s %6d s of CPU  %s' $((SECONDS - step_start)) \
     $((used / clock_ticks)) "$step_name")")
   step_start=$SECONDS step_cpu=$cpu step_extra=0
@@ -91,7 +103,7 @@ cmake --preset host >/dev/null && cmake --build --preset host || exit 1
 # copies (cmake/emxx_cache.sh), in a process group of its own, which ends
 # with this script whatever happens.
 asan_log=build/host-asan.build.log
-bg_start "$asan_log" 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan'
+job_start asan 19 "$asan_log" 'cmake --preset host-asan >/dev/null && cmake --build --preset host-asan'
 asan_start=$SECONDS
 step "configure and build: $wine_preset (with its Wine tests)"
 cmake --preset "$wine_preset" >/dev/null && cmake --build --preset "$wine_preset" || exit 1
@@ -113,16 +125,23 @@ mkdir -p build/web && build/host/mirvo studio -o build/web/mirvo-studio.html || 
 step "the release bundles: dist/"
 ./release.sh || status=1
 
-step "tests: $wine_preset (under Wine)"
-ctest --preset "$wine_preset" || status=1
-step "tests: host (unit and end to end)"
+# The Wine tests wait on windows far more than they compute (a third of
+# a processor over a minute and a half), and each has its own prefix,
+# server and display: they run beside the host tests, whose browsers keep
+# the processors busy, at the same priority. Their output follows.
+wine_log=build/$wine_preset.tests.log
+job_start wine 0 "$wine_log" "ctest --preset $wine_preset"
+step "tests: host (unit and end to end; the Wine tests beside them)"
 ctest --preset host || status=1
+step "tests: $wine_preset (under Wine, beside the host tests; the time waited for them)"
+job_wait wine || status=1
+cat "$wine_log"
 
 # The sanitizer preset leaves out what it would only repeat (the
 # end-to-end tests drive the same player under Wine, the build kills test
 # the order of file operations); see CMakePresets.json.
 step "configure and build: host with ASan and UBSan (beside the steps above; the time waited for it)"
-if bg_wait; then
+if job_wait asan; then
   echo "built in $((SECONDS - asan_start)) s beside the steps above; its output: $asan_log"
   step "tests: host with ASan and UBSan (unit, command line, fuzz corpus)"
   ctest --preset host-asan || status=1
