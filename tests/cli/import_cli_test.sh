@@ -5,12 +5,9 @@
 set -euo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
-OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/import-verb
 DATA=$ROOT/tests/data
-rm -rf "$OUT" && mkdir -p "$OUT"
-trap 'rm -rf "$OUT"' EXIT
-cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+scratch_folder import-verb
 
 # A GIFT file: the short-answer questions in, every other kind named by line.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >gift.out 2>gift.err || fail "gift: $(cat gift.err)"

@@ -6,12 +6,9 @@
 set -euo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
-OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/language
 DATA=$ROOT/tests/data/authoring
-rm -rf "$OUT" && mkdir -p "$OUT"
-trap 'rm -rf "$OUT"' EXIT
-cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+scratch_folder language
 
 printf 'title = "Capitales"\n\n[[question]]\ntext = "France"\n' >no-answer.toml
 printf 'title = "Capitales"\nlayout = "picture"\n\n[[question]]\nanswer = "Paris"\n' >no-picture.toml

@@ -5,13 +5,10 @@
 set -euo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
-OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/new-verb
 DATA=$ROOT/tests/data/authoring
 PLAYER=$DATA/tiny.exe
-rm -rf "$OUT" && mkdir -p "$OUT"
-trap 'rm -rf "$OUT"' EXIT
-cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+scratch_folder new-verb
 
 # layout | a media file that fits it, for the first question's commented line
 for row in "text|" "picture|$DATA/red.jpg" "audio|$DATA/red.jpg" "video|$DATA/red.jpg"; do

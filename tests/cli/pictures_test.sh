@@ -8,11 +8,9 @@
 set -euo pipefail
 ROOT=${MIRVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
-OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/pictures
 DATA=$ROOT/tests/data
-rm -rf "$OUT" && mkdir -p "$OUT" && cd "$OUT"
-trap 'rm -rf "$OUT"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+scratch_folder pictures
 command -v convert >/dev/null || die "ImageMagick's convert is needed"
 
 cp "$DATA"/authoring/tiny.exe "$DATA"/pictures/q180x135.gif "$DATA"/pictures/q600x400.jpg \

@@ -4,11 +4,8 @@
 # Help and version still exit 0, and `mirvo help VERB` is `mirvo VERB --help`.
 set -euo pipefail
 CLI=${MIRVO_CLI:?set MIRVO_CLI to the mirvo binary}
-OUT=${MIRVO_TEST_OUT:-/tmp/mirvo-cli-tests}/usage
-rm -rf "$OUT" && mkdir -p "$OUT"
-trap 'rm -rf "$OUT"' EXIT
-cd "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+scratch_folder usage
 
 # arguments | exit | start of the first line (stderr when not 0, stdout when 0)
 rows=(
