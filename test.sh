@@ -125,17 +125,13 @@ mkdir -p build/web && build/host/mirvo studio -o build/web/mirvo-studio.html || 
 step "the release bundles: dist/"
 ./release.sh || status=1
 
-# The Wine tests wait on windows far more than they compute (a third of
-# a processor over a minute and a half), and each has its own prefix,
-# server and display: they run beside the host tests, whose browsers keep
-# the processors busy, at the same priority. Their output follows.
-wine_log=build/$wine_preset.tests.log
-job_start wine 0 "$wine_log" "ctest --preset $wine_preset"
-step "tests: host (unit and end to end; the Wine tests beside them)"
+# The Wine tests run before the host tests, not beside them: with both
+# sets at once (four Wine programs starting at a time) one end-to-end test
+# once found no window of its player for minutes, cause not found.
+step "tests: $wine_preset (under Wine)"
+ctest --preset "$wine_preset" || status=1
+step "tests: host (unit and end to end)"
 ctest --preset host || status=1
-step "tests: $wine_preset (under Wine, beside the host tests; the time waited for them)"
-job_wait wine || status=1
-cat "$wine_log"
 
 # The sanitizer preset leaves out what it would only repeat (the
 # end-to-end tests drive the same player under Wine, the build kills test
