@@ -125,13 +125,21 @@ mkdir -p build/web && build/host/mirvo studio -o build/web/mirvo-studio.html || 
 step "the release bundles: dist/"
 ./release.sh || status=1
 
-# The Wine tests run before the host tests, not beside them: with both
-# sets at once (four Wine programs starting at a time) one end-to-end test
-# once found no window of its player for minutes, cause not found.
-step "tests: $wine_preset (under Wine)"
-ctest --preset "$wine_preset" || status=1
-step "tests: host (unit and end to end)"
-ctest --preset host || status=1
+# The Wine tests wait on windows far more than they compute (30 s of
+# processor time in 90 s): they run beside the host tests that run no Wine
+# (browsers, command line, unit), which keep the processors busy. Never
+# beside the host tests that run Wine (label wine): with both sets at once,
+# four Wine programs starting at a time, one end-to-end test once found no
+# window of its player for minutes, cause not found. Their output follows.
+wine_log=build/$wine_preset.tests.log
+job_start wine 0 "$wine_log" "ctest --preset $wine_preset"
+step "tests: host, those that run no Wine (the Wine tests beside them)"
+ctest --preset host -LE '^wine$' || status=1
+step "tests: $wine_preset (under Wine, beside those; the time waited for them)"
+job_wait wine || status=1
+cat "$wine_log"
+step "tests: host, those that run Wine (end to end, the bundles, the built executables)"
+ctest --preset host -L '^wine$' || status=1
 
 # The sanitizer preset leaves out what it would only repeat (the
 # end-to-end tests drive the same player under Wine, the build kills test
