@@ -70,6 +70,16 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, Message
     }
     if (!packed(texts, MessageId::PartPictureTexts, packedTexts, error)) return false;
   }
+  // Only a quiz with a question of another kind than typed carries them,
+  // so a quiz of typed questions builds as it did before kinds.
+  std::vector<std::uint8_t> kinds, packedKinds;
+  if (hasQuestionKinds(source.content.questions)) {
+    if (WriteStatus s = writeQuestionKinds(source.content, kinds); s != WriteStatus::Ok) {
+      error = cannotWrite(MessageId::PartQuestionKinds, s);
+      return false;
+    }
+    if (!packed(kinds, MessageId::PartQuestionKinds, packedKinds, error)) return false;
+  }
   const ResourceId patch = ResourceId::of(MIRVO_PATCH_TYPE);
   const ResourceId img = ResourceId::of(MIRVO_MEDIA_TYPE);
   out.clear();
@@ -80,6 +90,9 @@ bool quizResources(const QuizSource& source, std::vector<Resource>& out, Message
   }
   if (!packedTexts.empty()) {
     out.push_back(Resource{patch, patchId(MIRVO_PICTURE_TEXTS_ID), 0, 0, std::move(packedTexts)});
+  }
+  if (!packedKinds.empty()) {
+    out.push_back(Resource{patch, patchId(MIRVO_QUESTION_KINDS_ID), 0, 0, std::move(packedKinds)});
   }
   if (media == MediaResources::LeftOut) return true;
   for (const MediaFile& m : source.media) {
@@ -160,6 +173,11 @@ bool readQuizResources(std::span<const Resource> all, InspectedQuiz& out, Messag
   // Damaged texts only cost the page the quiz's words for the pictures.
   if (const Resource* texts = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_PICTURE_TEXTS_ID)) {
     readLeavable(*texts, MIRVO_PICTURE_TEXTS_ID, MessageId::PartPictureTexts, readPictureTexts, quiz, out.notes);
+  }
+  // Damaged kinds leave every question typed, judged against its first
+  // right choice, as the player then plays them.
+  if (const Resource* kinds = findQuizResource(all, MIRVO_PATCH_TYPE, MIRVO_QUESTION_KINDS_ID)) {
+    readLeavable(*kinds, MIRVO_QUESTION_KINDS_ID, MessageId::PartQuestionKinds, readQuestionKinds, quiz, out.notes);
   }
   for (int n = 1; n <= static_cast<int>(quiz.questions.size()); ++n) {
     for (MediaRole role : {MediaRole::Question, MediaRole::AnswerPicture}) {

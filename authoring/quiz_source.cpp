@@ -135,6 +135,7 @@ class SourceReader {
       warning(*root.get("reveal"), message(MessageId::RevealInTextLayout, wordOf(kReveals, value)));
     }
     answersKnown_ = answers(root, q.answersPerQuestion);
+    answersPerQuestion_ = q.answersPerQuestion;
     // The text layout gives every question one box but numbers the boxes as
     // if each had two: box 2 is then judged as question 1's second answer.
     if (layoutKnown_ && answersKnown_ && q.type == QuizType::Text && q.answersPerQuestion == 2) {
@@ -384,8 +385,8 @@ class SourceReader {
         error(key, message(MessageId::UnknownQuestionKeyDidYouMean, key.str(), number, meant));
       } else {
         error(key, message(MessageId::UnknownQuestionKey, key.str(), number,
-                           "text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, "
-                           "answer_alt"));
+                           "text, choices, answer, shuffle, answer2, accept, accept2, explanation, media, alt, "
+                           "answer_picture, answer_alt"));
       }
     }
     QuestionContent qc;
@@ -393,7 +394,15 @@ class SourceReader {
         qc.questionText.empty()) {
       warning(t, message(MessageId::QuestionNoTextInTextLayout, number), About{"text", 0});
     }
-    if (const toml::node* a = t.get("answer")) {
+    if (const toml::node* c = t.get("choices")) {
+      choiceQuestion(t, *c, number, whole, qc);
+      pictureAndMedia(t, number, whole, out, qc);
+      return;
+    }
+    if (const toml::node* s = t.get("shuffle")) error(*s, message(MessageId::ShuffleNeedsChoices));
+    if (const toml::node* a = t.get("answer"); a && a->is_array()) {
+      error(*a, message(MessageId::AnswerListNeedsChoices));
+    } else if (a) {
       if (convert(*a, key("answer"), qc.answer1, TextUse::Typed)) expectedAnswer(*a, key("answer"), qc.answer1);
     } else if (whole) {
       error(t, message(MessageId::QuestionNoAnswer, number), About{"answer", 0});
@@ -420,6 +429,13 @@ class SourceReader {
       out.content.answerOptions.accepted.resize(out.content.questions.size() + 1);
       out.content.answerOptions.accepted.back() = std::move(accepted);
     }
+    pictureAndMedia(t, number, whole, out, qc);
+  }
+
+  // What every kind of question may have besides its answers: an
+  // explanation, its media, an answer picture and their texts.
+  void pictureAndMedia(const toml::table& t, int number, bool whole, QuizSource& out, QuestionContent& qc) {
+    const QuizContent& q = out.content;
     if (const toml::node* e = t.get("explanation")) {
       if (revealKnown_ && q.revealMode != RevealMode::ExplanationText && q.revealMode != RevealMode::TextAndPicture) {
         error(*e, message(MessageId::ExplanationNeedsReveal));
@@ -447,6 +463,84 @@ class SourceReader {
     }
     pictureTexts(t, q.type, qc);
     out.content.questions.push_back(std::move(qc));
+  }
+
+  // A choice question: its choices, the right one (a text) or the right
+  // ones (a list), and whether their order is drawn at each start. The
+  // typed answer's keys have no use here; the description's answer is the
+  // first right choice.
+  void choiceQuestion(const toml::table& t, const toml::node& node, int number, bool whole, QuestionContent& qc) {
+    qc.kind = QuestionKind::Choice;
+    if (answersKnown_ && answersPerQuestion_ != 1) error(node, message(MessageId::ChoicesNeedOneAnswer));
+    for (const std::string_view typedKey : {"answer2", "accept", "accept2"}) {
+      if (const toml::node* n = t.get(typedKey)) error(*n, message(MessageId::ChoiceKeyOfTypedAnswer, typedKey));
+    }
+    ChoiceParts& c = qc.choices;
+    if (const toml::node* s = t.get("shuffle")) {
+      if (const auto* b = s->as_boolean()) {
+        c.order = b->get() ? ChoiceOrder::Shuffled : ChoiceOrder::Written;
+      } else {
+        error(*s, message(MessageId::ShuffleMustBeTrueOrFalse));
+      }
+    }
+    const auto* list = node.as_array();
+    if (!list) return error(node, message(MessageId::ChoicesMustBeList));
+    if (list->size() < kMinChoices) return error(node, message(MessageId::ChoicesTooFew, list->size()));
+    if (list->size() > kMaxChoices) return error(node, message(MessageId::ChoicesTooMany, list->size(), kMaxChoices));
+    bool wholeChoices = true;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const toml::node& item = *list->get(i);
+      const Message itemName = mirvo::authoring::item("choices", i + 1);
+      const About about{"choices", static_cast<int>(i + 1)};
+      std::string text;
+      if (!convert(item, itemName, text, TextUse::Typed, about)) {
+        wholeChoices = false;
+      } else if (text.empty()) {
+        error(item, message(MessageId::ChoiceEmpty, itemName), about);
+        wholeChoices = false;
+      } else if (const auto same = std::find(c.texts.begin(), c.texts.end(), text); same != c.texts.end()) {
+        error(item, message(MessageId::ChoiceTwice, itemName, cp1252ToUtf8(text), (same - c.texts.begin()) + 1),
+              about);
+      }
+      c.texts.push_back(std::move(text));
+    }
+    const toml::node* answer = t.get("answer");
+    if (!answer) {
+      if (whole) error(t, message(MessageId::QuestionNoAnswer, number), About{"answer", 0});
+      return;
+    }
+    // The right choices, named as the choices are written.
+    const auto rightChoice = [&](const toml::node& n) {
+      const auto* s = n.as_string();
+      if (!s) return error(n, message(MessageId::ChoiceAnswerMustBeTextOrList));
+      std::string text;
+      if (!convert(n, key("answer"), text, TextUse::Typed)) return;
+      const auto at = std::find(c.texts.begin(), c.texts.end(), text);
+      if (at == c.texts.end()) {
+        if (!wholeChoices) return;  // said already: the choice it names may be the broken one
+        std::vector<std::string> written;
+        for (const std::string& choice : c.texts) written.push_back(cp1252ToUtf8(choice));
+        const std::string meant = nearestWord(s->get(), written);
+        return error(n, meant.empty() ? message(MessageId::ChoiceAnswerNotAChoice, s->get())
+                                      : message(MessageId::ChoiceAnswerNotAChoiceDidYouMean, s->get(), meant));
+      }
+      const ChoiceSet bit = static_cast<ChoiceSet>(1u << (at - c.texts.begin()));
+      if ((c.right & bit) != 0) return error(n, message(MessageId::ChoiceAnswerTwice, s->get()));
+      c.right |= bit;
+    };
+    if (const auto* rights = answer->as_array()) {
+      c.mode = ChoiceMode::Several;
+      if (rights->empty()) return error(*answer, message(MessageId::ChoiceAnswerEmptyList));
+      for (const toml::node& n : *rights) rightChoice(n);
+    } else {
+      rightChoice(*answer);
+    }
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      if ((c.right >> i) & 1u) {
+        qc.answer1 = c.texts[i];
+        break;
+      }
+    }
   }
 
   // What the page says each picture shows: only where there is a picture.
@@ -543,6 +637,7 @@ class SourceReader {
   CaseRule letterCase_ = CaseRule::Ignore;
   bool revealKnown_ = true;
   bool answersKnown_ = true;
+  std::int32_t answersPerQuestion_ = 1;
   bool questionsKnown_ = false;
 };
 

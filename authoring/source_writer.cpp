@@ -11,6 +11,20 @@ namespace {
 
 std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
 
+// choices = [...], then the right one as a text (or the right ones as a
+// list, for check boxes), then shuffle when the order is drawn.
+void writeChoices(const ChoiceParts& c, std::string& s) {
+  s += "choices = [";
+  for (std::size_t i = 0; i < c.texts.size(); ++i) s += (i ? ", " : "") + tomlString(c.texts[i]);
+  s += "]\n";
+  std::string rights;
+  for (std::size_t i = 0; i < c.texts.size(); ++i) {
+    if (((c.right >> i) & 1u) != 0) rights += (rights.empty() ? "" : ", ") + tomlString(c.texts[i]);
+  }
+  s += "answer = " + (c.mode == ChoiceMode::Several ? "[" + rights + "]" : rights) + "\n";
+  if (c.order == ChoiceOrder::Shuffled) s += "shuffle = true\n";
+}
+
 }  // namespace
 
 std::string tomlStringUtf8(std::string_view utf8) {
@@ -97,7 +111,11 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     const QuestionContent& q = quiz.questions[i];
     s += "\n[[question]]\n";
     if (!q.questionText.empty()) s += "text = " + tomlString(q.questionText) + "\n";
-    s += "answer = " + tomlString(q.answer1) + "\n";
+    if (q.kind == QuestionKind::Choice) {
+      writeChoices(q.choices, s);
+    } else {
+      s += "answer = " + tomlString(q.answer1) + "\n";
+    }
     if (quiz.answersPerQuestion == 2) s += "answer2 = " + tomlString(q.answer2) + "\n";
     const auto acceptList = [&](std::string_view key, int answer) {
       const std::span<const std::string> accepted = quiz.answerOptions.acceptedFor(static_cast<int>(i), answer);

@@ -22,6 +22,8 @@ Message statusMessage(ReadStatus status) {
     case ReadStatus::BadWindowSize: return message(MessageId::ReadBadWindowSize);
     case ReadStatus::BadRule: return message(MessageId::ReadBadRule);
     case ReadStatus::BadWebsite: return message(MessageId::ReadBadWebsite);
+    case ReadStatus::BadKind: return message(MessageId::ReadBadKind);
+    case ReadStatus::BadChoices: return message(MessageId::ReadBadChoices);
   }
   return message(MessageId::ReadUnknownStatus);
 }
@@ -45,6 +47,7 @@ Message statusMessage(WriteStatus status) {
     case WriteStatus::BadWindowSize: return message(MessageId::WriteBadWindowSize);
     case WriteStatus::BadRule: return message(MessageId::WriteBadRule);
     case WriteStatus::BadWebsite: return message(MessageId::WriteBadWebsite);
+    case WriteStatus::BadChoices: return message(MessageId::WriteBadChoices);
   }
   return message(MessageId::WriteUnknownStatus);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "evaluation/answer_matcher.h"
+#include "evaluation/sheet_lines.h"
 #include "evaluation/verdict_words.h"
 #include "resources/control_ids.h"
 
@@ -24,7 +25,9 @@ PlayQuiz PlayQuiz::from(const QuizContent& content) {
   q.answersPerQuestion = content.answersPerQuestion;
   q.questionCount = static_cast<int>(content.questions.size());
   q.revealMode = content.revealMode;
-  for (const QuestionContent& c : content.questions) q.questions.push_back({c.answer1, c.answer2, c.explanation});
+  for (const QuestionContent& c : content.questions) {
+    q.questions.push_back({c.answer1, c.answer2, c.explanation, c.kind, c.choices});
+  }
   q.rewardCodes = content.rewardCodes;
   q.answerOptions = content.answerOptions;
   return q;
@@ -37,9 +40,67 @@ PlayModel::PlayModel(PlayQuiz quiz) : quiz_(std::move(quiz)), perQuestion_(quiz_
   slips_.assign(boxes, 0);
 }
 
+std::optional<ChoiceSet> choicesNamed(const ChoiceParts& choices, std::string_view line) {
+  ChoiceSet named = 0;
+  if (line.empty()) return named;
+  for (std::size_t start = 0; start <= line.size();) {
+    std::size_t end = line.find(kChoiceSeparator, start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view name = line.substr(start, end - start);
+    const auto at = std::find(choices.texts.begin(), choices.texts.end(), name);
+    if (at == choices.texts.end() || at - choices.texts.begin() >= static_cast<std::ptrdiff_t>(kMaxChoices)) {
+      return std::nullopt;
+    }
+    const ChoiceSet bit = static_cast<ChoiceSet>(1u << (at - choices.texts.begin()));
+    if ((named & bit) != 0) return std::nullopt;
+    named |= bit;
+    start = end + 1;
+  }
+  return named;
+}
+
+std::string choiceLine(const ChoiceParts& choices, ChoiceSet chosen) {
+  std::string line;
+  for (std::size_t i = 0; i < choices.texts.size() && i < kMaxChoices; ++i) {
+    if (((chosen >> i) & 1u) == 0) continue;
+    if (!line.empty()) line += kChoiceSeparator;
+    line += choices.texts[i];
+  }
+  return line;
+}
+
 void PlayModel::setTyped(int box, std::string_view text) {
   if (box < 1 || box > boxCount()) return;
-  typed_[box - 1] = text.substr(0, kMaxTextLength);
+  typed_[box - 1] = text.substr(0, lineLimit(box));
+}
+
+std::size_t PlayModel::lineLimit(int box) const {
+  return choicesOf(box) != nullptr ? kMaxChoiceLineLength : kMaxTextLength;
+}
+
+QuestionKind PlayModel::kindOf(int box) const {
+  if (box < 1 || box > boxCount()) return QuestionKind::Typed;
+  const PlayQuestion* q = questionAt(answerSlotFor(perQuestion_, kAnswerBoxBase + box).questionPosition);
+  return q == nullptr ? QuestionKind::Typed : q->kind;
+}
+
+const ChoiceParts* PlayModel::choicesOf(int box) const {
+  if (kindOf(box) != QuestionKind::Choice) return nullptr;
+  return &questionAt(answerSlotFor(perQuestion_, kAnswerBoxBase + box).questionPosition)->choices;
+}
+
+void PlayModel::setChosen(int box, ChoiceSet chosen) {
+  if (const ChoiceParts* c = choicesOf(box)) typed_[box - 1] = choiceLine(*c, chosen);
+}
+
+ChoiceSet PlayModel::chosen(int box) const {
+  const ChoiceParts* c = choicesOf(box);
+  return c == nullptr ? 0 : choicesNamed(*c, typed(box)).value_or(0);
+}
+
+bool PlayModel::takesLine(int box, std::string_view line) const {
+  const ChoiceParts* c = choicesOf(box);
+  return c == nullptr || choicesNamed(*c, line).has_value();
 }
 
 std::string_view PlayModel::typed(int box) const {
@@ -91,6 +152,7 @@ Judgement PlayModel::judge(int box) {
   const AnswerSlot slot = answerSlotFor(perQuestion_, kAnswerBoxBase + box);
   out.questionPosition = slot.questionPosition;
   const PlayQuestion* q = questionAt(slot.questionPosition);
+  if (q != nullptr && q->kind == QuestionKind::Choice) return judgeChoice(box, *q);
   const std::string_view expected = q == nullptr ? std::string_view() : slot.answerNumber == 2 ? q->answer2 : q->answer1;
   const MatchDetails match =
       matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box), quiz_.answerOptions.rules())
@@ -101,6 +163,34 @@ Judgement PlayModel::judge(int box) {
   if (out.verdict != verdict::kRight) {
     out.clearExplanation = true;
   } else if (q != nullptr && quiz_.revealMode != RevealMode::None && answeredExactly(slot.questionPosition)) {
+    out.showExplanation = revealsExplanation(quiz_.revealMode);
+    out.showAnswerPicture = revealsPicture(quiz_.revealMode);
+  }
+  return out;
+}
+
+// Right when exactly the right choices are ticked; where several are right,
+// some of them and no wrong one is on the way. A right choice reveals as an
+// exactly typed answer does.
+Judgement PlayModel::judgeChoice(int box, const PlayQuestion& question) {
+  Judgement out;
+  out.questionPosition = answerSlotFor(perQuestion_, kAnswerBoxBase + box).questionPosition;
+  const std::optional<ChoiceSet> named = choicesNamed(question.choices, typed(box));
+  const ChoiceSet right = question.choices.right;
+  if (named && *named == 0) {
+    out.verdict = verdict::kNothingTyped;
+  } else if (named && *named == right) {
+    out.verdict = verdict::kRight;
+  } else if (named && question.choices.mode == ChoiceMode::Several && (*named & ~right) == 0) {
+    out.verdict = verdict::kIncomplete;
+  } else {
+    out.verdict = verdict::kWrong;
+  }
+  verdicts_[box - 1] = out.verdict;
+  slips_[box - 1] = 0;
+  if (out.verdict != verdict::kRight) {
+    out.clearExplanation = true;
+  } else if (quiz_.revealMode != RevealMode::None) {
     out.showExplanation = revealsExplanation(quiz_.revealMode);
     out.showAnswerPicture = revealsPicture(quiz_.revealMode);
   }
@@ -133,6 +223,16 @@ std::string_view PlayModel::rewardCode() const {
   if (s < 1 || s > kMaxQuestions) return kNoRewardCode;
   const std::size_t slot = static_cast<std::size_t>(s - 1);
   return slot < quiz_.rewardCodes.size() ? std::string_view(quiz_.rewardCodes[slot]) : std::string_view();
+}
+
+std::size_t PlayModel::firstLineNotTaken(std::span<const char> sheet) const {
+  std::size_t position = 0;
+  for (int box = 1; box <= boxCount() && position < sheet.size(); ++box) {
+    const SheetLine line = readSheetLine(sheet, position, lineLimit(box));
+    if (!takesLine(box, line.text)) return static_cast<std::size_t>(box);
+    position = line.next;
+  }
+  return 0;
 }
 
 std::string PlayModel::sheetText() const {

@@ -5,6 +5,7 @@
 // renders this model; anything else that plays a quiz can run it as it is.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,25 @@ struct PlayQuestion {
   std::string answer1;
   std::string answer2;
   std::string explanation;
+  QuestionKind kind = QuestionKind::Typed;
+  ChoiceParts choices;  // a choice question's only
 };
+
+// A choice box holds the chosen choices' texts, in the written order, each
+// followed by this separator but the last: "La Seine|Le Rhône". No choice
+// holds one, so the line names its choices back; the sheet and the results
+// keep such lines, which a person reads as they are.
+inline constexpr char kChoiceSeparator = '|';
+// The longest such line: every choice, each at its longest, and a separator
+// between them. A typed box holds at most kMaxTextLength bytes.
+inline constexpr std::size_t kMaxChoiceLineLength = kMaxChoices * kTextSlotSize - 1;
+
+// The choices a line names, or none when it names anything else (a text
+// that is no choice, one named twice, an empty name between separators).
+// An empty line names no choice: the empty set.
+std::optional<ChoiceSet> choicesNamed(const ChoiceParts& choices, std::string_view line);
+// The line that names `chosen` (choices past the last ignored).
+std::string choiceLine(const ChoiceParts& choices, ChoiceSet chosen);
 
 struct PlayQuiz {
   int answersPerQuestion = 1;  // anything but 2 counts as 1
@@ -65,10 +84,25 @@ class PlayModel {
   // Box of answer `answer` (1 or 2) of the question at `position` (from 0).
   int boxOf(int position, int answer) const { return position * perQuestion_ + answer; }
 
-  // What box `box` holds now (cut at kMaxTextLength bytes, as a box is read).
-  // Out-of-range boxes are ignored.
+  // What box `box` holds now (cut at kMaxTextLength bytes, as a box is read;
+  // a choice box's line at kMaxChoiceLineLength). Out-of-range boxes are
+  // ignored.
   void setTyped(int box, std::string_view text);
   std::string_view typed(int box) const;
+
+  // What the question of box `box` asks; its choices, or null for any other
+  // kind (and out of range).
+  QuestionKind kindOf(int box) const;
+  const ChoiceParts* choicesOf(int box) const;
+  // A choice box's choices as a set: what setTyped holds as their line.
+  void setChosen(int box, ChoiceSet chosen);
+  ChoiceSet chosen(int box) const;
+  // Whether `line` may go into box `box` from a sheet or a results file:
+  // any text into a typed box, only a line of its own choices into a choice
+  // box.
+  bool takesLine(int box, std::string_view line) const;
+  // How many bytes box `box` keeps of a line.
+  std::size_t lineLimit(int box) const;
 
   // The record that the question at `position` (from 0) is judged against;
   // null only for a quiz without records.
@@ -93,9 +127,14 @@ class PlayModel {
 
   // The answer sheet: one line per box, each ended by CR LF.
   std::string sheetText() const;
+  // The first line (from 1) of a sheet whose text does not fit its box (a
+  // choice the question does not have); 0 when every line fits. Lines past
+  // the boxes are the sheet check's business.
+  std::size_t firstLineNotTaken(std::span<const char> sheet) const;
 
  private:
   bool answeredExactly(int position) const;
+  Judgement judgeChoice(int box, const PlayQuestion& question);
   std::span<const std::string> acceptedAt(int position, int answer) const;
 
   PlayQuiz quiz_;

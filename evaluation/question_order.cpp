@@ -31,4 +31,12 @@ std::vector<int> shownOrder(int questionCount, QuestionOrder order, std::uint32_
   return shown;
 }
 
+std::vector<int> shownChoiceOrder(const ChoiceParts& choices, int position, std::uint32_t seed) {
+  const bool shuffled = choices.order == ChoiceOrder::Shuffled;
+  // Each question's stream starts elsewhere: nextRandom spreads any step.
+  std::uint32_t state = seed ^ (static_cast<std::uint32_t>(position + 1) * 0x2545F491u);
+  return shownOrder(static_cast<int>(choices.texts.size()), shuffled ? QuestionOrder::Shuffled : QuestionOrder::Fixed,
+                    nextRandom(state));
+}
+
 }  // namespace mirvo

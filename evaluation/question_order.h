@@ -15,4 +15,10 @@ namespace mirvo {
 // `seed`: the same seed, the same order.
 std::vector<int> shownOrder(int questionCount, QuestionOrder order, std::uint32_t seed);
 
+// Shown place s (from 0) of the choices of the question at `position`
+// shows choice order[s] (from 0): the written order, or for shuffled
+// choices one drawn from `seed` and the position, so that one seed (one
+// start) gives every question an order of its own.
+std::vector<int> shownChoiceOrder(const ChoiceParts& choices, int position, std::uint32_t seed);
+
 }  // namespace mirvo

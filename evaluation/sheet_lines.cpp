@@ -11,12 +11,12 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 }  // namespace
 
-SheetLine readSheetLine(std::span<const char> sheet, std::size_t position) {
+SheetLine readSheetLine(std::span<const char> sheet, std::size_t position, std::size_t maxLength) {
   const std::size_t size = sheet.size();
   std::size_t at = std::min(position, size);
   const std::size_t start = at;
   while (at < size && sheet[at] != kCr) ++at;
-  const std::size_t length = std::min(at - start, kMaxTextLength);
+  const std::size_t length = std::min(at - start, maxLength);
   while (at < size && sheet[at] != kLf) ++at;
   // Past the LF, or one past the end: a caller at or beyond the end keeps
   // getting empty lines.

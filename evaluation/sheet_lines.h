@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "quiz/quiz_content.h"
+
 namespace mirvo {
 
 struct SheetLine {
@@ -19,7 +21,8 @@ struct SheetLine {
 // that CR up to and including the next LF is passed over, so LF-only line
 // ends stay inside the text. A line longer than kMaxTextLength bytes is cut
 // there and the rest of it skipped, so the lines after it keep their boxes.
-SheetLine readSheetLine(std::span<const char> sheet, std::size_t position);
+// A choice box's line may be longer: `maxLength` says how long.
+SheetLine readSheetLine(std::span<const char> sheet, std::size_t position, std::size_t maxLength = kMaxTextLength);
 
 // Whether bytes a pupil chose are an answer sheet for `boxes` answer boxes,
 // before they replace every answer: what the player writes is one line per

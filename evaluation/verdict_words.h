@@ -22,9 +22,13 @@ inline constexpr std::string_view kMostlyAlike = "y a de l'id\xE9" "e";
 inline constexpr std::string_view kWrong = "FAUX";
 // Right but for its capitals, in a quiz where capitals count.
 inline constexpr std::string_view kCapitals = "Majuscules";
+// Some of a choice question's right choices ticked, and none of the wrong
+// ones: on the way, as a near miss is.
+inline constexpr std::string_view kIncomplete = "Incomplet";
 
-inline constexpr std::array<std::string_view, 11> kAll = {
+inline constexpr std::array<std::string_view, 12> kAll = {
     kNothingTyped, kRight, kAnagram, kOneEdit, kTwoEdits, kTooShort, kNotFar, kTooLong, kMostlyAlike, kWrong, kCapitals,
+    kIncomplete,
 };
 
 }  // namespace mirvo::verdict

@@ -29,6 +29,8 @@ enum class ReadStatus {
   BadWindowSize,      // answer options' window byte other than 0 or 1
   BadRule,            // answer options' case, typo or order byte other than 0 or 1
   BadWebsite,         // answer options' website that is not an http or https address
+  BadKind,            // a question kind this program does not know, or one the quiz's layout has no place for
+  BadChoices,         // choices out of 2..10, an empty one, or right choices that are none, past them, or several for one
 };
 
 // First byte of the answer options: the layout that follows. A reader takes
@@ -45,6 +47,15 @@ inline constexpr std::uint8_t kAnswerOptionsWithRulesVersion = 3;
 // First byte of the pictures' texts; then the question count, then per
 // question two fields: the picture's text and the answer picture's.
 inline constexpr std::uint8_t kPictureTextsVersion = 1;
+// First byte of the question kinds ("PATCH" 108); then the question count,
+// then per question its kind byte and that kind's parts (a choice question:
+// a flags byte, the choice count, the choices as "|"-ended fields, the right
+// ones as a 16-bit set, low byte first). A later kind is a new kind byte; a
+// reader refuses a kind it does not know rather than judge it as another.
+inline constexpr std::uint8_t kQuestionKindsVersion = 1;
+// The flags byte of a choice question.
+inline constexpr std::uint8_t kChoiceSeveralFlag = 1;
+inline constexpr std::uint8_t kChoiceShuffledFlag = 2;
 // Accepted answers per expected answer: their count is one byte.
 inline constexpr std::size_t kMaxAcceptedAnswers = 255;
 
@@ -67,6 +78,7 @@ enum class WriteStatus {
   BadWindowSize,      // neither Fixed nor Fit
   BadRule,            // a case rule, typo rule or question order of no known value
   BadWebsite,         // a website that is not an http or https address
+  BadChoices,         // a choice question's choices or right ones the question kinds cannot carry
 };
 
 // Fills quiz from the unpacked description. Never reads outside bytes.
@@ -89,6 +101,10 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
 // Fills the pictureText and answerPictureText of quiz.questions (read first)
 // from the unpacked pictures' texts. Anything but Ok leaves them as they were.
 ReadStatus readPictureTexts(std::span<const std::uint8_t> bytes, QuizContent& quiz);
+// Fills the kind and choices of quiz.questions (read first) from the
+// unpacked question kinds. Anything but Ok leaves them as they were: the
+// quiz then plays every question as typed.
+ReadStatus readQuestionKinds(std::span<const std::uint8_t> bytes, QuizContent& quiz);
 
 // Anything but Ok leaves out empty. The code list has one line per question;
 // codes missing at the end are written as empty lines.
@@ -100,5 +116,8 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
 // One pair of fields per question, whether or not hasPictureTexts: whether to
 // carry them at all is the caller's choice.
 WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>& out);
+// One kind per question, whether or not hasQuestionKinds: whether to carry
+// them at all is the caller's choice.
+WriteStatus writeQuestionKinds(const QuizContent& quiz, std::vector<std::uint8_t>& out);
 
 }  // namespace mirvo

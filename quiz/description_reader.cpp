@@ -196,6 +196,52 @@ ReadStatus readPictureTexts(std::span<const std::uint8_t> bytes, QuizContent& qu
   return ReadStatus::Ok;
 }
 
+namespace {
+
+ReadStatus parseChoices(Cursor& in, ChoiceParts& out) {
+  std::uint8_t flags = 0, count = 0, low = 0, high = 0;
+  if (!in.byte(flags) || !in.byte(count)) return ReadStatus::EndsEarly;
+  if ((flags & ~(kChoiceSeveralFlag | kChoiceShuffledFlag)) != 0) return ReadStatus::BadChoices;
+  if (count < kMinChoices || count > kMaxChoices) return ReadStatus::BadChoices;
+  out.mode = (flags & kChoiceSeveralFlag) != 0 ? ChoiceMode::Several : ChoiceMode::One;
+  out.order = (flags & kChoiceShuffledFlag) != 0 ? ChoiceOrder::Shuffled : ChoiceOrder::Written;
+  out.texts.resize(count);
+  for (std::string& text : out.texts) {
+    MIRVO_TRY(in.field(text));
+    if (text.empty()) return ReadStatus::BadChoices;
+  }
+  if (!in.byte(low) || !in.byte(high)) return ReadStatus::EndsEarly;
+  out.right = static_cast<ChoiceSet>(low | (high << 8));
+  return out.wellFormed() ? ReadStatus::Ok : ReadStatus::BadChoices;
+}
+
+}  // namespace
+
+ReadStatus readQuestionKinds(std::span<const std::uint8_t> bytes, QuizContent& quiz) {
+  Cursor in(bytes);
+  std::uint8_t version = 0, count = 0;
+  if (!in.byte(version)) return ReadStatus::EndsEarly;
+  if (version != kQuestionKindsVersion) return ReadStatus::UnknownVersion;
+  if (!in.byte(count)) return ReadStatus::EndsEarly;
+  if (count != quiz.questions.size()) return ReadStatus::CountMismatch;
+  std::vector<std::pair<QuestionKind, ChoiceParts>> kinds(count);
+  for (auto& [kind, choices] : kinds) {
+    std::uint8_t kindByte = 0;
+    if (!in.byte(kindByte)) return ReadStatus::EndsEarly;
+    kind = static_cast<QuestionKind>(kindByte);
+    if (kind == QuestionKind::Typed) continue;
+    // A choice question has one box: a quiz of two answers has no place for it.
+    if (kind != QuestionKind::Choice || quiz.answersPerQuestion != 1) return ReadStatus::BadKind;
+    MIRVO_TRY(parseChoices(in, choices));
+  }
+  if (!in.atEnd()) return ReadStatus::TrailingBytes;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    quiz.questions[i].kind = kinds[i].first;
+    quiz.questions[i].choices = std::move(kinds[i].second);
+  }
+  return ReadStatus::Ok;
+}
+
 #undef MIRVO_TRY
 
 }  // namespace mirvo

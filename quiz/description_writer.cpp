@@ -171,4 +171,30 @@ WriteStatus writePictureTexts(const QuizContent& quiz, std::vector<std::uint8_t>
   return WriteStatus::Ok;
 }
 
+WriteStatus writeQuestionKinds(const QuizContent& quiz, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (quiz.questions.size() > static_cast<std::size_t>(kMaxQuestions)) return WriteStatus::TooManyQuestions;
+  std::vector<std::uint8_t> bytes = {kQuestionKindsVersion, static_cast<std::uint8_t>(quiz.questions.size())};
+  for (const QuestionContent& q : quiz.questions) {
+    bytes.push_back(static_cast<std::uint8_t>(q.kind));
+    if (q.kind == QuestionKind::Typed) continue;
+    const ChoiceParts& c = q.choices;
+    if (q.kind != QuestionKind::Choice || quiz.answersPerQuestion != 1 || !c.wellFormed()) return WriteStatus::BadChoices;
+    std::uint8_t flags = 0;
+    if (c.mode == ChoiceMode::Several) flags |= kChoiceSeveralFlag;
+    if (c.order == ChoiceOrder::Shuffled) flags |= kChoiceShuffledFlag;
+    bytes.push_back(flags);
+    bytes.push_back(static_cast<std::uint8_t>(c.texts.size()));
+    for (const std::string& text : c.texts) {
+      if (text.empty()) return WriteStatus::EmptyText;
+      if (const WriteStatus s = checkText(text); s != WriteStatus::Ok) return s;
+      putField(bytes, text);
+    }
+    bytes.push_back(static_cast<std::uint8_t>(c.right & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c.right >> 8));
+  }
+  out = std::move(bytes);
+  return WriteStatus::Ok;
+}
+
 }  // namespace mirvo

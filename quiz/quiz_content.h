@@ -3,6 +3,7 @@
 // description reader produces, the writer consumes, and the authoring tool and
 // the player's model are filled from.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,6 +45,43 @@ constexpr bool showsExplanation(RevealMode mode) {
   return mode == RevealMode::ExplanationText || mode == RevealMode::TextAndPicture;
 }
 
+// What a question asks of the pupil. Typed is how every question asked
+// before kinds existed: a text typed into a box. Every other kind travels in
+// a resource of its own ("PATCH" 108), written only when a quiz has one, so a
+// quiz of typed questions builds and plays as it always did. Each kind still
+// fills one answer box per question (box numbers, the sheet's lines and the
+// results keep their meaning).
+enum class QuestionKind : std::uint8_t { Typed = 0, Choice = 1 };
+
+// A choice question shows 2 to 10 choices; a set of them fits 16 bits.
+inline constexpr std::size_t kMinChoices = 2;
+inline constexpr std::size_t kMaxChoices = 10;
+using ChoiceSet = std::uint16_t;  // bit i: choice i (from 0, in the written order)
+// One right choice (radio buttons) or a set of them to tick exactly
+// (check boxes), as the source gives its answer: a text or a list.
+enum class ChoiceMode : std::uint8_t { One = 0, Several = 1 };
+// Written: the choices show as the source lists them; Shuffled: in an order
+// drawn at each start (the sheet and the results keep the written order).
+enum class ChoiceOrder : std::uint8_t { Written = 0, Shuffled = 1 };
+
+struct ChoiceParts {
+  std::vector<std::string> texts;  // Windows-1252, none empty, no "|", at most kMaxTextLength bytes
+  ChoiceSet right = 0;
+  ChoiceMode mode = ChoiceMode::One;
+  ChoiceOrder order = ChoiceOrder::Written;
+
+  // Every choice of the written order.
+  ChoiceSet all() const { return static_cast<ChoiceSet>((1u << std::min(texts.size(), kMaxChoices)) - 1); }
+  // What the player can show and judge: 2 to 10 choices, at least one right,
+  // none past them, and a single one where one is right.
+  bool wellFormed() const {
+    if (texts.size() < kMinChoices || texts.size() > kMaxChoices) return false;
+    if (right == 0 || (right & ~all()) != 0) return false;
+    return mode == ChoiceMode::Several || (right & (right - 1)) == 0;
+  }
+  friend bool operator==(const ChoiceParts&, const ChoiceParts&) = default;
+};
+
 // Texts are Windows-1252 bytes, never UTF-8.
 struct QuestionContent {
   std::string answer1;
@@ -55,8 +93,21 @@ struct QuestionContent {
   // empty: the page's own words. The player ignores them.
   std::string pictureText;
   std::string answerPictureText;
+  // What the question asks; a choice question's answer1 is its first right
+  // choice, which a player that cannot read the choices judges as typed.
+  QuestionKind kind = QuestionKind::Typed;
+  ChoiceParts choices;  // a choice question's only
   friend bool operator==(const QuestionContent&, const QuestionContent&) = default;
 };
+
+// Whether any question is of another kind than typed: only then does a quiz
+// carry its questions' kinds.
+inline bool hasQuestionKinds(std::span<const QuestionContent> questions) {
+  for (const QuestionContent& q : questions) {
+    if (q.kind != QuestionKind::Typed) return true;
+  }
+  return false;
+}
 
 // How letters with diacritics are judged. Exact is how every quiz played
 // before the option existed: only a-z fold to A-Z.

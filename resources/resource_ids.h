@@ -14,6 +14,7 @@
 #define MIRVO_CODES_ID 105
 #define MIRVO_OPTIONS_ID 106  // only in quizzes that use answer options
 #define MIRVO_PICTURE_TEXTS_ID 107  // only in quizzes that give their pictures texts; for the page
+#define MIRVO_QUESTION_KINDS_ID 108  // only in quizzes with a question of another kind than typed
 #define MIRVO_MEDIA_TYPE "IMG"
 #define MIRVO_QUESTION_MEDIA_BASE 400    // question n: 400 + n
 #define MIRVO_ANSWER_PICTURE_BASE 10400  // question n: 10400 + n

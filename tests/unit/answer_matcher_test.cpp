@@ -31,7 +31,7 @@ void expectVerdicts(const std::vector<VerdictCase>& cases) {
 TEST(VerdictWords, AreTheSystemsBytesAndZeroTerminated) {
   const std::vector<std::string_view> words = {
       "?", "BRAVO", "Anagramme", "Quasiment", "Presque", "Trop court", "pas loin", "Trop long",
-      std::string_view("y a de l'id\xE9" "e", 13), "FAUX", "Majuscules"};
+      std::string_view("y a de l'id\xE9" "e", 13), "FAUX", "Majuscules", "Incomplet"};
   EXPECT_TRUE(std::equal(words.begin(), words.end(), v::kAll.begin(), v::kAll.end()));
   EXPECT_EQ(static_cast<unsigned char>(v::kMostlyAlike[11]), 0xE9);
   for (auto w : v::kAll) EXPECT_EQ(w.data()[w.size()], '\0') << w;
@@ -538,8 +538,9 @@ TEST(MatchAnswer, AgreesWithAPlainVersionOnRandomPairs) {
     seen.insert(want);
   }
   // The pairs must have reached every rule for the comparison to mean
-  // anything: every word but "Majuscules", which needs capitals that count.
-  EXPECT_EQ(seen.size(), v::kAll.size() - 1);
+  // anything: every word but "Majuscules", which needs capitals that count,
+  // and "Incomplet", which only choices give.
+  EXPECT_EQ(seen.size(), v::kAll.size() - 2);
 }
 
 // The distance of long texts crosses the 64-row words of a fast implementation;
