@@ -526,4 +526,104 @@ TEST(PictureTexts, RefusesDamagedTextsAndLeavesTheQuestionsAlone) {
   EXPECT_EQ(writePictureTexts(withPictureTexts({{"", std::string(260, 'a')}}), out), WriteStatus::TextTooLong);
 }
 
+// A quiz of typed questions with choice questions at `choiceAt`.
+QuizContent withChoices(std::initializer_list<std::pair<std::size_t, ChoiceParts>> choiceAt, int count = 3) {
+  QuizContent q = quizOf(QuizType::Text, 1, RevealMode::None, count);
+  for (const auto& [at, parts] : choiceAt) {
+    q.questions[at].kind = QuestionKind::Choice;
+    q.questions[at].choices = parts;
+  }
+  return q;
+}
+
+ChoiceParts choices(std::vector<std::string> texts, ChoiceSet right, ChoiceMode mode = ChoiceMode::One,
+                    ChoiceOrder order = ChoiceOrder::Written) {
+  return {std::move(texts), right, mode, order};
+}
+
+TEST(QuestionKinds, WritesAKindAQuestionAndReadsThemBack) {
+  const struct {
+    const char* name;
+    QuizContent quiz;
+    std::string bytes;
+  } rows[] = {
+      {"one right choice among three, a typed question either side",
+       withChoices({{1, choices({"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b010)}}),
+       "\x01\x03\x00\x01\x00\x03La Seine|La Loire|Le Rh\xF4ne|\x02\x00\x00"s},
+      {"several right and shuffled; true or false",
+       withChoices({{0, choices({"A", "B", "C", "D"}, 0b1001, ChoiceMode::Several, ChoiceOrder::Shuffled)},
+                    {2, choices({"Vrai", "Faux"}, 0b10)}}),
+       "\x01\x03\x01\x03\x04" "A|B|C|D|\x09\x00\x00\x01\x00\x02Vrai|Faux|\x02\x00"s},
+      {"ten choices, the last right: the set's high byte",
+       withChoices({{0, choices({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1u << 9)}}, 1),
+       "\x01\x01\x01\x00\x0A" "0|1|2|3|4|5|6|7|8|9|\x00\x02"s},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(hasQuestionKinds(row.quiz.questions));
+    Bytes out;
+    ASSERT_EQ(writeQuestionKinds(row.quiz, out), WriteStatus::Ok);
+    EXPECT_EQ(textOf(out), row.bytes);
+    QuizContent back = quizOf(QuizType::Text, 1, RevealMode::None, static_cast<int>(row.quiz.questions.size()));
+    ASSERT_EQ(readQuestionKinds(out, back), ReadStatus::Ok);
+    EXPECT_EQ(back, row.quiz);
+  }
+  EXPECT_FALSE(hasQuestionKinds(quizOf(QuizType::Picture, 2, RevealMode::None, 4).questions));
+}
+
+TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
+  const std::string two = "\x01\x02\x00"s;  // version, two questions, the first typed
+  const Damaged rows[] = {
+      {"empty", "", ReadStatus::EndsEarly},
+      {"a later version", "\x02\x02\x00\x00"s, ReadStatus::UnknownVersion},
+      {"one question too few", "\x01\x01\x00"s, ReadStatus::CountMismatch},
+      {"ends before the second kind", two, ReadStatus::EndsEarly},
+      {"a kind this program does not know", two + "\x07", ReadStatus::BadKind},
+      {"an unknown flag", two + "\x01\x04\x02" "a|b|\x01\x00"s, ReadStatus::BadChoices},
+      {"one choice", two + "\x01\x00\x01" "a|\x01\x00"s, ReadStatus::BadChoices},
+      {"eleven choices", two + "\x01\x00\x0B" "a|b|c|d|e|f|g|h|i|j|k|\x01\x00"s, ReadStatus::BadChoices},
+      {"an empty choice", two + "\x01\x00\x02" "a||\x01\x00"s, ReadStatus::BadChoices},
+      {"a choice of 260 bytes", two + "\x01\x00\x02"s + std::string(260, 'x') + "|b|\x01\x00", ReadStatus::FieldTooLong},
+      {"no right choice", two + "\x01\x00\x02" "a|b|\x00\x00"s, ReadStatus::BadChoices},
+      {"a right choice past the choices", two + "\x01\x00\x02" "a|b|\x04\x00"s, ReadStatus::BadChoices},
+      {"two right where one is", two + "\x01\x00\x02" "a|b|\x03\x00"s, ReadStatus::BadChoices},
+      {"ends inside the right set", two + "\x01\x00\x02" "a|b|\x01"s, ReadStatus::EndsEarly},
+      {"a byte after the last question", two + "\x00\x00"s, ReadStatus::TrailingBytes},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QuizContent quiz = withChoices({{0, choices({"avant", "apr\xE8s"}, 1)}}, 2);
+    const QuizContent before = quiz;
+    EXPECT_EQ(readQuestionKinds(bytesOf(row.bytes), quiz), row.status);
+    EXPECT_EQ(quiz, before);
+  }
+  // A choice question has one box: a quiz of two answers has no place for it.
+  QuizContent twoAnswers = quizOf(QuizType::Picture, 2, RevealMode::None, 1);
+  EXPECT_EQ(readQuestionKinds(bytesOf("\x01\x01\x01\x00\x02" "a|b|\x01\x00"s), twoAnswers), ReadStatus::BadKind);
+
+  const struct {
+    const char* name;
+    QuizContent quiz;
+    WriteStatus status;
+  } unwritable[] = {
+      {"a choice holding the separator", withChoices({{0, choices({"a|b", "c"}, 1)}}), WriteStatus::SeparatorInText},
+      {"an empty choice", withChoices({{0, choices({"", "c"}, 2)}}), WriteStatus::EmptyText},
+      {"a choice of 260 bytes", withChoices({{0, choices({std::string(260, 'a'), "c"}, 2)}}), WriteStatus::TextTooLong},
+      {"no right choice", withChoices({{0, choices({"a", "c"}, 0)}}), WriteStatus::BadChoices},
+      {"two right in a one-right question", withChoices({{0, choices({"a", "c"}, 3)}}), WriteStatus::BadChoices},
+      {"eleven choices", withChoices({{0, choices(std::vector<std::string>(11, "x"), 1)}}), WriteStatus::BadChoices},
+  };
+  for (const auto& row : unwritable) {
+    SCOPED_TRACE(row.name);
+    Bytes out{1, 2, 3};
+    EXPECT_EQ(writeQuestionKinds(row.quiz, out), row.status);
+    EXPECT_TRUE(out.empty());
+  }
+  QuizContent choiceOfTwoAnswers = quizOf(QuizType::Picture, 2, RevealMode::None, 1);
+  choiceOfTwoAnswers.questions[0].kind = QuestionKind::Choice;
+  choiceOfTwoAnswers.questions[0].choices = choices({"a", "b"}, 1);
+  Bytes out;
+  EXPECT_EQ(writeQuestionKinds(choiceOfTwoAnswers, out), WriteStatus::BadChoices);
+}
+
 }  // namespace

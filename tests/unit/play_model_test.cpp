@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "evaluation/question_order.h"
+#include "evaluation/sheet_lines.h"
 #include "evaluation/verdict_words.h"
 
 namespace mirvo {
@@ -266,6 +270,133 @@ TEST(PlayModel, ForgivenTyposScoreAndExactCapitalsDoNot) {
     EXPECT_EQ(j.showExplanation, row.verdict == v::kRight);
     EXPECT_EQ(m.sheetText(), std::string(row.typed) + "\r\n\r\n");
   }
+}
+
+// A typed question, then "Le plus long ?" (one right: La Loire), then
+// "Lesquels ?" (Le Rhône and L'Aude right, ticked as check boxes).
+PlayQuiz choiceQuiz(RevealMode reveal = RevealMode::None) {
+  PlayQuiz q = oneAnswerQuiz({"Rome", "La Loire", "Le Rh\xF4ne"}, reveal);
+  q.questions[1].kind = QuestionKind::Choice;
+  q.questions[1].choices = {{"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b010, ChoiceMode::One, ChoiceOrder::Written};
+  q.questions[2].kind = QuestionKind::Choice;
+  q.questions[2].choices = {{"Le Rh\xF4ne", "La Seine", "L'Aude", "La Garonne"}, 0b0101, ChoiceMode::Several,
+                            ChoiceOrder::Shuffled};
+  return q;
+}
+
+TEST(PlayModel, AChoiceQuestionIsRightForExactlyItsRightChoices) {
+  const struct {
+    int box;
+    ChoiceSet chosen;
+    std::string_view line;
+    std::string_view verdict;
+  } rows[] = {
+      {2, 0b010, "La Loire", v::kRight},
+      {2, 0b001, "La Seine", v::kWrong},
+      {2, 0, "", v::kNothingTyped},
+      {3, 0b0101, "Le Rh\xF4ne|L'Aude", v::kRight},
+      {3, 0b0001, "Le Rh\xF4ne", v::kIncomplete},
+      {3, 0b0100, "L'Aude", v::kIncomplete},
+      {3, 0b0111, "Le Rh\xF4ne|La Seine|L'Aude", v::kWrong},
+      {3, 0b0010, "La Seine", v::kWrong},
+      {3, 0b1111, "Le Rh\xF4ne|La Seine|L'Aude|La Garonne", v::kWrong},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    PlayModel m(choiceQuiz(RevealMode::ExplanationText));
+    m.setChosen(row.box, row.chosen);
+    EXPECT_EQ(m.typed(row.box), row.line);
+    EXPECT_EQ(m.chosen(row.box), row.chosen);
+    const Judgement j = m.judge(row.box);
+    EXPECT_EQ(j.verdict, row.verdict);
+    EXPECT_EQ(j.questionPosition, row.box - 1);
+    // A right choice reveals as an exactly typed answer does; anything else hides.
+    EXPECT_EQ(j.showExplanation, row.verdict == v::kRight);
+    EXPECT_EQ(j.clearExplanation, row.verdict != v::kRight);
+    EXPECT_EQ(m.questionRight(row.box - 1), row.verdict == v::kRight);
+    EXPECT_FALSE(m.boxRight(1));
+  }
+  // The same set whatever order a line names it in; a typed question's box
+  // is no choice box.
+  PlayModel m(choiceQuiz());
+  m.setTyped(3, "L'Aude|Le Rh\xF4ne");
+  EXPECT_EQ(m.judge(3).verdict, v::kRight);
+  EXPECT_EQ(m.kindOf(1), QuestionKind::Typed);
+  EXPECT_EQ(m.choicesOf(1), nullptr);
+  m.setChosen(1, 0b1);
+  EXPECT_EQ(m.typed(1), "");
+  EXPECT_EQ(type(m, 1, "ROME").verdict, v::kRight);
+  EXPECT_EQ(m.score(), 2);
+}
+
+// What a sheet or a results file puts into a box must be a line of the
+// box's own choices; anything else is refused before it changes a box.
+TEST(PlayModel, AChoiceBoxTakesOnlyALineOfItsChoices) {
+  const PlayModel m(choiceQuiz());
+  const struct {
+    std::string_view line;
+    bool taken;
+  } rows[] = {
+      {"", true},
+      {"Le Rh\xF4ne", true},
+      {"La Garonne|Le Rh\xF4ne", true},
+      {"le rh\xF4ne", false},   // choices are named as written
+      {"La Loire", false},      // another question's choice
+      {"L'Aude|L'Aude", false},
+      {"L'Aude|", false},
+      {"|L'Aude", false},
+      {"L'Aude||La Seine", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(m.takesLine(3, row.line), row.taken);
+    EXPECT_TRUE(m.takesLine(1, row.line));  // a typed box takes any text
+  }
+  const std::string sheet = "Rome\r\nLa Loire\r\nLa Seine|La Garonne\r\n";
+  EXPECT_EQ(m.firstLineNotTaken(sheet), 0u);
+  EXPECT_EQ(m.firstLineNotTaken(std::string("Rome\r\nLa Loire\r\nLa Loire\r\n")), 3u);
+  EXPECT_EQ(m.firstLineNotTaken(std::string("Rome\r\nLa Garonne\r\n")), 2u);
+  EXPECT_EQ(m.firstLineNotTaken(std::string("Rome\r\n")), 0u);  // lines missing at the end are empty boxes
+
+  // Every choice at its longest fits a choice box's line, not a typed one's.
+  PlayQuiz longest = choiceQuiz();
+  longest.questions[2].choices.texts.clear();
+  for (char c = 'a'; c < 'a' + static_cast<char>(kMaxChoices); ++c) {
+    longest.questions[2].choices.texts.push_back(std::string(kMaxTextLength, c));
+  }
+  longest.questions[2].choices.right = 0b11;
+  PlayModel all(longest);
+  all.setChosen(3, longest.questions[2].choices.all());
+  EXPECT_EQ(all.typed(3).size(), kMaxChoiceLineLength);
+  EXPECT_EQ(all.chosen(3), longest.questions[2].choices.all());
+  const std::string saved = all.sheetText();
+  EXPECT_EQ(all.firstLineNotTaken(saved), 0u);
+  PlayModel back(longest);
+  std::size_t at = 0;
+  for (int box = 1; box <= back.boxCount(); ++box) {
+    const SheetLine line = readSheetLine(saved, at, back.lineLimit(box));
+    back.setTyped(box, line.text);
+    at = line.next;
+  }
+  EXPECT_EQ(back.chosen(3), longest.questions[2].choices.all());
+}
+
+TEST(ShownChoiceOrder, WrittenUnlessShuffledAndOwnToEachQuestionAndStart) {
+  const ChoiceParts written{{"a", "b", "c", "d", "e", "f"}, 1, ChoiceMode::One, ChoiceOrder::Written};
+  EXPECT_EQ(shownChoiceOrder(written, 3, 12345), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  ChoiceParts shuffled = written;
+  shuffled.order = ChoiceOrder::Shuffled;
+  const std::vector<int> order = shownChoiceOrder(shuffled, 3, 12345);
+  EXPECT_EQ(order, shownChoiceOrder(shuffled, 3, 12345));  // one start, one order
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  // Over a few starts and questions, orders differ: no question shows one order always.
+  std::set<std::vector<int>> seen;
+  for (std::uint32_t seed = 0; seed < 8; ++seed) {
+    for (int position = 0; position < 4; ++position) seen.insert(shownChoiceOrder(shuffled, position, seed));
+  }
+  EXPECT_GT(seen.size(), 20u);
 }
 
 }  // namespace

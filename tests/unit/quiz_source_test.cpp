@@ -158,6 +158,35 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
        "q.toml:6: alt: \"\xE4\xB8\xAD\" (U+4E2D) cannot be shown by the player"},
       {"title = \"T\"\nlayout = \"picture\"\n" + q + "media = \"red.jpg\"\nalt = \"a|b\"\n",
        "q.toml:6: alt: a \"|\" cannot be part of a text"},
+      // Choice questions: the choices, the right ones among them, and no key of a typed answer.
+      {"title = \"T\"\n[[question]]\nchoices = \"a\"\nanswer = \"a\"\n", "q.toml:3: choices must be a list of texts"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\"]\nanswer = \"a\"\n",
+       "q.toml:3: choices holds 1 choice; a choice question needs at least 2"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\"]\n"
+       "answer = \"1\"\n",
+       "q.toml:3: choices holds 11 choices; at most 10 fit"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"\"]\nanswer = \"a\"\n", "q.toml:3: choices 2 is empty"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"a\"]\nanswer = \"a\"\n",
+       "q.toml:3: choices 2 \"a\" is choice 1 again"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a|b\", \"c\"]\nanswer = \"c\"\n",
+       "q.toml:3: choices 1: a \"|\" cannot be part of a text"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\"]\nanswer = \"Loir\"\n",
+       "q.toml:4: answer \"Loir\" is none of the choices; did you mean \"Loire\"?"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\"]\nanswer = \"Rh\xC3\xB4ne\"\n",
+       "q.toml:4: answer \"Rh\xC3\xB4ne\" is none of the choices: write it as in choices"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = [\"a\", \"a\"]\n",
+       "q.toml:4: answer names \"a\" twice"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = []\n", "q.toml:4: answer = [] names no choice"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = 1\n", "q.toml:4: answer must be one of the choices"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\n", "q.toml:2: question 1 has no answer"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\naccept = [\"b\"]\n",
+       "q.toml:5: accept is for a typed answer"},
+      {"title = \"T\"\nanswers = 2\nlayout = \"picture\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\n",
+       "q.toml:5: choices need answers = 1"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\nshuffle = \"yes\"\n",
+       "q.toml:5: shuffle must be true or false"},
+      {"title = \"T\"\n" + q + "shuffle = true\n", "q.toml:4: shuffle mixes a choice question's choices"},
+      {"title = \"T\"\n[[question]]\nanswer = [\"x\"]\n", "q.toml:3: answer is a list, which only a choice question takes"},
       {"title = \"T\"\n[question]\nanswer = \"a\"\n", "q.toml:2: [question] is a single table: write [[question]]"},
       {"title = \"T\"\nquestion = [1]\n", "q.toml:2: question must be a list of [[question]] tables"},
       // A byte above 0x7F outside quotes, after texts of each kind.
@@ -566,6 +595,48 @@ TEST(QuizResources, PictureTextsTravelInTheirOwnResourceAndOnlyThen) {
   EXPECT_EQ(found.content.questions[0].answerPictureText, "");
   ASSERT_EQ(found.notes.size(), 1u);
   EXPECT_TRUE(english(found.notes[0]).starts_with("\"PATCH\" 107 does not unpack")) << found.notes[0];
+}
+
+// Choices travel in "PATCH" 108, written only for a quiz that has a choice
+// question; inspect gives the source back, and damaged kinds leave every
+// question typed, against its first right choice, as the player plays it.
+TEST(QuizResources, ChoicesTravelInTheirOwnResourceAndOnlyThen) {
+  const std::string typed = "title = \"T\"\n[[question]]\nanswer = \"Rome\"\n";
+  const std::string withChoices = typed +
+                                  "\n[[question]]\ntext = \"Lesquels ?\"\nchoices = [\"Le Rh\xC3\xB4ne\", \"La Seine\", "
+                                  "\"L'Aude\"]\nanswer = [\"Le Rh\xC3\xB4ne\", \"L'Aude\"]\nshuffle = true\n";
+  EXPECT_EQ(resourcesOf(typed).size(), 2u);  // 104 and 105 only
+  const std::vector<Resource> with = resourcesOf(withChoices);
+  ASSERT_EQ(with.size(), 3u);
+  EXPECT_EQ(with[2].name, ResourceId::of(108));
+
+  InspectedQuiz found;
+  Message error;
+  ASSERT_TRUE(readQuizResources(with, found, error)) << error;
+  EXPECT_TRUE(found.notes.empty());
+  const QuestionContent& q = found.content.questions[1];
+  EXPECT_EQ(q.kind, QuestionKind::Choice);
+  EXPECT_EQ(q.answer1, "Le Rh\xF4ne");
+  EXPECT_EQ(q.choices, (ChoiceParts{{"Le Rh\xF4ne", "La Seine", "L'Aude"}, 0b101, ChoiceMode::Several, ChoiceOrder::Shuffled}));
+  const std::string written = writeQuizSource(found.content, found.media, "");
+  EXPECT_NE(written.find("choices = [\"Le Rh\xC3\xB4ne\", \"La Seine\", \"L'Aude\"]\nanswer = [\"Le Rh\xC3\xB4ne\", "
+                         "\"L'Aude\"]\nshuffle = true\n"),
+            std::string::npos)
+      << written;
+  const std::vector<Resource> rebuilt = resourcesOf(written);
+  ASSERT_EQ(rebuilt.size(), with.size());
+  for (std::size_t i = 0; i < with.size(); ++i) EXPECT_EQ(rebuilt[i].data, with[i].data) << i;
+
+  std::vector<Resource> damaged = with;
+  std::vector<std::uint8_t> unpacked;
+  ASSERT_EQ(lzw::unpack(with[2].data, unpacked), lzw::kOk);
+  unpacked.back() = 0x40;  // a right choice past the three
+  ASSERT_EQ(lzw::pack(unpacked, damaged[2].data), lzw::kOk);
+  ASSERT_TRUE(readQuizResources(damaged, found, error)) << error;
+  EXPECT_EQ(found.content.questions[1].kind, QuestionKind::Typed);
+  EXPECT_EQ(found.content.questions[1].answer1, "Le Rh\xF4ne");
+  ASSERT_EQ(found.notes.size(), 1u);
+  EXPECT_TRUE(english(found.notes[0]).starts_with("the choices (\"PATCH\" 108) are damaged")) << found.notes[0];
 }
 
 TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {
