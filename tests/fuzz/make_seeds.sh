@@ -109,4 +109,23 @@ columns = ["Couleur", "Nuance"]
 answer = "rouge"
 answer2 = "vif"
 TOML
+cat >"$corpus/quiz_source/choices.toml" <<'TOML'
+title = "Fleuves"
+layout = "text"
+
+[[question]]
+text = "Le plus long ?"
+choices = ["La Seine", "La Loire", "Le Rhône"]
+answer = "La Loire"
+shuffle = true
+
+[[question]]
+text = "Lesquels ?"
+choices = ["Le Rhône", "La Seine", "L'Aude"]
+answer = ["Le Rhône", "L'Aude"]
+
+[[question]]
+choices = ["Vrai", "Faux"]
+answer = "Faux"
+TOML
 echo "seeds written under $corpus"
