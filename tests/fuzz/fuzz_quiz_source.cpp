@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes;
   FUZZ_CHECK(writeDescription(source.content, bytes) == WriteStatus::Ok);
   FUZZ_CHECK(writeRewardCodes(source.content, bytes) == WriteStatus::Ok);
+  FUZZ_CHECK(writeQuestionKinds(source.content, bytes) == WriteStatus::Ok);
   for (const authoring::MediaFile& media : source.media) {
     FUZZ_CHECK(media.question >= 1 && media.question <= static_cast<int>(source.content.questions.size()));
   }
