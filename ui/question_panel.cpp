@@ -20,11 +20,15 @@ namespace mirvo {
 
 namespace {
 
-void applyScrollBar(HWND panel, int bar, const ScrollBarSetup& setup) {
+// Whether a bar with nothing to scroll stays, disabled, or goes: a window
+// the quiz asks to fit its content shows none where the content fits.
+enum class IdleBar { Disabled, Hidden };
+
+void applyScrollBar(HWND panel, int bar, const ScrollBarSetup& setup, IdleBar idle) {
   if (setup.fits) SetScrollPos(panel, bar, 0, FALSE);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+  info.fMask = SIF_RANGE | SIF_PAGE | (idle == IdleBar::Disabled ? SIF_DISABLENOSCROLL : 0);
   info.nMin = 0;
   info.nMax = setup.maximum;
   // With nothing laid out the page is -1; the system clamps the page to the
@@ -85,8 +89,10 @@ void setupScrollRanges(HWND panel) {
   const PanelSize content = state != nullptr ? state->content : PanelSize{};
   RECT client{};
   GetClientRect(panel, &client);
-  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, client.right - client.left, scrollUnit));
-  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, client.bottom - client.top, scrollUnit));
+  const IdleBar idle =
+      app.quiz != nullptr && app.quiz->content.answerOptions.window == WindowSize::Fit ? IdleBar::Hidden : IdleBar::Disabled;
+  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, client.right - client.left, scrollUnit), idle);
+  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, client.bottom - client.top, scrollUnit), idle);
 }
 
 INT_PTR CALLBACK questionPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
