@@ -54,12 +54,11 @@ void appendString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void appendNumber(std::string& out, long long n) {
-  if (n < 0) {
-    out += '-';
-    n = -n;
-  }
-  char digits[24];
+// A count, never negative. Not 64-bit: a 32-bit player would link the
+// library's 64-bit division for it.
+void appendNumber(std::string& out, int value) {
+  unsigned n = value > 0 ? static_cast<unsigned>(value) : 0u;
+  char digits[12];
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + n % 10);

@@ -155,7 +155,9 @@ void onSize(HWND panel) {
   const int buttons =
       std::max(widthOf(kHandInButtonId), widthOf(kSaveButtonId)) + kButtonPadding;
   const int wanted = std::max({widthOf(kLinkLabelId), byWidth + widthOf(kCreatorLabelId), kLeastRightGroup}) + kGap;
-  const int room = cw - kEdge - (kTextLeft + kLeastExplanation + 2 * kEdge + buttons + 2 * kEdge);
+  // The title comes first: the website and the creator take what it leaves.
+  const int title = widthOf(kTitleLabelId) + kGap;
+  const int room = cw - kEdge - (kTextLeft + std::max(kLeastExplanation, title) + 2 * kEdge + buttons + 2 * kEdge);
   const int right = std::max(std::min(wanted, room), kLeastRightGroup);
   const int rightLeft = cw - kEdge - right;
   place(panel, kLinkLabelId, rightLeft, 0, right, 18, kRepaintNow);
@@ -166,7 +168,7 @@ void onSize(HWND panel) {
   place(panel, kHandInButtonId, buttonsLeft, 3, buttons, 20, kRepaintNow);
   place(panel, kSaveButtonId, buttonsLeft, 25, buttons, 20, kRepaintNow);
   const int textWidthLeft = buttonsLeft - kEdge - kTextLeft;
-  place(panel, kTitleLabelId, kTextLeft, 3, std::min(widthOf(kTitleLabelId) + kGap, textWidthLeft), 18, kRepaintNow);
+  place(panel, kTitleLabelId, kTextLeft, 3, std::min(title, textWidthLeft), 18, kRepaintNow);
   place(panel, kExplanationLabelId, kTextLeft, 19, textWidthLeft, 28, kRepaintNow);
 }
 

@@ -89,10 +89,23 @@ void setupScrollRanges(HWND panel) {
   const PanelSize content = state != nullptr ? state->content : PanelSize{};
   RECT client{};
   GetClientRect(panel, &client);
+  int width = client.right - client.left;
+  int height = client.bottom - client.top;
   const IdleBar idle =
       app.quiz != nullptr && app.quiz->content.answerOptions.window == WindowSize::Fit ? IdleBar::Hidden : IdleBar::Disabled;
-  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, client.right - client.left, scrollUnit), idle);
-  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, client.bottom - client.top, scrollUnit), idle);
+  if (idle == IdleBar::Hidden) {
+    // Content that fits once the bars are gone takes their room: measured
+    // with the bars, it would keep them for their own sake.
+    const LONG style = GetWindowLongA(panel, GWL_STYLE);
+    const int bareWidth = width + ((style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int bareHeight = height + ((style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    if (content.width <= bareWidth && content.height <= bareHeight) {
+      width = bareWidth;
+      height = bareHeight;
+    }
+  }
+  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, width, scrollUnit), idle);
+  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, height, scrollUnit), idle);
 }
 
 INT_PTR CALLBACK questionPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
