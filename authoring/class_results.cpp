@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
 #include "quiz/lzw_codec.h"
+#include "quiz/quiz_identity.h"
 #include "resources/resource_ids.h"
 #include "evaluation/sheet_lines.h"
 
@@ -35,22 +35,6 @@ std::string toneName(std::string_view cp1252Verdict) {
 
 std::string cssColour(Rgb c) {
   return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
-}
-
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-
-void hashBytes(std::uint64_t& h, std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t b : bytes) {
-    h ^= b;
-    h *= kFnvPrime;
-  }
-}
-
-void hashNumber(std::uint64_t& h, std::uint64_t n) {
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(n >> (8 * i));
-  hashBytes(h, bytes);
 }
 
 std::string stemOf(std::string_view file) {
@@ -333,25 +317,20 @@ struct JsonOut {
 }  // namespace
 
 std::string quizIdentity(std::span<const Resource> resources) {
-  std::uint64_t h = kFnvOffset;
+  QuizIdentityHash identity;
   for (const std::uint16_t id : {std::uint16_t{MIRVO_DESCRIPTION_ID}, std::uint16_t{MIRVO_CODES_ID}}) {
     const auto it = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) {
       return r.type == ResourceId::of(MIRVO_PATCH_TYPE) && r.name == ResourceId::of(id);
     });
     if (it == resources.end()) {
-      hashNumber(h, 0);
+      identity.addMissing();
       continue;
     }
     std::vector<std::uint8_t> plain;
     const bool unpacked = lzw::unpack(it->data, plain) == lzw::kOk;
-    const std::span<const std::uint8_t> bytes = unpacked ? std::span<const std::uint8_t>(plain) : it->data;
-    hashNumber(h, id);
-    hashNumber(h, bytes.size());
-    hashBytes(h, bytes);
+    identity.addResource(id, unpacked ? std::span<const std::uint8_t>(plain) : std::span<const std::uint8_t>(it->data));
   }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return hex;
+  return identity.hex();
 }
 
 ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std::span<const HandedFile> files,

@@ -9,9 +9,10 @@
 # budget; it exits 77 (a skipped test) when neither is built.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-# Every quiz a teacher sends carries one of these whole.
-readonly PLAYER32_BUDGET=$((150 * 1024))
-readonly PLAYER64_BUDGET=$((180 * 1024))
+# Every quiz a teacher sends carries one of these whole. The budget holds the
+# question kinds and pupil languages to come too (docs/player-size.md).
+readonly PLAYER32_BUDGET=180224
+readonly PLAYER64_BUDGET=204800
 
 list() {
   local f=$1 size debug

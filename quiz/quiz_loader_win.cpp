@@ -10,6 +10,7 @@
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 #include "quiz/message_box_win.h"
+#include "quiz/quiz_identity.h"
 #include "resources/resource_ids.h"
 #include "win/resource_bytes.h"
 
@@ -76,6 +77,21 @@ QuizContent loadQuizContent() {
   loadRewardCodes(content);
   loadAnswerOptions(content);
   return content;
+}
+
+std::string loadedQuizIdentity() {
+  QuizIdentityHash identity;
+  for (const int id : {MIRVO_DESCRIPTION_ID, MIRVO_CODES_ID}) {
+    const ResourceBytes packed = findResourceBytes(nullptr, id, MIRVO_PATCH_TYPE);
+    if (!packed.found()) {
+      identity.addMissing();
+      continue;
+    }
+    std::vector<std::uint8_t> unpacked;
+    const bool read = lzw::unpack(packed.bytes, unpacked) == lzw::kOk;
+    identity.addResource(static_cast<std::uint16_t>(id), read ? std::span<const std::uint8_t>(unpacked) : packed.bytes);
+  }
+  return identity.hex();
 }
 
 }  // namespace mirvo

@@ -7,6 +7,13 @@
 #define MIRVO_LINK_CURSOR 1003
 #define MIRVO_PLAY_ICON 1004
 #define MIRVO_STOP_ICON 1005
+#define MIRVO_HAND_IN_TEMPLATE 1006
+
+// Controls of the hand-in dialog (its texts are set in code).
+#define MIRVO_HAND_IN_TEXT 101
+#define MIRVO_HAND_IN_LABEL 102
+#define MIRVO_HAND_IN_NAME 103
+#define MIRVO_HAND_IN_SAID 104
 
 // Quiz content written by the authoring tool into a copy of the player.
 #define MIRVO_PATCH_TYPE "PATCH"

@@ -14,7 +14,6 @@ namespace mirvo {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 bool writeAll(HANDLE file, std::string_view content, FileWriteFunction write) {
   while (!content.empty()) {
@@ -34,20 +33,30 @@ std::string answerSheetName() {
   return sheetNameForModule(std::string_view(path, std::min<DWORD>(length, sizeof path - 1)));
 }
 
-bool replaceFileContents(const char* path, std::string_view content, FileWriteFunction write) {
-  // A fixed name next to the sheet: a write killed half-way leaves at most
+bool replaceFileContents(const wchar_t* path, std::string_view content, FileWriteFunction write) {
+  // A fixed name next to the file: a write killed half-way leaves at most
   // this file behind, and the next save overwrites it.
-  const std::string temporary = std::string(path) + std::string(kTemporarySuffix);
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  const std::wstring temporary = std::wstring(path) + L".tmp";
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = writeAll(file, content, write) && FlushFileBuffers(file);
   written = CloseHandle(file) && written;
-  if (written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (written && MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
-  DeleteFileA(temporary.c_str());
+  DeleteFileW(temporary.c_str());
   return false;
+}
+
+// The sheet's path comes from the A functions: the ANSI code page turns it
+// into UTF-16 and back unchanged.
+bool replaceFileContents(const char* path, std::string_view content, FileWriteFunction write) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length);
+  return replaceFileContents(wide.c_str(), content, write);
 }
 
 void saveAnswerSheet(HWND questionPanel) {

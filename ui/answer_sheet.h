@@ -44,5 +44,7 @@ void closeAnswerSheet(AnswerSheetView& sheet);
 // was and the temporary file is removed. `write` is WriteFile but for tests.
 using FileWriteFunction = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 bool replaceFileContents(const char* path, std::string_view content, FileWriteFunction write = ::WriteFile);
+// The same for a path in UTF-16 (one the Save dialog gave).
+bool replaceFileContents(const wchar_t* path, std::string_view content, FileWriteFunction write = ::WriteFile);
 
 }  // namespace mirvo

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "media/media_host_win.h"
 #include "quiz/quiz_paint_win.h"
 
@@ -18,6 +20,7 @@ struct AppState {
   HWND questionPanel = nullptr;
   ScopedBrush labelBrush;  // background of the version label
   MediaHost media;         // empty but for audio and video quizzes
+  std::string started;     // when the player started (ISO 8601, UTC), for the results file
 };
 
 extern AppState app;

@@ -12,6 +12,8 @@
 #include "resources/resource_ids.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
+#include "ui/hand_in.h"
+#include "ui/text_width.h"
 #include "ui/window_state.h"
 
 namespace mirvo {
@@ -27,6 +29,7 @@ constexpr int kCodeLabelId = 31;
 constexpr int kScoreSeparatorId = 120;
 constexpr int kLeftSeparatorId = 121;
 constexpr int kRightSeparatorId = 122;
+constexpr int kHandInButtonId = 33;
 // Labels of the header painted on the panel colour.
 constexpr int kFirstPaintedId = 20;
 constexpr int kLastPaintedId = 32;
@@ -78,13 +81,16 @@ BOOL onInitDialog(HWND panel) {
   constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE;
   // The quiz maker's texts show "&" as written, not as a shortcut's mark.
   constexpr DWORD kMakersLabel = kLabel | SS_NOPREFIX;
+  // A one-line text the window is too narrow for ends in "…", never cut
+  // short without a sign.
+  constexpr DWORD kOneLine = kMakersLabel | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS;
   // The quiz's website, as its maker gave it. No word wrap, like the code
   // label: a wrapped address shows only its tail. Without a website the
   // label stays, empty, so that the header keeps its layout, but it takes no
   // click (no SS_NOTIFY): nothing to open, no hand.
   const char* website = quiz != nullptr ? quiz->content.answerOptions.website.c_str() : "";
-  const DWORD linkStyle = *website != '\0' ? kLabel | SS_NOTIFY | SS_LEFTNOWORDWRAP : kLabel | SS_LEFTNOWORDWRAP;
-  HWND link = createControl(panel, "Static", website, linkStyle | SS_NOPREFIX, kLinkLabelId, 736, 5, 115, 18);
+  const DWORD linkStyle = *website != '\0' ? kOneLine | SS_NOTIFY : kOneLine;
+  HWND link = createControl(panel, "Static", website, linkStyle, kLinkLabelId, 736, 5, 115, 18);
   state->linkFont.reset(createLinkFont(link));
   setFont(link, state->linkFont.get(), kRepaintLater);
   // The class cursor of every Static: only the link (SS_NOTIFY) takes the
@@ -94,13 +100,16 @@ BOOL onInitDialog(HWND panel) {
                                                           MAKEINTRESOURCEA(MIRVO_LINK_CURSOR))));
 
   setGuiFont(createControl(panel, "Static", "Par :", kLabel, kByLabelId, 736, 25, 27, 18));
-  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.creator.c_str() : "", kMakersLabel, kCreatorLabelId, 763, 25,
-                           85, 18));
+  setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.creator.c_str() : "", kOneLine,
+                           kCreatorLabelId, 763, 25, 85, 18));
   setGuiFont(createControl(panel, "button", "Sauver", kLabel, kSaveButtonId, 666, 25, 55, 18));
+  setGuiFont(createControl(panel, "button", "Rendre mes r\xE9sultats", kLabel, kHandInButtonId, 666, 3,
+                           55, 18));
   setGuiFont(createControl(panel, "Static", quiz != nullptr ? quiz->content.quizExplanation.c_str() : "", kMakersLabel,
                            kExplanationLabelId, 110, 19, 490, 27));
   // The title keeps the system font so that it stands out.
-  createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kMakersLabel, kTitleLabelId, 110, 3, 220, 18);
+  createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kOneLine, kTitleLabelId, 110, 3,
+                220, 18);
   // Wine's GUI font is wider than the one this 36-pixel label was sized for: word wrap would then break at the
   // leading blank and show nothing at all. Without wrapping the label shows as much as fits.
   setGuiFont(createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15));
@@ -125,18 +134,42 @@ void place(HWND panel, int id, int x, int y, int width, int height, bool repaint
   if (repaint) InvalidateRect(control, nullptr, FALSE);
 }
 
-// The right-hand group keeps its distance to the right edge; the
-// explanation stretches between x 110 and 214 pixels before that edge.
+// From the right edge: the website above the creator, as wide as their
+// texts (measured) but leaving the explanation room; a separator; the two
+// buttons, as wide as the wider of their words; then the title and the
+// explanation from x 110 up to the buttons. What a narrow window cannot
+// show whole ends in "…".
+constexpr int kEdge = 6;
+constexpr int kGap = 3;
+constexpr int kTextLeft = 110;
+constexpr int kLeastExplanation = 150;
+constexpr int kLeastRightGroup = 115;
+constexpr int kButtonPadding = 16;
+
 void onSize(HWND panel) {
   RECT client{};
   GetClientRect(panel, &client);
   const int cw = client.right;
-  place(panel, kLinkLabelId, cw - 134, 0, 115, 18, kRepaintLater);
-  place(panel, kByLabelId, cw - 134, 25, 26, 18, kRepaintLater);
-  place(panel, kCreatorLabelId, cw - 107, 25, 105, 18, kRepaintNow);
-  place(panel, kSaveButtonId, cw - 204, 25, 55, 18, kRepaintNow);
-  place(panel, kExplanationLabelId, 110, 19, cw - 324, 28, kRepaintNow);
-  place(panel, kRightSeparatorId, cw - 145, 0, 1, 50, kRepaintNow);
+  const auto widthOf = [panel](int id) { return textWidth(GetDlgItem(panel, id)); };
+  const int byWidth = widthOf(kByLabelId) + kGap;
+  const int buttons =
+      std::max(widthOf(kHandInButtonId), widthOf(kSaveButtonId)) + kButtonPadding;
+  const int wanted = std::max({widthOf(kLinkLabelId), byWidth + widthOf(kCreatorLabelId), kLeastRightGroup}) + kGap;
+  // The title comes first: the website and the creator take what it leaves.
+  const int title = widthOf(kTitleLabelId) + kGap;
+  const int room = cw - kEdge - (kTextLeft + std::max(kLeastExplanation, title) + 2 * kEdge + buttons + 2 * kEdge);
+  const int right = std::max(std::min(wanted, room), kLeastRightGroup);
+  const int rightLeft = cw - kEdge - right;
+  place(panel, kLinkLabelId, rightLeft, 0, right, 18, kRepaintNow);
+  place(panel, kByLabelId, rightLeft, 25, byWidth, 18, kRepaintLater);
+  place(panel, kCreatorLabelId, rightLeft + byWidth, 25, right - byWidth, 18, kRepaintNow);
+  place(panel, kRightSeparatorId, rightLeft - kEdge, 0, 1, 50, kRepaintNow);
+  const int buttonsLeft = rightLeft - 2 * kEdge - buttons;
+  place(panel, kHandInButtonId, buttonsLeft, 3, buttons, 20, kRepaintNow);
+  place(panel, kSaveButtonId, buttonsLeft, 25, buttons, 20, kRepaintNow);
+  const int textWidthLeft = buttonsLeft - kEdge - kTextLeft;
+  place(panel, kTitleLabelId, kTextLeft, 3, std::min(title, textWidthLeft), 18, kRepaintNow);
+  place(panel, kExplanationLabelId, kTextLeft, 19, textWidthLeft, 28, kRepaintNow);
 }
 
 void onCommand(WPARAM wParam) {
@@ -146,6 +179,8 @@ void onCommand(WPARAM wParam) {
     ShellExecuteA(nullptr, "open", app.quiz->content.answerOptions.website.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   } else if (wParam == MAKEWPARAM(kSaveButtonId, BN_CLICKED)) {
     saveAnswerSheet(app.questionPanel);
+  } else if (wParam == MAKEWPARAM(kHandInButtonId, BN_CLICKED)) {
+    handInResults(app.mainWindow);
   }
 }
 

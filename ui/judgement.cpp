@@ -84,6 +84,8 @@ void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate updat
       SetDlgItemTextA(questionPanel, explanationLabel, q->explanation.c_str());
     }
   }
+  const int box = boxId - kAnswerBoxBase;
+  if (QuestionPanelState* state = panelStateOf(questionPanel)) state->tries.judged(box, model->typed(box), model->boxRight(box));
   if (judged.showAnswerPicture) showAnswerPicture(questionPanel, judged.questionPosition);
   if (judged.clearExplanation) SetDlgItemTextA(questionPanel, explanationLabel, "");
   // Verdict views are of string literals, so data() is zero-terminated.

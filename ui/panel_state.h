@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "evaluation/results_file.h"
+
 namespace mirvo {
 
 class PlayModel;
@@ -29,6 +31,8 @@ struct QuestionPanelState {
   // a fresh Edit, so one value serves them all.
   WNDPROC editClassProc = nullptr;
   std::unique_ptr<PlayModel> playModel;
+  // Wrong tries per box, for the results file (ui/hand_in.h).
+  TryTally tries;
   // Pictures placed from their headers, to be decoded (ui/deferred_pictures.h).
   std::unique_ptr<DeferredPictures> pictures;
   // Rows planned but not created yet; null once every row exists.

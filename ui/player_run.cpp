@@ -11,9 +11,11 @@
 #include "ui/answer_box.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
+#include "ui/hand_in.h"
 #include "ui/header_panel.h"
 #include "ui/panel_state.h"
 #include "ui/question_panel.h"
+#include "ui/text_width.h"
 
 namespace mirvo {
 
@@ -25,7 +27,7 @@ constexpr int kHeaderHeight = 49;
 constexpr int kQuestionTop = 50;
 constexpr int kPanelWidthMargin = 11;
 constexpr int kQuestionHeightMargin = 68;  // leaves room for the version label
-constexpr int kVersionRightOffset = 185;
+constexpr int kVersionRightMargin = 5;
 constexpr int kVersionBottomOffset = 16;
 
 HWND versionLabel(HWND window) { return GetDlgItem(window, kVersionLabelId); }
@@ -33,7 +35,7 @@ HWND versionLabel(HWND window) { return GetDlgItem(window, kVersionLabelId); }
 LRESULT onCreate(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  HWND label = CreateWindowExA(0, "Static", kVersionText, WS_CHILD | WS_VISIBLE, 725,
+  HWND label = CreateWindowExA(0, "Static", kVersionText, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 725,
                                client.bottom - kVersionBottomOffset, 130, 15, window,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kVersionLabelId)),
                                GetModuleHandleA(nullptr), nullptr);
@@ -60,8 +62,11 @@ LRESULT onSize(HWND window, WPARAM kind) {
   if (app.headerPanel != nullptr) {
     SetWindowPos(app.headerPanel, nullptr, kPanelLeft, kHeaderTop, panelWidth, kHeaderHeight, SWP_NOZORDER);
   }
-  SetWindowPos(versionLabel(window), HWND_TOP, w - kVersionRightOffset, h - kVersionBottomOffset, 180, 15,
-               SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+  // As wide as its text, from the right edge; "…" only in a window too
+  // narrow for it.
+  const int versionWidth = std::min(textWidth(versionLabel(window)) + 2, std::max(w - kVersionRightMargin, 0));
+  SetWindowPos(versionLabel(window), HWND_TOP, w - kVersionRightMargin - versionWidth, h - kVersionBottomOffset,
+               versionWidth, 15, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
@@ -164,8 +169,9 @@ void fitToContent(HWND window, HWND questionPanel) {
   const QuestionPanelState* state = panelStateOf(questionPanel);
   if (state == nullptr) return;
   // What surrounds the content: the window's frame and caption, the margins
-  // of its client area (header, version label) and the panel's border and
-  // scroll bars, which stay shown, disabled, when everything fits.
+  // of its client area (header, version label) and the panel's border. A
+  // scroll bar is added only where the content cannot fit the work area:
+  // elsewhere the panel shows none.
   RECT frame{};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
@@ -173,11 +179,24 @@ void fitToContent(HWND window, HWND questionPanel) {
   RECT panelClient{};
   GetWindowRect(questionPanel, &panelOuter);
   GetClientRect(questionPanel, &panelClient);
-  const PixelSize surround{
-      (frame.right - frame.left) + kPanelWidthMargin + (panelOuter.right - panelOuter.left) - panelClient.right,
-      (frame.bottom - frame.top) + kQuestionHeightMargin + (panelOuter.bottom - panelOuter.top) - panelClient.bottom};
-  const PanelRect place = fittedWindowRect({state->content.width, state->content.height}, surround,
-                                           {kMainWindowWidth, kMainWindowHeight}, workAreaOf(window));
+  const LONG panelStyle = GetWindowLongA(questionPanel, GWL_STYLE);
+  const int verticalBar = GetSystemMetrics(SM_CXVSCROLL);
+  const int horizontalBar = GetSystemMetrics(SM_CYHSCROLL);
+  const PixelSize bare{
+      (frame.right - frame.left) + kPanelWidthMargin + (panelOuter.right - panelOuter.left) - panelClient.right -
+          ((panelStyle & WS_VSCROLL) != 0 ? verticalBar : 0),
+      (frame.bottom - frame.top) + kQuestionHeightMargin + (panelOuter.bottom - panelOuter.top) - panelClient.bottom -
+          ((panelStyle & WS_HSCROLL) != 0 ? horizontalBar : 0)};
+  const PixelSize content{state->content.width, state->content.height};
+  const PanelRect work = workAreaOf(window);
+  // Twice: a bar one way may take the room that made the other unneeded.
+  PixelSize surround = bare;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool tall = content.height + surround.height > work.height;
+    const bool wide = content.width + surround.width > work.width;
+    surround = {bare.width + (tall ? verticalBar : 0), bare.height + (wide ? horizontalBar : 0)};
+  }
+  const PanelRect place = fittedWindowRect(content, surround, {kMainWindowWidth, kMainWindowHeight}, work);
   SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -186,6 +205,7 @@ void fitToContent(HWND window, HWND questionPanel) {
 bool startPlayer(HINSTANCE instance) {
   if (!registerMainWindowClass(instance)) return false;
   app.labelBrush.reset(CreateSolidBrush(kLabelBrushColour));
+  app.started = isoNow();
   app.quiz = new Quiz(loadQuizContent());
   prepareMediaHost(app.media, *app.quiz);
   openQuizWindows(instance);

@@ -20,11 +20,15 @@ namespace mirvo {
 
 namespace {
 
-void applyScrollBar(HWND panel, int bar, const ScrollBarSetup& setup) {
+// Whether a bar with nothing to scroll stays, disabled, or goes: a window
+// the quiz asks to fit its content shows none where the content fits.
+enum class IdleBar { Disabled, Hidden };
+
+void applyScrollBar(HWND panel, int bar, const ScrollBarSetup& setup, IdleBar idle) {
   if (setup.fits) SetScrollPos(panel, bar, 0, FALSE);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+  info.fMask = SIF_RANGE | SIF_PAGE | (idle == IdleBar::Disabled ? SIF_DISABLENOSCROLL : 0);
   info.nMin = 0;
   info.nMax = setup.maximum;
   // With nothing laid out the page is -1; the system clamps the page to the
@@ -85,8 +89,23 @@ void setupScrollRanges(HWND panel) {
   const PanelSize content = state != nullptr ? state->content : PanelSize{};
   RECT client{};
   GetClientRect(panel, &client);
-  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, client.right - client.left, scrollUnit));
-  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, client.bottom - client.top, scrollUnit));
+  int width = client.right - client.left;
+  int height = client.bottom - client.top;
+  const IdleBar idle =
+      app.quiz != nullptr && app.quiz->content.answerOptions.window == WindowSize::Fit ? IdleBar::Hidden : IdleBar::Disabled;
+  if (idle == IdleBar::Hidden) {
+    // Content that fits once the bars are gone takes their room: measured
+    // with the bars, it would keep them for their own sake.
+    const LONG style = GetWindowLongA(panel, GWL_STYLE);
+    const int bareWidth = width + ((style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int bareHeight = height + ((style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    if (content.width <= bareWidth && content.height <= bareHeight) {
+      width = bareWidth;
+      height = bareHeight;
+    }
+  }
+  applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, width, scrollUnit), idle);
+  applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, height, scrollUnit), idle);
 }
 
 INT_PTR CALLBACK questionPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {

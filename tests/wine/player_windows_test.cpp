@@ -23,6 +23,7 @@
 #include "ui/header_panel.h"
 #include "ui/panel_state.h"
 #include "ui/player_run.h"
+#include "ui/text_width.h"
 
 namespace mirvo {
 namespace {
@@ -279,8 +280,10 @@ TEST_F(PlayerWindows, VersionLabelSaysWhichVersionMadeTheQuiz) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(windowText(label), "(BETA) R\xE9" "alis\xE9 avec la version " MIRVO_VERSION);
   EXPECT_EQ(fontOf(label), GetStockObject(DEFAULT_GUI_FONT));
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)) & (WS_CHILD | WS_VISIBLE | SS_TYPEMASK),
-            static_cast<DWORD>(WS_CHILD | WS_VISIBLE | SS_LEFT));
+  // One line, ending in "…" only where the window is too narrow for it.
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)) &
+                (WS_CHILD | WS_VISIBLE | SS_TYPEMASK | SS_ELLIPSISMASK),
+            static_cast<DWORD>(WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS));
 }
 
 TEST_F(PlayerWindows, SizeMessagesLayOutPanelsAndLabel) {
@@ -296,7 +299,13 @@ TEST_F(PlayerWindows, SizeMessagesLayOutPanelsAndLabel) {
     const int h = client.bottom;
     expectPlace(app.questionPanel, 5, 50, std::max(w - 11, 0), std::max(h - 68, 0));
     expectPlace(app.headerPanel, 5, 2, std::max(w - 11, 0), 49);
-    expectPlace(GetDlgItem(app.mainWindow, kVersionLabelId), w - 185, h - 16, 180, 15);
+    // From the right edge, as wide as its text where the window has room.
+    HWND label = GetDlgItem(app.mainWindow, kVersionLabelId);
+    const RECT place = placeOf(label);
+    EXPECT_EQ(place.right, w - 5);
+    EXPECT_EQ(place.top, h - 16);
+    EXPECT_EQ(place.bottom - place.top, 15);
+    if (w >= kMainWindowWidth / 2) EXPECT_GE(place.right - place.left, textWidth(label));
   }
 }
 
@@ -358,18 +367,20 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
   const int cw = client.right;
   const HeaderControl rows[] = {
       // The demonstration quiz has no website: an empty label keeps the place.
-      {kLinkLabelId, "Static", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, cw - 134, 0, 115, 18},
-      {25, "Static", "Par :", 0, cw - 134, 25, 26, 18},
-      {26, "Static", "Createur mirvo", 0, cw - 107, 25, 105, 18},
-      {27, "Button", "Sauver", 0, cw - 204, 25, 55, 18},
-      {28, "Static", "Explications du mirvo", 0, 110, 19, cw - 324, 28},
-      {29, "Static", "Nom du mirvo", 0, 110, 3, 220, 18},
+      // Placed by their measured texts: below, x -1.
+      {kLinkLabelId, "Static", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, -1, 0, 0, 18},
+      {25, "Static", "Par :", 0, -1, 25, 0, 18},
+      {26, "Static", "Createur mirvo", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, -1, 25, 0, 18},
+      {27, "Button", "Sauver", 0, -1, 25, 0, 20},
+      {33, "Button", "Rendre mes r\xE9sultats", 0, -1, 3, 0, 20},
+      {28, "Static", "Explications du mirvo", 0, 110, 19, -1, 28},
+      {29, "Static", "Nom du mirvo", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 110, 3, -1, 18},
       {31, "Static", " Code :", SS_LEFTNOWORDWRAP, 10, 29, 36, 15},
       {kScoreLabelId, "Static", " 0 / 7", SS_CENTER, 10, 1, 80, 20},
       {kCodeBoxId, "Edit", "", ES_READONLY, 47, 29, 50, 16},
       {120, "Static", "", WS_BORDER, 0, 26, 100, 1},
       {121, "Static", "", WS_BORDER, 100, 0, 1, 50},
-      {122, "Static", "", WS_BORDER, cw - 145, 0, 1, 50},
+      {122, "Static", "", WS_BORDER, -1, 0, 1, 50},
   };
   for (const HeaderControl& row : rows) {
     SCOPED_TRACE(row.id);
@@ -383,7 +394,11 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | row.style), WS_CHILD | WS_VISIBLE | row.style);
     EXPECT_EQ(style & WS_BORDER, row.style & WS_BORDER);
     EXPECT_EQ(style & WS_TABSTOP, 0u);
-    expectPlace(control, row.x, row.y, row.width, row.height);
+    const RECT place = placeOf(control);
+    if (row.x >= 0) EXPECT_EQ(place.left, row.x);
+    EXPECT_EQ(place.top, row.y);
+    if (row.width > 0) EXPECT_EQ(place.right - place.left, row.width);
+    EXPECT_EQ(place.bottom - place.top, row.height);
   }
 }
 
@@ -423,18 +438,31 @@ TEST_F(PlayerWindows, HeaderShowsTheMakersAmpersandsAsWritten) {
   }
 }
 
+// From the right edge: the website above "Par :" and the creator, the
+// separator, the two buttons one above the other, then the title and the
+// explanation up to the buttons; no text cut where the header has room.
 TEST_F(PlayerWindows, HeaderRightGroupFollowsTheRightEdge) {
   createPanels();
   for (int panelWidth : {533, 800, 1200}) {
     SCOPED_TRACE(panelWidth);
     SetWindowPos(app.headerPanel, nullptr, 0, 0, panelWidth, 49, SWP_NOMOVE | SWP_NOZORDER);
     const int cw = clientOf(app.headerPanel).right;
-    EXPECT_EQ(placeOf(header(kLinkLabelId)).left, cw - 134);
-    EXPECT_EQ(placeOf(header(27)).left, cw - 204);
-    EXPECT_EQ(placeOf(header(122)).left, cw - 145);
-    const RECT explanation = placeOf(header(28));
-    EXPECT_EQ(explanation.right - explanation.left, cw - 324);
-    EXPECT_EQ(placeOf(header(29)).left, 110);  // not moved
+    const auto placed = [this](int id) { return placeOf(header(id)); };
+    EXPECT_EQ(placed(kLinkLabelId).right, cw - 6);
+    EXPECT_EQ(placed(26).right, cw - 6);
+    EXPECT_EQ(placed(25).right, placed(26).left);
+    EXPECT_EQ(placed(25).left, placed(kLinkLabelId).left);
+    EXPECT_EQ(placed(122).left, placed(kLinkLabelId).left - 6);
+    EXPECT_EQ(placed(27).left, placed(33).left);
+    EXPECT_EQ(placed(27).right, placed(33).right);
+    EXPECT_LT(placed(33).right, placed(122).left);
+    EXPECT_EQ(placed(28).right, placed(33).left - 6);
+    EXPECT_EQ(placed(29).left, 110);
+    if (panelWidth < 800) continue;
+    for (const int id : {25, 26, 27, 29, 33}) {
+      SCOPED_TRACE(id);
+      EXPECT_GE(placed(id).right - placed(id).left, textWidth(header(id)));
+    }
   }
 }
 
