@@ -99,7 +99,20 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
     const finished = pupil.tries.every((t) => t.length > 0);
     // The hand-in from the finish view when it shows, else from the header.
     await page.click(finished ? '#finish [data-action="results"]' : 'header [data-action="results"]');
+    if (!finished) {
+      // No name: said in the dialog (no browser bubble), and nothing downloaded.
+      await page.click('[data-action="download-results"]');
+      assert.match(await page.textContent('#results-said'), /^Écris ton nom/);
+      assert.equal(await page.getAttribute('[data-field="pupil"]', 'aria-invalid'), 'true');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'pupil');
+    }
     await page.fill('[data-field="pupil"]', pupil.name);
+    if (!finished) {
+      // Blank boxes: how many, and a second click hands in as it is.
+      await page.click('[data-action="download-results"]');
+      assert.match(await page.textContent('#results-said'), /^2 cases sur 4 sont vides\./);
+      assert.equal(await page.textContent('[data-action="download-results"]'), 'Rendre quand même');
+    }
     const file = await download(page, () => page.click('[data-action="download-results"]'));
     assert.match(file.name, /^Capitales - .+\.json$/);
     assert.doesNotMatch(file.name, /[<>:"/\\|?*]/, 'the file name is one every system takes');

@@ -86,6 +86,12 @@ test('each rule: capitals that count, forgiven typos, the sheet as typed', async
   assert.equal(await page.textContent('#code'), 'DEUX');
   const sheet = await downloaded(page, () => page.click('#save'));
   assert.equal(sheet.toString('latin1'), 'NaCl\r\nSarip\r\nH20\r\n');
+  // The hand-in counts a forgiven slip as right, as the score does: only
+  // "nacl" was a wrong try before a right answer.
+  await page.click('header [data-action="results"]');
+  await page.fill('[data-field="pupil"]', 'Léa');
+  const handed = JSON.parse(await downloaded(page, () => page.click('[data-action="download-results"]')));
+  assert.deepEqual(handed.boxes.map((b) => b.wrongTries), [1, 0, 0]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

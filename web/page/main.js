@@ -140,7 +140,7 @@
 
     function judge(k) {
       const judged = boxes.judge(k, questions, pictures);
-      handIn.judged(k, input(k).value, judged.tone === 'right');
+      handIn.judged(k, input(k).value, engine.boxRight(k));
       return judged.word;
     }
     function judgeAndTell(k) {
