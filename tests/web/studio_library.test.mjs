@@ -483,6 +483,27 @@ test('the browser killed right after a change is shown: reopened, the change is 
   }
 });
 
+// Keys typed at machine speed queue a store each; the tab closed a few
+// milliseconds after the last one must keep them all, whichever field.
+test('the tab closed right after typing fast: reopened, every character typed is there', async () => {
+  const context = await newContext();
+  const fields = [['[data-field="title"]', 'Capitales d’Europe du Nord'],
+    ['[data-question="1"] [data-field="answer"]', 'Reykjavík'], ['[data-field="creator"]', 'Mme Lœuvre']];
+  for (const [field, text] of fields) {
+    let page = await openStudio(context);
+    await page.fill(field, '');
+    await page.evaluate(() => mirvoStudio.settled());
+    await page.focus(field);
+    await page.keyboard.type(text);
+    await page.close();
+    page = await openStudio(context);
+    assert.equal(await page.inputValue(field), text, field);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+  await context.close();
+});
+
 test('the quiz an earlier studio kept (one document under one key) comes back in the library, whole', async () => {
   const context = await newContext();
   const blank = await context.newPage();

@@ -17,6 +17,7 @@ const StudioStartup = (() => {
   // The kept quiz's record, this tab claiming it: { record, restored, mine }.
   async function keptQuiz() {
     await StudioLibrary.migrate();
+    await S.recoverUnstored();
     StudioLibrary.persist();
     let id = S.rememberedQuiz();
     let record = id && await StudioStore.quizRecord(id);
