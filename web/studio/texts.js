@@ -143,6 +143,7 @@ const fr = {
   openFailed: (name, why) => `Impossible d’ouvrir « ${name} » : ${why}`,
   missingMedia: (names) => `Fichiers médias manquants : ${names.join(', ')}. Ajoutez-les avec le .toml.`,
   noSourceInZip: 'le .zip ne contient aucun fichier .toml',
+  zipTooLarge: (bytes) => `le .zip dit se décompresser en ${frSize(bytes)}, bien plus que ce qu’il contient : un zip abîmé ou piégé, qui n’est pas ouvert`,
   unknownFile: 'ni .zip, ni .toml, ni .exe, ni fichier de questions',
   dropHere: 'Déposez ici une source .zip, un .toml et ses médias, un quiz .exe, ou des questions (GIFT, XML, CSV, TSV)',
   imports: {
@@ -381,6 +382,7 @@ const en = {
   openFailed: (name, why) => `Cannot open “${name}”: ${why}`,
   missingMedia: (names) => `Missing media files: ${names.join(', ')}. Add them with the .toml.`,
   noSourceInZip: 'the .zip holds no .toml file',
+  zipTooLarge: (bytes) => `the .zip says it unpacks to ${enSize(bytes)}, far more than it holds: a damaged or booby-trapped zip, not opened`,
   unknownFile: 'neither a .zip, a .toml, an .exe nor a file of questions',
   dropHere: 'Drop a source .zip, a .toml and its media, a quiz .exe, or questions (GIFT, XML, CSV, TSV) here',
   imports: {

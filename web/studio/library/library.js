@@ -163,12 +163,8 @@ const StudioLibrary = (() => {
   // kept beside it (`results`, or null), or null when it is not one (a
   // source .zip has its .toml; a backup holds only .zips and their results).
   function backupEntries(bytes) {
-    let entries;
-    try {
-      entries = fflate.unzipSync(bytes);
-    } catch {
-      return null;
-    }
+    const { entries } = StudioOpening.unzip(bytes);
+    if (!entries) return null;
     const names = Object.keys(entries).filter((n) => !n.endsWith('/'));
     const zips = names.filter((n) => n.toLowerCase().endsWith('.zip'));
     const results = names.filter((n) => n.endsWith(resultsSuffix));

@@ -29,12 +29,13 @@ const StudioOpened = (() => {
   // media, a folder) or a quiz executable.
   async function open(files) {
     if (!files || !files.length) return;
-    const list = [...files].map((f) => (f instanceof File ? f : f.file));
+    const chosen = [...files];
+    const list = chosen.map((f) => (f instanceof File ? f : f.file));
     if (list.length === 1 && list[0].name.toLowerCase().endsWith('.zip')) {
       const entries = StudioLibrary.backupEntries(new Uint8Array(await list[0].arrayBuffer()));
       if (entries) return openBackup(entries);
     }
-    const r = await StudioOpening.read(files);
+    const r = await StudioOpening.read(chosen);
     if (r.bank) return imports.open(r.name, r.bank);
     if (r.error !== undefined) return notice(T.openFailed(r.name, r.error));
     await StudioSwitch.switchTo(null, r.doc, true);
