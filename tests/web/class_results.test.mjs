@@ -203,9 +203,12 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
   await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent === 'BRAVO');
   assert.equal(await q2('=SOMME(A1:A9)'), 'BRAVO');
   assert.equal(await q2('Inès'), 'BRAVO');
+  await studio.waitForFunction(() => /« London » est acceptée/.test(document.querySelector('.results-said').textContent));
   await studio.click('[data-action="undo"]');
   await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent !== 'BRAVO');
   assert.equal(await q2('Tom'), table.find((r) => r.pupil === 'Tom').boxes[1]);
+  // Undone, the answer is no longer accepted: the line no longer says it is.
+  assert.doesNotMatch(await studio.textContent('.results-said'), /acceptée/);
 
   // axe-core on the view.
   await studio.addScriptTag({ content: axeSource });

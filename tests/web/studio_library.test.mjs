@@ -501,6 +501,16 @@ test('the tab closed right after typing fast: reopened, every character typed is
     assert.deepEqual(page.errors, []);
     await page.close();
   }
+  // What was said of the quiz shown goes with it: another quiz opened from
+  // the library is not "the quiz you were working on".
+  const page = await openStudio(context);
+  assert.equal(await page.textContent('#notice'), 'Le quiz en cours a été retrouvé.');
+  await page.click('[data-action="new"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mon quiz');
+  await showLibrary(page);
+  await page.click(`${item('Capitales d’Europe du Nord')} [data-action="open-quiz"]`);
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Capitales d’Europe du Nord');
+  assert.equal(await page.textContent('#notice'), '');
   await context.close();
 });
 

@@ -25,6 +25,7 @@ const StudioResults = (() => {
     let sort = { column: -1, descending: false };
     let rendered = 0;      // which render() the slices being built belong to
     const said = h('p', { class: 'results-said', role: 'status' });
+    let saidFor = null;  // the document the accepted answer's line is about
 
     const fileInput = h('input', { type: 'file', id: 'results-input', multiple: true, class: 'visually-hidden',
       accept: '.json,.txt,.zip', dataset: { action: 'open-results' },
@@ -59,10 +60,8 @@ const StudioResults = (() => {
         const path = item instanceof File ? (item.webkitRelativePath || item.name) : item.path;
         if (leftover(path)) continue;
         if (/\.zip$/i.test(path)) {
-          let entries = {};
-          try {
-            entries = fflate.unzipSync(await bytesOf(file), { filter: (f) => f.originalSize <= MaxFileBytes });
-          } catch (e) {
+          const { entries } = StudioOpening.unzip(await bytesOf(file), (f) => f.originalSize <= MaxFileBytes);
+          if (!entries) {
             added.push({ ...split(path), bytes: new Uint8Array(0), pupil: '' });
             continue;
           }
@@ -143,6 +142,12 @@ const StudioResults = (() => {
     // it back).
     async function follow(doc) {
       const now = ctx.quizId();
+      // The line says what was done to this class and this quiz as it was:
+      // an answer accepted and then undone, or another quiz, makes it old news.
+      if (now !== quizId || (saidFor && doc !== saidFor)) {
+        said.textContent = '';
+        saidFor = null;
+      }
       if (now !== quizId) {
         quizId = now;
         keptPupils = -1;
@@ -254,7 +259,11 @@ const StudioResults = (() => {
       const list = Array.isArray(current) ? current : [];
       // Said only when taken: a tab that only reads the quiz refuses edits.
       ctx.apply('setQuestionKey', [box.question, key, [...list, text]])
-        .then(() => { if (ctx.doc() !== doc) said.textContent = T.accepted(text, box.heading); });
+        .then(() => {
+          if (ctx.doc() === doc) return;
+          said.textContent = T.accepted(text, box.heading);
+          saidFor = ctx.doc();
+        });
     }
 
     function perQuestion() {
