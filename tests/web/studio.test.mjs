@@ -60,6 +60,9 @@ test('the studio is one file under 2.5 MB that forbids every network request', (
 
 test('a text quiz made through the fields downloads what mirvo builds and exports from its source', async () => {
   const page = await openStudio();
+  // The studio says which version it is: mirvo's own.
+  const version = fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/project\(mirvo VERSION (\S+)/)[1];
+  assert.equal(await page.textContent('#version'), `version ${version}`);
   await page.fill('[data-field="title"]', 'Mots & sens: l\'été');
   await page.fill('[data-field="creator"]', 'M. Durand');
   await page.fill('[data-field="explanation"]', 'Traduisez en français');

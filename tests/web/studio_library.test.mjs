@@ -514,6 +514,32 @@ test('the tab closed right after typing fast: reopened, every character typed is
   await context.close();
 });
 
+// A tab of an earlier studio, still open, holds the database at its older
+// version: the upgrade waits for it, says why, and goes on once it closes.
+test('a database held by an older studio\'s tab: the studio waits, says why, and starts once that tab lets go', async () => {
+  const context = await newContext();
+  const older = await context.newPage();
+  await older.goto('file://' + path.join(out, 'blank.html'));
+  await older.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open('mirvo-studio', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('work');
+    r.onerror = () => reject(r.error);
+    // Kept open, deaf to the newer version's request, as an old tab was.
+    r.onsuccess = () => { globalThis.held = r.result; resolve(); };
+  }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(studio.url);
+  await page.waitForFunction(() => /Un autre onglet garde ouverte/.test(document.getElementById('loading')?.textContent));
+  await older.evaluate(() => globalThis.held.close());
+  await ready(page);
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Mon quiz');
+  assert.equal(await page.isHidden('#storage'), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the quiz an earlier studio kept (one document under one key) comes back in the library, whole', async () => {
   const context = await newContext();
   const blank = await context.newPage();

@@ -171,6 +171,10 @@ const fr = {
   picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
     + 'les problèmes et les téléchargements suivront.',
   cannotStart: (why) => `Le studio ne peut pas démarrer : ${why}`,
+  noDatabase: 'ce navigateur ne donne pas de base IndexedDB',
+  version: (v) => `version ${v}`,
+  writeAborted: 'écriture abandonnée',
+  databaseBlocked: 'Un autre onglet garde ouverte la version précédente du studio : le studio attend qu’il soit fermé pour mettre vos quiz à jour. Fermez cet onglet (ou rechargez-le).',
   library: {
     show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
     backupHint: 'Un fichier .zip qui contient la source de chaque quiz et les résultats de ses élèves ; l’ouvrir ici, ou dans un autre navigateur, les ramène tous.',
@@ -410,6 +414,10 @@ const en = {
   picturesPrepared: (done, total) => `Preparing pictures: ${done} of ${total}… You can already edit the quiz; `
     + 'the problems and downloads will follow.',
   cannotStart: (why) => `The studio cannot start: ${why}`,
+  noDatabase: 'this browser offers no IndexedDB database',
+  version: (v) => `version ${v}`,
+  writeAborted: 'write aborted',
+  databaseBlocked: 'Another tab keeps the previous version of the studio open: the studio waits for it to close before updating your quizzes. Close that tab (or reload it).',
   library: {
     show: 'My quizzes', title: 'My quizzes', backup: 'Save all',
     backupHint: 'A .zip file holding each quiz’s source and its pupils’ results; opening it here, or in another browser, brings them all back.',

@@ -29,6 +29,7 @@ const StudioBar = (() => {
 
   // The bar's words, in the language in use.
   function label() {
+    $('version').textContent = T.version($('version').dataset.version);
     buttons.library.textContent = T.library.show;
     buttons.undo.textContent = T.actions.undo;
     buttons.undo.title = T.actions.undoHint;
