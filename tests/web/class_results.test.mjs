@@ -216,6 +216,19 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
   assert.deepEqual(axe, []);
 
+  // Printed, the charts keep their bars (the studio's top bar is what print leaves out).
+  assert.match(await studio.textContent('.results-box p'), /^7 sur 7 justes \(100\s%\)$/);
+  await studio.emulateMedia({ media: 'print' });
+  assert.equal(await studio.isHidden('.bar'), true);
+  const bars = await studio.$$eval('.results-chart rect', (all) => all.map((r) => r.getBoundingClientRect().height));
+  assert.ok(bars.length > 0 && bars.every((height) => height > 0), `bars of ${bars} px printed`);
+  await studio.emulateMedia({ media: 'screen' });
+  // In English, shares are written the English way.
+  await studio.selectOption('[data-action="language"]', 'en');
+  await studio.waitForFunction(() => document.querySelector('.results-box p')?.textContent === '7 of 7 right (100%)');
+  assert.match(await studio.textContent('.results-chart'), /100%/);
+  await studio.selectOption('[data-action="language"]', 'fr');
+
   // Kept with the quiz: a reload brings the class back; clearing removes it.
   await studio.reload();
   await studio.waitForSelector('body[data-ready]');

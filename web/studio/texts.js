@@ -12,6 +12,11 @@ const sizeIn = (locale, units) => (bytes) => {
   if (mb >= 0.1) return `${mb.toLocaleString(locale, { maximumFractionDigits: 1 })} ${units.mb}`;
   return `${Math.max(1, Math.round(bytes / 1024)).toLocaleString(locale)} ${units.kb}`;
 };
+// A share as the language writes it: "45 %" in French, "45%" in English.
+const percentIn = (locale) => {
+  const format = new Intl.NumberFormat(locale, { style: 'percent', maximumFractionDigits: 0 });
+  return (part, whole) => format.format(whole > 0 ? part / whole : 0);
+};
 const dateIn = (locale) => (ms) => new Date(ms).toLocaleString(locale, { dateStyle: 'short', timeStyle: 'short' });
 const stampOf = (prefix) => (d) =>
   `${prefix} ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
@@ -20,6 +25,7 @@ const plural = (n, one, many) => (n === 1 ? one : many);
 
 const frSize = sizeIn('fr-FR', { gb: 'Go', mb: 'Mo', kb: 'ko' });
 const frDate = dateIn('fr-FR');
+const frPercent = percentIn('fr-FR');
 const fr = {
   settingsTitle: 'Le quiz',
   questionsTitle: 'Questions',
@@ -249,7 +255,9 @@ const fr = {
     pupilName: (file) => `Nom de l’élève (fichier ${file})`,
     perQuestion: 'Par question',
     shareRight: 'Justes', pupils: 'Élèves', question: 'Question',
-    right: (n, total, percent) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${percent} %)`,
+    right: (n, total) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${frPercent(n, total)})`,
+    share: frPercent,
+    quoted: (text) => `« ${text} »`,
     empty: '(vide)',
     given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
     accept: 'Accepter cette réponse',
@@ -262,6 +270,7 @@ const fr = {
 };
 
 const enSize = sizeIn('en-GB', { gb: 'GB', mb: 'MB', kb: 'KB' });
+const enPercent = percentIn('en-GB');
 const enDate = dateIn('en-GB');
 const en = {
   settingsTitle: 'The quiz',
@@ -491,7 +500,9 @@ const en = {
     pupilName: (file) => `Pupil’s name (file ${file})`,
     perQuestion: 'By question',
     shareRight: 'Right', pupils: 'Pupils', question: 'Question',
-    right: (n, total, percent) => `${n} of ${total} right (${percent} %)`,
+    right: (n, total) => `${n} of ${total} right (${enPercent(n, total)})`,
+    share: enPercent,
+    quoted: (text) => `“${text}”`,
     empty: '(empty)',
     given: (n) => `${n} ${plural(n, 'pupil', 'pupils')}`,
     accept: 'Accept this answer',

@@ -159,7 +159,7 @@ const StudioResults = (() => {
     }
 
     const rowValue = (p, column) => {
-      if (column === 0) return p.pupil.toLocaleLowerCase('fr');
+      if (column === 0) return p.pupil;
       if (column === 1) return p.score;
       if (column === 2) return p.code;
       if (column === 3) return p.rightFirstTime ?? -1;
@@ -171,9 +171,12 @@ const StudioResults = (() => {
     function sortedPupils() {
       const order = results.pupils.map((p, i) => ({ p, i }));
       if (sort.column < 0) return order;
+      // Names in the order of the studio's language ("Élodie" beside
+      // "Elsa", not after "Zoé"), numbers in them by their value.
+      const names = new Intl.Collator(StudioTexts.language, { numeric: true });
       order.sort((a, b) => {
         const x = rowValue(a.p, sort.column), y = rowValue(b.p, sort.column);
-        const c = typeof x === 'string' ? x.localeCompare(y, 'fr') : x - y;
+        const c = typeof x === 'string' ? names.compare(x, y) : x - y;
         return (sort.descending ? -c : c) || a.i - b.i;
       });
       return order;
@@ -276,11 +279,11 @@ const StudioResults = (() => {
           const asked = doc.questions[box.question - 1]?.text;
           return h('div', { class: 'results-box' },
             h('h4', { text: `${box.heading}${typeof asked === 'string' && asked ? ' — ' + asked : ''}` }),
-            h('p', { text: T.right(right, total, StudioResultsCharts.percent(right, total)) }),
+            h('p', { text: T.right(right, total) }),
             h('ul', { class: 'given', dataset: { answers: String(box.box) } }, box.answers.map((a) =>
               h('li', { dataset: { answer: a.text } },
                 // Blanks around an answer change its verdict: they are shown.
-                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? `« ${a.text} »` : a.text }),
+                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? T.quoted(a.text) : a.text }),
                 h('span', { class: `verdict tone-${a.tone}`, text: a.verdict }),
                 h('span', { class: 'given-count', dataset: { count: String(a.count) }, text: T.given(a.count) }),
                 !a.right && a.text.trim() !== '' ? h('button', { type: 'button', class: 'no-print',
