@@ -110,7 +110,9 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   await page.selectOption('[data-field="window"]', 'fit');
   await page.fill('[data-field="columns"] [data-item="1"]', 'Ville');
   await page.fill('[data-field="columns"] [data-item="2"]', 'Pays');
-  const answers = [['Paris', 'France', 'red.jpg'], ['Ottawa', 'Canada', 'green.gif']];
+  // The third picture is larger than the quiz stores it: its source carries it as stored.
+  const answers = [['Paris', 'France', path.join(data, 'red.jpg')], ['Ottawa', 'Canada', path.join(data, 'green.gif')],
+    ['Rome', 'Italie', path.join(pictures, 'q600x400.jpg')]];
   for (const [i, [city, country, picture]] of answers.entries()) {
     const k = i + 1;
     if (k > 1) await page.click('[data-action="add-question"]');
@@ -118,7 +120,7 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
     await page.fill(q(k, '[data-field="answer2"]'), country);
     // What a picture shows is asked for once there is the picture.
     assert.equal(await page.isDisabled(q(k, '[data-field="alt"]')), true);
-    await page.setInputFiles(q(k, '[data-media="media"]'), path.join(data, picture));
+    await page.setInputFiles(q(k, '[data-media="media"]'), picture);
     await page.fill(q(k, '[data-field="alt"]'), 'Le drapeau : ' + country);
   }
   assert.equal(await page.isDisabled(q(1, '[data-field="answer_alt"]')), true);
@@ -128,7 +130,15 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   await waitForCounts(page, 0);
   assert.equal(await page.$eval(q(1, 'img.thumb'), (img) => img.naturalWidth > 0), true);
   const made = await downloadsMatchMirvo(page, 'picture');
-  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
+  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'q600x400.jpg', 'red.jpg']);
+  // The large picture as the quiz stores it (520 pixels wide), the others as
+  // given; "original photos" carries the file given.
+  const original = fs.readFileSync(path.join(pictures, 'q600x400.jpg'));
+  const light = fs.readFileSync(path.join(made.dir, 'media/q600x400.jpg'));
+  assert.equal(light.readUInt16BE(light.indexOf(Buffer.from([0xff, 0xc0])) + 7), 520, 'stored 520 pixels wide');
+  assert.ok(fs.readFileSync(path.join(made.dir, 'media/red.jpg')).equals(fs.readFileSync(path.join(data, 'red.jpg'))));
+  const originals = fflate.unzipSync((await downloaded(page, 'download-source-originals')).bytes);
+  assert.ok(Buffer.from(originals['media/q600x400.jpg']).equals(original), 'the original photo');
   const source = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
   assert.match(source, /alt = "Le drapeau : Canada"/);
   assert.match(source, /answer_alt = "La tour Eiffel"/);

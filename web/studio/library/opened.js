@@ -10,10 +10,9 @@ const StudioOpened = (() => {
 
   async function openBackup(entries) {
     const docs = [];
-    for (const entry of entries) {
-      const r = StudioOpening.fromZip(entry.bytes);
-      if (r.error !== undefined) return notice(T.openFailed(entry.name, r.error));
-      docs.push({ ...r, results: entry.results });
+    for (const { name, opened: r, results } of entries) {
+      if (r.error !== undefined) return notice(T.openFailed(name, r.error));
+      docs.push({ ...r, results });
     }
     try {
       const { added, kept } = await StudioLibrary.addAll(docs, StudioBridge.sourceText);

@@ -148,6 +148,6 @@ const StudioOpening = (() => {
     return out;
   }
 
-  return { read, dropped, fromZip, unzip };
+  return { read, dropped, fromZip, fromSource, unzip };
 
 })();
