@@ -452,6 +452,19 @@ int mirvo_author_inspected_size(int i) {
                                                        : 0;
 }
 
+// The media of a source as the quiz stores them (a photo converted to the
+// JPEG the player shows, the others as given), listed as
+// mirvo_author_inspect lists an executable's: what a light source carries,
+// building to the same quiz. 0 when read; 1 when the source has errors.
+int mirvo_author_stored_media(const char* text, int size) {
+  Session& s = session();
+  s.inspected.clear();
+  CheckedSource checked = checkSource(textOf(text, size), sessionMedia(), sessionOptions(), CheckFor::Report);
+  if (!checked.parsed) return 1;
+  s.inspected = std::move(checked.source.media);
+  return 0;
+}
+
 // The quiz data the exported page carries, from a source, as `mirvo export`
 // puts it in. 0 when made (the message is the JSON); 1 when the source has
 // errors (the message is the report's JSON). A video quiz's films go in as

@@ -18,6 +18,15 @@ var MirvoAuthoringApi = (function () {
     const { withBytes, withText, text: cText, textOf, bytesOf } =
       Memory.over(M, M._mirvo_author_alloc, M._mirvo_author_free);
     const message = () => textOf(M._mirvo_author_message(), M._mirvo_author_message_size());
+    // The media the module last listed: an executable's, or a source's as stored.
+    const inspectedMedia = () => {
+      const media = [];
+      for (let i = 0; i < M._mirvo_author_inspected_count(); i++) {
+        media.push({ name: cText(M._mirvo_author_inspected_name(i)),
+          bytes: bytesOf(M._mirvo_author_inspected_data(i), M._mirvo_author_inspected_size(i)) });
+      }
+      return media;
+    };
     // media: a Map or an object of name -> Uint8Array, the names the source
     // gives. Only what changed since the last call crosses into the module:
     // a name gone is removed, bytes given again as the same array are not
@@ -79,14 +88,12 @@ var MirvoAuthoringApi = (function () {
       // { source, media: [{ name, bytes }] } of a quiz executable, or { error }.
       inspect: (executable) => {
         if (withBytes(executable, (p, n) => M._mirvo_author_inspect(p, n)) !== 0) return { error: message() };
-        const source = message();
-        const media = [];
-        for (let i = 0; i < M._mirvo_author_inspected_count(); i++) {
-          media.push({ name: cText(M._mirvo_author_inspected_name(i)),
-            bytes: bytesOf(M._mirvo_author_inspected_data(i), M._mirvo_author_inspected_size(i)) });
-        }
-        return { source, media };
+        return { source: message(), media: inspectedMedia() };
       },
+      // [{ name, bytes }]: the media of a source as the quiz stores them
+      // (its photos as the player shows them), or null when it has errors.
+      storedMedia: (source) => (withText(source, (p, n) => M._mirvo_author_stored_media(p, n)) !== 0 ? null
+        : inspectedMedia()),
       // The source text of a document { quiz: {key: value}, questions: [{key: value}], note }
       // (a value is a text, a whole number, a list of texts or { raw: "TOML" };
       // note, if given, the comment atop the source in place of the studio's), and

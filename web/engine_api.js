@@ -92,6 +92,9 @@ var MirvoEngineApi = (function () {
         response: text(M._mirvo_interaction_response(box, maxCharacters)),
         right: M._mirvo_box_right(box) === 1,
       }),
+      // Whether box `box` counts as right as last judged: a slip forgiven
+      // counts, though its colour is not the right answer's.
+      boxRight: (box) => M._mirvo_box_right(box) === 1,
       // Whether every box holds a judged answer.
       allAnswered: () => M._mirvo_all_answered() === 1,
       // Draws the shown order from a 32-bit seed; true when the quiz shuffles.

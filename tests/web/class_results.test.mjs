@@ -99,7 +99,20 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
     const finished = pupil.tries.every((t) => t.length > 0);
     // The hand-in from the finish view when it shows, else from the header.
     await page.click(finished ? '#finish [data-action="results"]' : 'header [data-action="results"]');
+    if (!finished) {
+      // No name: said in the dialog (no browser bubble), and nothing downloaded.
+      await page.click('[data-action="download-results"]');
+      assert.match(await page.textContent('#results-said'), /^Écris ton nom/);
+      assert.equal(await page.getAttribute('[data-field="pupil"]', 'aria-invalid'), 'true');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'pupil');
+    }
     await page.fill('[data-field="pupil"]', pupil.name);
+    if (!finished) {
+      // Blank boxes: how many, and a second click hands in as it is.
+      await page.click('[data-action="download-results"]');
+      assert.match(await page.textContent('#results-said'), /^2 cases sur 4 sont vides\./);
+      assert.equal(await page.textContent('[data-action="download-results"]'), 'Rendre quand même');
+    }
     const file = await download(page, () => page.click('[data-action="download-results"]'));
     assert.match(file.name, /^Capitales - .+\.json$/);
     assert.doesNotMatch(file.name, /[<>:"/\\|?*]/, 'the file name is one every system takes');
@@ -190,15 +203,31 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
   await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent === 'BRAVO');
   assert.equal(await q2('=SOMME(A1:A9)'), 'BRAVO');
   assert.equal(await q2('Inès'), 'BRAVO');
+  await studio.waitForFunction(() => /« London » est acceptée/.test(document.querySelector('.results-said').textContent));
   await studio.click('[data-action="undo"]');
   await studio.waitForFunction(() => document.querySelector('[data-pupil="Tom"] [data-box="2"]')?.textContent !== 'BRAVO');
   assert.equal(await q2('Tom'), table.find((r) => r.pupil === 'Tom').boxes[1]);
+  // Undone, the answer is no longer accepted: the line no longer says it is.
+  assert.doesNotMatch(await studio.textContent('.results-said'), /acceptée/);
 
   // axe-core on the view.
   await studio.addScriptTag({ content: axeSource });
   const axe = await studio.evaluate(async () => (await window.axe.run('#results')).violations
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
   assert.deepEqual(axe, []);
+
+  // Printed, the charts keep their bars (the studio's top bar is what print leaves out).
+  assert.match(await studio.textContent('.results-box p'), /^7 sur 7 justes \(100\s%\)$/);
+  await studio.emulateMedia({ media: 'print' });
+  assert.equal(await studio.isHidden('.bar'), true);
+  const bars = await studio.$$eval('.results-chart rect', (all) => all.map((r) => r.getBoundingClientRect().height));
+  assert.ok(bars.length > 0 && bars.every((height) => height > 0), `bars of ${bars} px printed`);
+  await studio.emulateMedia({ media: 'screen' });
+  // In English, shares are written the English way.
+  await studio.selectOption('[data-action="language"]', 'en');
+  await studio.waitForFunction(() => document.querySelector('.results-box p')?.textContent === '7 of 7 right (100%)');
+  assert.match(await studio.textContent('.results-chart'), /100%/);
+  await studio.selectOption('[data-action="language"]', 'fr');
 
   // Kept with the quiz: a reload brings the class back; clearing removes it.
   await studio.reload();

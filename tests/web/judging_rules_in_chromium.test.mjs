@@ -86,6 +86,12 @@ test('each rule: capitals that count, forgiven typos, the sheet as typed', async
   assert.equal(await page.textContent('#code'), 'DEUX');
   const sheet = await downloaded(page, () => page.click('#save'));
   assert.equal(sheet.toString('latin1'), 'NaCl\r\nSarip\r\nH20\r\n');
+  // The hand-in counts a forgiven slip as right, as the score does: only
+  // "nacl" was a wrong try before a right answer.
+  await page.click('header [data-action="results"]');
+  await page.fill('[data-field="pupil"]', 'Léa');
+  const handed = JSON.parse(await downloaded(page, () => page.click('[data-action="download-results"]')));
+  assert.deepEqual(handed.boxes.map((b) => b.wrongTries), [1, 0, 0]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -140,7 +146,8 @@ test('the header links to the quiz\'s website, and to nothing without one', asyn
   const without = await exportQuiz('no_website', base);
   for (const width of [1280, 360]) {
     const page = await open(withSite, { width, height: 700 });
-    const link = page.locator('#website');
+    // A phone reads it below the header, with the instructions.
+    const link = page.locator(width > 620 ? '#website' : '#intro-website');
     assert.equal(await link.isVisible(), true);
     assert.equal(await link.getAttribute('href'), 'https://ecole.example/quiz?classe=4&groupe=b');
     assert.equal(await link.textContent(), 'https://ecole.example/quiz?classe=4&groupe=b');
@@ -149,9 +156,51 @@ test('the header links to the quiz\'s website, and to nothing without one', asyn
     await page.screenshot({ path: path.join(out, `header_website_${width}.png`), clip: { x: 0, y: 0, width, height: 160 } });
     await page.close();
     const plain = await open(without, { width, height: 700 });
-    assert.equal(await plain.locator('#website').isVisible(), false);
+    assert.equal(await plain.locator('#website, #intro-website').first().isVisible(), false);
+    assert.equal(await plain.locator('#intro-website').isVisible(), false);
     assert.equal(await plain.locator('a[href]').count(), 0);
     await plain.screenshot({ path: path.join(out, `header_no_website_${width}.png`), clip: { x: 0, y: 0, width, height: 160 } });
     await plain.close();
   }
+});
+
+// A phone pupil reads the instructions ("the capitals count!") and who made
+// the quiz, below a sticky header that leaves the questions room; long
+// instructions are folded to a few lines and unfold on demand.
+test('on a 390 px phone the instructions and "Par :" show, folded when long, under a header of at most 100 px', async () => {
+  const long = 'Pour chaque pays, écris le nom de sa capitale dans la case. Les majuscules comptent ! Les accents aussi. ' +
+    'Relis-toi avant de rendre tes résultats : une lettre oubliée est comptée fausse.';
+  const cases = [['short', 'Les majuscules comptent !', false], ['long', long, true]];
+  for (const [name, explanation, folded] of cases) {
+    const url = await exportQuiz(`phone_${name}`, `title = "Les capitales d’Europe"\ncreator = "Mme Lefèvre"\n` +
+      `explanation = "${explanation}"\ncase = "exact"\ncodes = ["UN", "DEUX"]\n` +
+      Array.from({ length: 12 }, (_, i) => question(`Pays ${i + 1}`, `Ville ${i + 1}`)).join(''));
+    const page = await open(url, { width: 390, height: 844 });
+    const text = page.locator('#intro-explanation');
+    assert.equal(await text.isVisible(), true, name);
+    assert.equal(await text.textContent(), explanation);
+    assert.equal(await page.locator('#intro-creator').textContent(), 'Par : Mme Lefèvre');
+    assert.equal(await page.locator('#intro-creator').isVisible(), true, name);
+    const more = page.locator('#intro-more');
+    assert.equal(await more.isVisible(), folded, name);
+    if (folded) {
+      const shut = await text.evaluate((e) => e.clientHeight);
+      await more.click();
+      assert.equal(await more.getAttribute('aria-expanded'), 'true');
+      assert.ok(await text.evaluate((e) => e.clientHeight) > shut, 'unfolded, the instructions are read whole');
+      assert.equal(await text.evaluate((e) => e.scrollHeight <= e.clientHeight + 1), true);
+    }
+    // Scrolled to the last question: the header stays, small.
+    await page.locator('[data-box="12"]').scrollIntoViewIfNeeded();
+    const header = await page.locator('header').boundingBox();
+    assert.ok(header.y === 0 && header.height <= 100, `a header of ${header.height} px`);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.screenshot({ path: path.join(out, `phone_${name}.png`) });
+    await page.close();
+  }
+  // A wide screen shows them in the header, once.
+  const page = await open(await exportQuiz('phone_long', `title = "T"\nexplanation = "${long}"\n` + question('Un', 'a')));
+  assert.equal(await page.locator('#explanation').isVisible(), true);
+  assert.equal(await page.locator('#intro').isVisible(), false);
+  await page.close();
 });

@@ -8,11 +8,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { mirvo, matchesMirvo, player32, player64 } from './studio_outputs.mjs';
+import { createRequire } from 'node:module';
 import { studioInChromium, downloaded as download, axeViolations, serious } from './studio_chromium.mjs';
 
 const root = process.env.MIRVO_ROOT;
 const data = path.join(root, 'tests/data/authoring');
 const pictures = path.join(root, 'tests/data/pictures');
+const fflate = createRequire(path.join(root, 'package.json'))('fflate');
 
 // A French teacher's browser, offline: the studio speaks French and may
 // read nothing but itself and its data: and blob: URLs.
@@ -58,6 +60,9 @@ test('the studio is one file under 2.5 MB that forbids every network request', (
 
 test('a text quiz made through the fields downloads what mirvo builds and exports from its source', async () => {
   const page = await openStudio();
+  // The studio says which version it is: mirvo's own.
+  const version = fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/project\(mirvo VERSION (\S+)/)[1];
+  assert.equal(await page.textContent('#version'), `version ${version}`);
   await page.fill('[data-field="title"]', 'Mots & sens: l\'été');
   await page.fill('[data-field="creator"]', 'M. Durand');
   await page.fill('[data-field="explanation"]', 'Traduisez en français');
@@ -105,7 +110,9 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   await page.selectOption('[data-field="window"]', 'fit');
   await page.fill('[data-field="columns"] [data-item="1"]', 'Ville');
   await page.fill('[data-field="columns"] [data-item="2"]', 'Pays');
-  const answers = [['Paris', 'France', 'red.jpg'], ['Ottawa', 'Canada', 'green.gif']];
+  // The third picture is larger than the quiz stores it: its source carries it as stored.
+  const answers = [['Paris', 'France', path.join(data, 'red.jpg')], ['Ottawa', 'Canada', path.join(data, 'green.gif')],
+    ['Rome', 'Italie', path.join(pictures, 'q600x400.jpg')]];
   for (const [i, [city, country, picture]] of answers.entries()) {
     const k = i + 1;
     if (k > 1) await page.click('[data-action="add-question"]');
@@ -113,7 +120,7 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
     await page.fill(q(k, '[data-field="answer2"]'), country);
     // What a picture shows is asked for once there is the picture.
     assert.equal(await page.isDisabled(q(k, '[data-field="alt"]')), true);
-    await page.setInputFiles(q(k, '[data-media="media"]'), path.join(data, picture));
+    await page.setInputFiles(q(k, '[data-media="media"]'), picture);
     await page.fill(q(k, '[data-field="alt"]'), 'Le drapeau : ' + country);
   }
   assert.equal(await page.isDisabled(q(1, '[data-field="answer_alt"]')), true);
@@ -123,7 +130,15 @@ test('a picture quiz made through the fields and file inputs downloads what mirv
   await waitForCounts(page, 0);
   assert.equal(await page.$eval(q(1, 'img.thumb'), (img) => img.naturalWidth > 0), true);
   const made = await downloadsMatchMirvo(page, 'picture');
-  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'red.jpg']);
+  assert.deepEqual(fs.readdirSync(path.join(made.dir, 'media')).sort(), ['green.gif', 'q180x135.gif', 'q600x400.jpg', 'red.jpg']);
+  // The large picture as the quiz stores it (520 pixels wide), the others as
+  // given; "original photos" carries the file given.
+  const original = fs.readFileSync(path.join(pictures, 'q600x400.jpg'));
+  const light = fs.readFileSync(path.join(made.dir, 'media/q600x400.jpg'));
+  assert.equal(light.readUInt16BE(light.indexOf(Buffer.from([0xff, 0xc0])) + 7), 520, 'stored 520 pixels wide');
+  assert.ok(fs.readFileSync(path.join(made.dir, 'media/red.jpg')).equals(fs.readFileSync(path.join(data, 'red.jpg'))));
+  const originals = fflate.unzipSync((await downloaded(page, 'download-source-originals')).bytes);
+  assert.ok(Buffer.from(originals['media/q600x400.jpg']).equals(original), 'the original photo');
   const source = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
   assert.match(source, /alt = "Le drapeau : Canada"/);
   assert.match(source, /answer_alt = "La tour Eiffel"/);
@@ -251,19 +266,17 @@ test('a quiz executable opened (asking nothing: the work before stays in the lib
   assert.ok(made.exe.bytes.equals(original), 'the studio\'s executable is not the one opened');
   assert.ok(fs.readFileSync(path.join(made.dir, 'built.exe')).equals(original), 'the source does not build back');
 
-  // Its source .zip, dropped on the page, opens to the same quiz, without
-  // asking: the work is in a file.
+  // Its source .zip, chosen with the open button (whose input is emptied
+  // once chosen), opens to the same quiz, without asking: the work is in a file.
   await page.fill(q(1, '[data-field="answer"]'), 'changé');
   await page.click('[data-action="undo"]');
   await waitForCounts(page, 0);
-  const zip = made.source.bytes.toString('base64');
-  await page.evaluate(([name, b64]) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([bytes], name));
-    document.querySelector('#settings').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, [made.source.name, zip]);
+  const zipFile = path.join(made.dir, made.source.name);
+  fs.writeFileSync(zipFile, made.source.bytes);
+  await page.fill('[data-field="title"]', 'Avant la source');
+  await page.setInputFiles('[data-action="open"]', zipFile);
   await page.waitForFunction(() => /ouvert/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Ouvert');
   assert.deepEqual(asked, []);
   const again = await downloaded(page, 'download-exe');
   assert.ok(again.bytes.equals(original));
@@ -296,6 +309,19 @@ test('a .toml opened with its media files; a missing one is named', async () => 
   // What is not a quiz is refused with inspect's words.
   await page.setInputFiles('[data-action="open"]', path.join(data, 'fake.jpg'));
   await page.waitForFunction(() => /Impossible d’ouvrir/.test(document.querySelector('#notice').textContent));
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Ouvert');
+  // A small zip that says it unpacks to gigabytes is refused from what it
+  // declares, before anything is unpacked.
+  const bomb = Buffer.from(fflate.zipSync({ 'quiz.toml': fflate.strToU8('title = "Piège"\n'),
+    'img/red.jpg': new Uint8Array(64 << 10) }));
+  const central = bomb.indexOf(Buffer.from([0x50, 0x4b, 0x01, 0x02]));
+  for (let at = central; at >= 0; at = bomb.indexOf(Buffer.from([0x50, 0x4b, 0x01, 0x02]), at + 4)) {
+    bomb.writeUInt32LE(0xfffff000, at + 24);  // its uncompressed size: 4 GB each
+  }
+  fs.writeFileSync(path.join(out, 'piège.zip'), bomb);
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'piège.zip'));
+  await page.waitForFunction(() => /piège\.zip/.test(document.querySelector('#notice').textContent));
+  assert.match(await page.textContent('#notice'), /Impossible d’ouvrir « piège\.zip » : le \.zip dit se décompresser en 8 Go/);
   assert.equal(await page.inputValue('[data-field="title"]'), 'Ouvert');
   assert.deepEqual(page.errors, []);
   await page.context().close();

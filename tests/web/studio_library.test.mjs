@@ -109,17 +109,28 @@ test('the library: new, duplicate, delete, restore, and a backup that gives the 
     sources[title] = (await downloaded(page, '[data-action="download-source"]')).bytes;
   }
 
-  // "Tout enregistrer": one .zip of every quiz's source .zip.
+  // "Tout enregistrer": one .zip of every quiz's source, each media file
+  // once (the copy's photo is the original's), its list of quizzes at its root.
   await showLibrary(page);
   const backup = await downloaded(page, '[data-action="backup"]');
   assert.match(backup.name, /^Mes quiz \d{4}-\d\d-\d\d\.zip$/);
   backup.path = path.join(out, backup.name);
   fs.writeFileSync(backup.path, backup.bytes);
   const inside = fflate.unzipSync(backup.bytes);
-  assert.deepEqual(Object.keys(inside).sort(), ['Animaux (copie).zip', 'Animaux.zip', 'Couleurs.zip']);
-  for (const [title, bytes] of Object.entries(sources)) {
-    assert.ok(Buffer.from(inside[`${title}.zip`]).equals(bytes), `${title}: the backup's source differs`);
-  }
+  // Each quiz's .toml and media as its source .zip has them.
+  const sameAsSources = (zip, what) => {
+    for (const [title, bytes] of Object.entries(sources)) {
+      for (const [name, content] of Object.entries(fflate.unzipSync(bytes))) {
+        const there = name.endsWith('.toml') ? `${title}.toml` : name;
+        assert.ok(zip[there] && Buffer.from(zip[there]).equals(Buffer.from(content)), `${title}: ${name} differs ${what}`);
+      }
+    }
+  };
+  sameAsSources(inside, 'in the backup');
+  const media = Object.keys(inside).filter((n) => !/\.(toml|json)$/.test(n));
+  assert.equal(media.length, 1, `the photo once: ${media}`);
+  assert.deepEqual(JSON.parse(fflate.strFromU8(inside['mirvo-backup.json'])).quizzes.map((q) => q.source).sort(),
+    ['Animaux (copie).toml', 'Animaux.toml', 'Couleurs.toml']);
   // The library is drawn again once the backup is made, a moment after its download begins.
   await page.waitForFunction(() => !/Jamais enregistrés/.test(document.querySelector('[data-library]').textContent));
   // Opened again where they all are: nothing is added twice.
@@ -135,13 +146,20 @@ test('the library: new, duplicate, delete, restore, and a backup that gives the 
   await other.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
   assert.equal(await other.textContent('#notice'), '3 quiz ajoutés à « Mes quiz ».');
   assert.deepEqual((await listed(other)).filter((t) => t !== 'Mon quiz').sort(), Object.keys(sources).sort());
-  const again = fflate.unzipSync((await downloaded(other, '[data-action="backup"]')).bytes);
-  for (const [title, bytes] of Object.entries(sources)) {
-    assert.ok(Buffer.from(again[`${title}.zip`]).equals(bytes), `${title}: not the same source in the fresh profile`);
-  }
-  assert.deepEqual([...page.errors, ...other.errors], []);
+  sameAsSources(fflate.unzipSync((await downloaded(other, '[data-action="backup"]')).bytes), 'in the fresh profile');
+  // A backup an earlier studio made (each quiz's source .zip) still opens.
+  const earlier = path.join(out, 'earlier backup.zip');
+  fs.writeFileSync(earlier, fflate.zipSync({ 'Animaux.zip': [sources.Animaux, { level: 0 }],
+    'Couleurs.zip': [sources.Couleurs, { level: 0 }] }));
+  const third = await newContext();
+  const older = await openStudio(third);
+  await older.setInputFiles('[data-action="open"]', earlier);
+  await older.waitForFunction(() => /ajouté/.test(document.querySelector('#notice').textContent));
+  assert.equal(await older.textContent('#notice'), '2 quiz ajoutés à « Mes quiz ».');
+  assert.deepEqual([...page.errors, ...other.errors, ...older.errors], []);
   await context.close();
   await fresh.close();
+  await third.close();
 });
 
 // The classes kept in the browser, read straight from IndexedDB: { quiz id: pupils' files }.
@@ -192,7 +210,8 @@ test('pupils\' results stay with their quiz: counted, kept in the bin, gone with
   backup.path = path.join(out, 'with-results.zip');
   fs.writeFileSync(backup.path, backup.bytes);
   const inside = fflate.unzipSync(backup.bytes);
-  assert.deepEqual(Object.keys(inside).sort(), ['Capitales (copie).zip', 'Capitales.results.json', 'Capitales.zip']);
+  assert.deepEqual(Object.keys(inside).sort(), ['Capitales (copie).toml', 'Capitales.results.json', 'Capitales.toml',
+    'mirvo-backup.json']);
   const json = JSON.parse(Buffer.from(inside['Capitales.results.json']).toString('utf8'));
   assert.deepEqual(json.files.slice(0, 2).map((f) => [f.file, Buffer.from(f.bytes, 'base64').toString('latin1')]),
     [['Léa.txt', 'Paris\r\n'], ['Tom.txt', 'Lyon\r\n']]);
@@ -481,6 +500,63 @@ test('the browser killed right after a change is shown: reopened, the change is 
   } finally {
     run.child.kill('SIGKILL');
   }
+});
+
+// Keys typed at machine speed queue a store each; the tab closed a few
+// milliseconds after the last one must keep them all, whichever field.
+test('the tab closed right after typing fast: reopened, every character typed is there', async () => {
+  const context = await newContext();
+  const fields = [['[data-field="title"]', 'Capitales d’Europe du Nord'],
+    ['[data-question="1"] [data-field="answer"]', 'Reykjavík'], ['[data-field="creator"]', 'Mme Lœuvre']];
+  for (const [field, text] of fields) {
+    let page = await openStudio(context);
+    await page.fill(field, '');
+    await page.evaluate(() => mirvoStudio.settled());
+    await page.focus(field);
+    await page.keyboard.type(text);
+    await page.close();
+    page = await openStudio(context);
+    assert.equal(await page.inputValue(field), text, field);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+  // What was said of the quiz shown goes with it: another quiz opened from
+  // the library is not "the quiz you were working on".
+  const page = await openStudio(context);
+  assert.equal(await page.textContent('#notice'), 'Le quiz en cours a été retrouvé.');
+  await page.click('[data-action="new"]');
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mon quiz');
+  await showLibrary(page);
+  await page.click(`${item('Capitales d’Europe du Nord')} [data-action="open-quiz"]`);
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Capitales d’Europe du Nord');
+  assert.equal(await page.textContent('#notice'), '');
+  await context.close();
+});
+
+// A tab of an earlier studio, still open, holds the database at its older
+// version: the upgrade waits for it, says why, and goes on once it closes.
+test('a database held by an older studio\'s tab: the studio waits, says why, and starts once that tab lets go', async () => {
+  const context = await newContext();
+  const older = await context.newPage();
+  await older.goto('file://' + path.join(out, 'blank.html'));
+  await older.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open('mirvo-studio', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('work');
+    r.onerror = () => reject(r.error);
+    // Kept open, deaf to the newer version's request, as an old tab was.
+    r.onsuccess = () => { globalThis.held = r.result; resolve(); };
+  }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(studio.url);
+  await page.waitForFunction(() => /Un autre onglet garde ouverte/.test(document.getElementById('loading')?.textContent));
+  await older.evaluate(() => globalThis.held.close());
+  await ready(page);
+  assert.equal(await page.inputValue('[data-field="title"]'), 'Mon quiz');
+  assert.equal(await page.isHidden('#storage'), true);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('the quiz an earlier studio kept (one document under one key) comes back in the library, whole', async () => {

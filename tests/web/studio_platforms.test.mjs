@@ -110,9 +110,9 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   const page = await openStudio();
   const cases = [
     { file: path.join(data, 'import/capitals.gift'), how: 'open' },
-    { file: path.join(banks, 'couleurs.xml'), how: 'drop' },
+    { file: path.join(banks, 'couleurs.xml'), how: 'open' },
     { file: path.join(banks, 'vocabulaire.csv'), how: 'open' },
-    { file: path.join(banks, 'cartes.tsv'), how: 'drop' },
+    { file: path.join(banks, 'cartes.tsv'), how: 'open' },
     { file: path.join(banks, 'photos.csv'), how: 'drop', beside: ['red.jpg', 'green.gif'] },
   ];
   for (const { file, how, beside = [] } of cases) {

@@ -83,14 +83,24 @@ const MirvoHandIn = (function () {
     const dialog = document.getElementById('results-dialog');
     const nameField = dialog.querySelector('[data-field="pupil"]');
     const said = document.getElementById('results-said');
+    const submit = dialog.querySelector('[data-action="download-results"]');
+    const submitText = submit.textContent;
+    // The number of blank boxes the pupil chose to hand in as they are
+    // (none yet); asked again when that number changes.
+    let blanksAccepted = -1;
+    const reset = () => {
+      said.textContent = '';
+      submit.textContent = submitText;
+      blanksAccepted = -1;
+    };
     nameField.value = counts.pupil();
     nameField.addEventListener('input', () => {
       counts.setPupil(nameField.value);
-      nameField.setCustomValidity('');
+      nameField.removeAttribute('aria-invalid');
     });
     for (const opener of document.querySelectorAll('[data-action="results"]')) {
       opener.addEventListener('click', () => {
-        said.textContent = '';
+        reset();
         dialog.showModal();
         nameField.focus();
       });
@@ -100,8 +110,17 @@ const MirvoHandIn = (function () {
       event.preventDefault();
       const pupil = nameField.value.trim();
       if (pupil === '') {
-        nameField.setCustomValidity(PageTexts.pupilMissing);
-        nameField.reportValidity();
+        nameField.setAttribute('aria-invalid', 'true');
+        said.textContent = PageTexts.pupilMissing;
+        nameField.focus();
+        return;
+      }
+      let blanks = 0;
+      for (let k = 1; k <= boxCount; k++) if (answer(k).trim() === '') blanks++;
+      if (blanks > 0 && blanks !== blanksAccepted) {
+        blanksAccepted = blanks;
+        said.textContent = PageTexts.blanksLeft(blanks, boxCount);
+        submit.textContent = PageTexts.handInAnyway;
         return;
       }
       const name = fileName(title, pupil);

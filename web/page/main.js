@@ -33,11 +33,47 @@
     for (const [name, value] of Object.entries(engine.colours())) {
       document.documentElement.style.setProperty(name, value);
     }
+    drawIntro(engine.text(Text.explanation), engine.text(Text.creator), website);
     // A focused box scrolls clear of the sticky header, whatever its height.
     const header = document.querySelector('.header');
     const headerHeight = () => document.documentElement.style.setProperty('--header-height', header.offsetHeight + 'px');
     headerHeight();
     new ResizeObserver(headerHeight).observe(header);
+  }
+
+  // The instructions, the creator and the website as a phone shows them,
+  // below its compact header (the style shows one or the other). Long
+  // instructions are folded to a few lines, with a button to read them all.
+  function drawIntro(explanation, creator, website) {
+    const intro = document.getElementById('intro');
+    intro.hidden = !explanation && !creator && !website;
+    const text = document.getElementById('intro-explanation');
+    text.textContent = explanation;
+    text.hidden = !explanation;
+    const byLine = document.getElementById('intro-creator');
+    byLine.textContent = PageTexts.by(creator);
+    byLine.hidden = !creator;
+    const link = document.getElementById('intro-website');
+    link.hidden = !website;
+    if (website) {
+      link.href = website;
+      link.textContent = website;
+    }
+    const more = document.getElementById('intro-more');
+    const unfold = (open) => {
+      intro.classList.toggle('unfolded', open);
+      more.setAttribute('aria-expanded', String(open));
+      more.textContent = open ? PageTexts.lessInstructions : PageTexts.moreInstructions;
+    };
+    unfold(false);
+    more.addEventListener('click', () => unfold(!intro.classList.contains('unfolded')));
+    // The button only where the folded text is cut (a phone's width, long instructions).
+    const cut = () => {
+      if (intro.classList.contains('unfolded')) return;
+      more.hidden = !explanation || text.scrollHeight <= text.clientHeight + 1;
+    };
+    cut();
+    new ResizeObserver(cut).observe(text);
   }
 
   // The order the questions are shown in, drawn at each start when the quiz
@@ -140,7 +176,7 @@
 
     function judge(k) {
       const judged = boxes.judge(k, questions, pictures);
-      handIn.judged(k, input(k).value, judged.tone === 'right');
+      handIn.judged(k, input(k).value, engine.boxRight(k));
       return judged.word;
     }
     function judgeAndTell(k) {

@@ -44,7 +44,13 @@ const PageTexts = (() => {
     undo: 'Annuler',
     undoLabel: 'Annuler le chargement et retrouver les réponses d’avant',
     undone: 'Chargement annulé : vos réponses d’avant sont revenues.',
+    by: (creator) => 'Par : ' + creator,
+    moreInstructions: 'Lire toute la consigne',
+    lessInstructions: 'Replier la consigne',
     pupilMissing: 'Écris ton nom pour que ton professeur sache de qui sont ces résultats.',
+    blanksLeft: (blanks, boxes) => (blanks > 1 ? blanks + ' cases sur ' + boxes + ' sont vides' : 'Une case sur ' +
+      boxes + ' est vide') + '. Tu peux encore y répondre, ou rendre tes résultats tels quels.',
+    handInAnyway: 'Rendre quand même',
     handedIn: (name) => 'Fichier « ' + name + ' » téléchargé : donne-le à ton professeur.',
   });
 })();

@@ -84,6 +84,14 @@ const StudioBridge = (() => {
     return { error: first ? (first.line ? StudioTexts.lineLevel(first.line) + ' : ' : '') + first.message : read.error };
   }
 
+  // The media { name: bytes } the document's quiz stores (its photos as
+  // the player shows them), or null when it has errors.
+  function storedMedia(doc) {
+    giveMedia(doc.media);
+    const list = api.storedMedia(sourceText(doc));
+    return list && Object.fromEntries(list.map((m) => [m.name, m.bytes]));
+  }
+
   // A quiz executable read as `mirvo inspect` reads it: { source, media } or { error }.
   const inspect = (bytes) => api.inspect(bytes);
 
@@ -137,5 +145,5 @@ const StudioBridge = (() => {
     return api.bankNotes(sourceText(doc));
   }
 
-  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, bankNotes, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, build, page, readSource, inspect, tryAnswer, classResults };
+  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, bankNotes, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, storedMedia, build, page, readSource, inspect, tryAnswer, classResults };
 })();

@@ -6,18 +6,23 @@ const StudioDatabase = (() => {
   // name and version of the database; upgrades[v](db) adds what version v
   // adds; stores maps the callers' names to the stores' own; closedByNewer()
   // is called when a newer studio in another tab takes the database over.
+  // Told true while an open waits for another tab to let go of an older
+  // version, false once it has gone through (set by the studio's start).
+  let waiting = () => {};
   function versioned({ name, version, upgrades, stores, closedByNewer = () => {} }) {
     let opened = null;
     function database() {
       if (!opened) {
         opened = new Promise((resolve, reject) => {
-          if (typeof indexedDB === 'undefined') throw new Error('IndexedDB indisponible');
+          if (typeof indexedDB === 'undefined') throw new Error(StudioTexts.noDatabase);
           const r = indexedDB.open(name, version);
+          let blocked = false;
           r.onupgradeneeded = (e) => {
             for (let v = e.oldVersion + 1; v <= version; v++) upgrades[v](r.result);
           };
           r.onsuccess = () => {
             const db = r.result;
+            if (blocked) waiting(false);
             // A newer studio opened in another tab: let it migrate.
             db.onversionchange = () => {
               db.close();
@@ -26,8 +31,17 @@ const StudioDatabase = (() => {
             };
             resolve(db);
           };
-          r.onerror = () => reject(r.error);
-          r.onblocked = () => reject(new Error('base bloquée par un autre onglet'));
+          r.onerror = () => {
+            if (blocked) waiting(false);
+            reject(r.error);
+          };
+          // A tab of an older studio still holds the database: the upgrade
+          // goes on as soon as that tab closes it (or is closed). Not a
+          // failure: the open waits, and the teacher is told why.
+          r.onblocked = () => {
+            blocked = true;
+            waiting(true);
+          };
         });
         opened.catch(() => { opened = null; });
       }
@@ -44,7 +58,7 @@ const StudioDatabase = (() => {
       const done = new Promise((resolve, reject) => {
         tx.oncomplete = resolve;
         tx.onerror = () => reject(tx.error);
-        tx.onabort = () => reject(tx.error || new Error('écriture abandonnée'));
+        tx.onabort = () => reject(tx.error || new Error(StudioTexts.writeAborted));
       });
       let result;
       try {
@@ -58,5 +72,5 @@ const StudioDatabase = (() => {
     }
     return { database, transaction };
   }
-  return { versioned };
+  return { versioned, onWaiting: (f) => { waiting = f; } };
 })();

@@ -1,7 +1,7 @@
-# cmake -DSTUDIO= -DSTYLE= -DLIBRARIES="a.js;b.js" -DMODULES="c.js;d.js" -DTEMPLATE= -DSOURCE= -P embed_studio.cmake
+# cmake -DSTUDIO= -DSTYLE= -DLIBRARIES="a.js;b.js" -DMODULES="c.js;d.js" -DVERSION= -DTEMPLATE= -DSOURCE= -P embed_studio.cmake
 # Puts the studio's style, the script libraries (the authoring core compiled
 # to WebAssembly, its calling script, fflate) and the studio's own modules, in
-# their order, into studio.html (TEMPLATE, kept for the tests) and writes it
+# their order, and mirvo's VERSION, into studio.html (TEMPLATE, kept for the tests) and writes it
 # as bytes into a C++ source (SOURCE). `mirvo studio` adds the players and
 # the page at their markers.
 cmake_minimum_required(VERSION 3.25)
@@ -11,4 +11,4 @@ file(READ ${STYLE} style)
 mirvo_join_scripts(libraries ${LIBRARIES})
 mirvo_join_scripts(modules ${MODULES})
 mirvo_fill_page(studio.html studio ${TEMPLATE} ${SOURCE} kStudio studioTemplate
-                /*@STYLE@*/ style /*@LIBRARIES@*/ libraries /*@MODULES@*/ modules)
+                @MIRVO_VERSION@ VERSION /*@STYLE@*/ style /*@LIBRARIES@*/ libraries /*@MODULES@*/ modules)

@@ -17,6 +17,7 @@ const StudioStartup = (() => {
   // The kept quiz's record, this tab claiming it: { record, restored, mine }.
   async function keptQuiz() {
     await StudioLibrary.migrate();
+    await S.recoverUnstored();
     StudioLibrary.persist();
     let id = S.rememberedQuiz();
     let record = id && await StudioStore.quizRecord(id);
@@ -76,10 +77,21 @@ const StudioStartup = (() => {
     } else StudioLanguage.restoreFocus(place);
   }
 
+  // Another tab holding an older version of the database: said where the
+  // teacher looks (the loading line at start, the storage line after).
+  function waitingForDatabase(blocked) {
+    const loading = document.getElementById('loading');
+    if (loading) {
+      if (blocked) loading.textContent = T.databaseBlocked;
+    } else if (blocked) refuse(T.databaseBlocked);
+    else StudioStatus.stored();
+  }
+
   let mediaRead = Promise.resolve();
   async function start() {
     await StudioBridge.start();
     StudioLanguage.start();
+    StudioDatabase.onWaiting(waitingForDatabase);
     let restored = false;
     let importedNotes = null;
     let readOnly = false;

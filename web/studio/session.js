@@ -68,9 +68,49 @@ const StudioSession = (() => {
   function changed() {
     unstored++;
     return queue(() => store().then(() => {
-      if (--unstored === 0) return StudioEditor.refresh();
+      if (--unstored === 0) {
+        forgetUnstored();
+        return StudioEditor.refresh();
+      }
       return undefined;
     }));
+  }
+
+  // A tab closed a few milliseconds after typing leaves changes still
+  // waiting for their turn to be stored, and the browser does not wait for
+  // the database. The document's keys are then kept at once, in the one
+  // store written before the page goes (localStorage), and put back into
+  // the library at the next start. Media are left out: they are stored
+  // when given, long before a last keystroke.
+  const unstoredPrefix = 'mirvo-studio-unstored:';
+  function keepUnstored() {
+    if (!unstored || !current || readOnly || !history) return;
+    const { quiz, questions, note, mastery } = history.doc;
+    try {
+      localStorage.setItem(unstoredPrefix + current, JSON.stringify({ quiz, questions, note, mastery, at: Date.now() }));
+    } catch { /* no room or no storage: the database's copy is what is left */ }
+  }
+  function forgetUnstored() {
+    try { if (current) localStorage.removeItem(unstoredPrefix + current); } catch { /* nothing was kept */ }
+  }
+  addEventListener('pagehide', keepUnstored);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepUnstored(); });
+
+  // The changes a closed tab kept, each put back into its quiz unless the
+  // quiz was stored since (another tab went on editing it).
+  async function recoverUnstored() {
+    let keys = [];
+    try { keys = Object.keys(localStorage).filter((k) => k.startsWith(unstoredPrefix)); } catch { return; }
+    for (const key of keys) {
+      let kept = null;
+      try { kept = JSON.parse(localStorage.getItem(key)); } catch { kept = null; }
+      if (kept && kept.quiz && Array.isArray(kept.questions)) {
+        const { quiz, questions, note, mastery, at } = kept;
+        await StudioStore.updateQuiz(key.slice(unstoredPrefix.length),
+          (r) => (r.updated > at ? {} : { quiz, questions, note, mastery, updated: at, inFile: false }));
+      }
+      localStorage.removeItem(key);
+    }
   }
 
   function apply(name, args, merge) {
@@ -109,7 +149,7 @@ const StudioSession = (() => {
       history.fillMedia(waiting, media);
       if (wasInFile) inFile = history.doc;
     },
-    setCurrent, rememberedQuiz, reset, store, queue, changed, apply, undo, redo,
+    setCurrent, rememberedQuiz, reset, store, queue, changed, apply, undo, redo, recoverUnstored,
     // Resolves once every change made so far, and any made meanwhile, is
     // stored and shown: a change shown by the step of the one after it is
     // shown only when that step is done.

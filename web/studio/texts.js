@@ -12,6 +12,11 @@ const sizeIn = (locale, units) => (bytes) => {
   if (mb >= 0.1) return `${mb.toLocaleString(locale, { maximumFractionDigits: 1 })} ${units.mb}`;
   return `${Math.max(1, Math.round(bytes / 1024)).toLocaleString(locale)} ${units.kb}`;
 };
+// A share as the language writes it: "45 %" in French, "45%" in English.
+const percentIn = (locale) => {
+  const format = new Intl.NumberFormat(locale, { style: 'percent', maximumFractionDigits: 0 });
+  return (part, whole) => format.format(whole > 0 ? part / whole : 0);
+};
 const dateIn = (locale) => (ms) => new Date(ms).toLocaleString(locale, { dateStyle: 'short', timeStyle: 'short' });
 const stampOf = (prefix) => (d) =>
   `${prefix} ${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
@@ -20,6 +25,7 @@ const plural = (n, one, many) => (n === 1 ? one : many);
 
 const frSize = sizeIn('fr-FR', { gb: 'Go', mb: 'Mo', kb: 'ko' });
 const frDate = dateIn('fr-FR');
+const frPercent = percentIn('fr-FR');
 const fr = {
   settingsTitle: 'Le quiz',
   questionsTitle: 'Questions',
@@ -111,11 +117,12 @@ const fr = {
   download: {
     exe: 'Le quiz (Windows 32 bits)', exe64: 'Le quiz (Windows 64 bits)', html: 'La page web',
     source: 'La source (.zip)',
+    sourceOriginals: 'La source, photos d’origine (.zip)',
     waitsForMedia: 'Lecture des médias du quiz… Les téléchargements suivent.',
     blockedByErrors: (n) => `Corrigez d’abord ${n === 1 ? 'l’erreur' : `les ${n} erreurs`} de la liste des problèmes.`,
     videoPage: 'Un quiz de films a besoin de films que les navigateurs lisent : téléchargez la source et lancez « mirvo export », qui convertit les films AVI en WebM.',
     exeHint: 'Une copie du lecteur qui porte ce quiz : rien à installer.',
-    sourceHint: 'Le fichier .toml et ses médias, que « mirvo build » construit tel quel.',
+    sourceHint: 'Le fichier .toml et ses médias tels que le quiz les garde (les photos réduites à ce que le quiz montre), que « mirvo build » construit tel quel ; « photos d’origine » y met les fichiers donnés, plus lourds.',
     failed: (why) => `Téléchargement impossible : ${why}`,
     platformTitle: 'Pour une plateforme',
     platformHint: 'Pour Moodle et les autres plateformes d’apprentissage : un paquet SCORM à déposer comme activité (la page, qui transmet score et statut), ou les questions pour la banque de questions.',
@@ -143,6 +150,7 @@ const fr = {
   openFailed: (name, why) => `Impossible d’ouvrir « ${name} » : ${why}`,
   missingMedia: (names) => `Fichiers médias manquants : ${names.join(', ')}. Ajoutez-les avec le .toml.`,
   noSourceInZip: 'le .zip ne contient aucun fichier .toml',
+  zipTooLarge: (bytes) => `le .zip dit se décompresser en ${frSize(bytes)}, bien plus que ce qu’il contient : un zip abîmé ou piégé, qui n’est pas ouvert`,
   unknownFile: 'ni .zip, ni .toml, ni .exe, ni fichier de questions',
   dropHere: 'Déposez ici une source .zip, un .toml et ses médias, un quiz .exe, ou des questions (GIFT, XML, CSV, TSV)',
   imports: {
@@ -170,6 +178,10 @@ const fr = {
   picturesPrepared: (done, total) => `Préparation des images : ${done} sur ${total}… Vous pouvez déjà modifier le quiz ; `
     + 'les problèmes et les téléchargements suivront.',
   cannotStart: (why) => `Le studio ne peut pas démarrer : ${why}`,
+  noDatabase: 'ce navigateur ne donne pas de base IndexedDB',
+  version: (v) => `version ${v}`,
+  writeAborted: 'écriture abandonnée',
+  databaseBlocked: 'Un autre onglet garde ouverte la version précédente du studio : le studio attend qu’il soit fermé pour mettre vos quiz à jour. Fermez cet onglet (ou rechargez-le).',
   library: {
     show: 'Mes quiz', title: 'Mes quiz', backup: 'Tout enregistrer',
     backupHint: 'Un fichier .zip qui contient la source de chaque quiz et les résultats de ses élèves ; l’ouvrir ici, ou dans un autre navigateur, les ramène tous.',
@@ -244,7 +256,9 @@ const fr = {
     pupilName: (file) => `Nom de l’élève (fichier ${file})`,
     perQuestion: 'Par question',
     shareRight: 'Justes', pupils: 'Élèves', question: 'Question',
-    right: (n, total, percent) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${percent} %)`,
+    right: (n, total) => `${n} sur ${total} juste${n > 1 ? 's' : ''} (${frPercent(n, total)})`,
+    share: frPercent,
+    quoted: (text) => `« ${text} »`,
     empty: '(vide)',
     given: (n) => `${n} élève${n > 1 ? 's' : ''}`,
     accept: 'Accepter cette réponse',
@@ -257,6 +271,7 @@ const fr = {
 };
 
 const enSize = sizeIn('en-GB', { gb: 'GB', mb: 'MB', kb: 'KB' });
+const enPercent = percentIn('en-GB');
 const enDate = dateIn('en-GB');
 const en = {
   settingsTitle: 'The quiz',
@@ -350,11 +365,12 @@ const en = {
   download: {
     exe: 'The quiz (Windows 32-bit)', exe64: 'The quiz (Windows 64-bit)', html: 'The web page',
     source: 'The source (.zip)',
+    sourceOriginals: 'The source, original photos (.zip)',
     waitsForMedia: 'Reading the quiz’s media… The downloads follow.',
     blockedByErrors: (n) => `First correct ${n === 1 ? 'the error' : `the ${n} errors`} in the list of problems.`,
     videoPage: 'A quiz of films needs films that browsers play: download the source and run “mirvo export”, which converts AVI films to WebM.',
     exeHint: 'A copy of the player that carries this quiz: nothing to install.',
-    sourceHint: 'The .toml file and its media, which “mirvo build” builds as they are.',
+    sourceHint: 'The .toml file and its media as the quiz keeps them (photos reduced to what the quiz shows), which “mirvo build” builds as they are; “original photos” puts in the files given, heavier.',
     failed: (why) => `Cannot download: ${why}`,
     platformTitle: 'For a learning platform',
     platformHint: 'For Moodle and other learning platforms: a SCORM package to add as an activity (the page, which reports score and status), or the questions for the question bank.',
@@ -381,6 +397,7 @@ const en = {
   openFailed: (name, why) => `Cannot open “${name}”: ${why}`,
   missingMedia: (names) => `Missing media files: ${names.join(', ')}. Add them with the .toml.`,
   noSourceInZip: 'the .zip holds no .toml file',
+  zipTooLarge: (bytes) => `the .zip says it unpacks to ${enSize(bytes)}, far more than it holds: a damaged or booby-trapped zip, not opened`,
   unknownFile: 'neither a .zip, a .toml, an .exe nor a file of questions',
   dropHere: 'Drop a source .zip, a .toml and its media, a quiz .exe, or questions (GIFT, XML, CSV, TSV) here',
   imports: {
@@ -408,6 +425,10 @@ const en = {
   picturesPrepared: (done, total) => `Preparing pictures: ${done} of ${total}… You can already edit the quiz; `
     + 'the problems and downloads will follow.',
   cannotStart: (why) => `The studio cannot start: ${why}`,
+  noDatabase: 'this browser offers no IndexedDB database',
+  version: (v) => `version ${v}`,
+  writeAborted: 'write aborted',
+  databaseBlocked: 'Another tab keeps the previous version of the studio open: the studio waits for it to close before updating your quizzes. Close that tab (or reload it).',
   library: {
     show: 'My quizzes', title: 'My quizzes', backup: 'Save all',
     backupHint: 'A .zip file holding each quiz’s source and its pupils’ results; opening it here, or in another browser, brings them all back.',
@@ -481,7 +502,9 @@ const en = {
     pupilName: (file) => `Pupil’s name (file ${file})`,
     perQuestion: 'By question',
     shareRight: 'Right', pupils: 'Pupils', question: 'Question',
-    right: (n, total, percent) => `${n} of ${total} right (${percent} %)`,
+    right: (n, total) => `${n} of ${total} right (${enPercent(n, total)})`,
+    share: enPercent,
+    quoted: (text) => `“${text}”`,
     empty: '(empty)',
     given: (n) => `${n} ${plural(n, 'pupil', 'pupils')}`,
     accept: 'Accept this answer',

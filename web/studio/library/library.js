@@ -12,6 +12,9 @@ const StudioLibrary = (() => {
   const lastBackupKey = 'backupAt';
   // Beside a quiz's source in a backup: the pupils' files kept for it.
   const resultsSuffix = '.results.json';
+  // The list of a backup's quizzes, at its root.
+  const backupList = 'mirvo-backup.json';
+  const backupFormat = 'mirvo-backup';
   const strToU8 = (text) => new TextEncoder().encode(text);
 
   const newId = () => (crypto.randomUUID ? crypto.randomUUID()
@@ -136,22 +139,50 @@ const StudioLibrary = (() => {
   // Asks the browser not to clear the library when space runs short.
   const persist = () => (navigator.storage?.persist ? navigator.storage.persist().catch(() => false) : Promise.resolve(false));
 
-  // The backup: one .zip holding each quiz's source .zip, as "La source
-  // (.zip)" downloads it, named from its title, and beside it, when pupils'
-  // results are kept for it, the same name with `.results.json`. { name, bytes }.
-  async function backup(sourceZip, safeName, stamp) {
+  // The backup: one .zip holding each quiz's source, its .toml named from
+  // its title, its media beside it as given (the originals: the backup
+  // brings the work back whole), and, when pupils' results are kept for
+  // it, the same name with `.results.json`. Quizzes that name the same
+  // media with the same bytes (a copy, a series on the same photos) share
+  // one folder, so that each media file is written once; one whose media
+  // would clash by name goes into a folder of its own ("2/", "3/"…).
+  // `mirvo-backup.json` lists the quizzes. { name, bytes, count }.
+  async function backup(sourceText, safeName, stamp) {
     const { quizzes } = await list();
     const files = {};
+    const folders = [];  // { prefix, media: Map(name -> hash), sources: Set(name) }
+    const listed = [];
     for (const q of quizzes.slice().reverse()) {
-      const opened = await open(q.id);
-      const base = safeName(opened.doc.quiz.title);
-      let name = `${base}.zip`;
-      for (let n = 2; files[name]; n++) name = `${base} (${n}).zip`;
-      files[name] = [sourceZip(opened.doc, base), { level: 0 }];
+      const { doc } = await open(q.id);
+      const used = Object.entries(StudioState.usedMedia(doc));
+      const hashes = new Map();
+      for (const [name, bytes] of used) hashes.set(name, await StudioStore.hashOf(bytes));
+      const fits = (f) => used.every(([name]) => !f.sources.has(name) && (!f.media.has(name) || f.media.get(name) === hashes.get(name)));
+      let folder = folders.find(fits);
+      if (!folder) {
+        folder = { prefix: folders.length ? `${folders.length + 1}/` : '', media: new Map(), sources: new Set() };
+        folders.push(folder);
+      }
+      const base = safeName(doc.quiz.title);
+      let name = `${base}.toml`;
+      for (let n = 2; folder.sources.has(name) || folder.media.has(name); n++) name = `${base} (${n}).toml`;
+      folder.sources.add(name);
+      files[folder.prefix + name] = strToU8(sourceText(doc));
+      for (const [media, bytes] of used) {
+        if (folder.media.has(media)) continue;
+        folder.media.set(media, hashes.get(media));
+        files[folder.prefix + media] = bytes;
+      }
+      const entry = { source: folder.prefix + name };
       // Every file kept, those left out too: the quiz may be edited back to the one they are of.
       const kept = await StudioResultsStore.kept(q.id);
-      if (kept.files.length) files[name.replace(/\.zip$/, resultsSuffix)] = strToU8(StudioResultsStore.toJson(kept));
+      if (kept.files.length) {
+        entry.results = entry.source.replace(/\.toml$/, resultsSuffix);
+        files[entry.results] = strToU8(StudioResultsStore.toJson(kept));
+      }
+      listed.push(entry);
     }
+    files[backupList] = strToU8(JSON.stringify({ format: backupFormat, quizzes: listed }, null, 1));
     const bytes = fflate.zipSync(files, { mtime: zipTime });
     await StudioStore.setMeta(lastBackupKey, Date.now());
     return { name: `${stamp}.zip`, bytes, count: quizzes.length };
@@ -159,24 +190,35 @@ const StudioLibrary = (() => {
 
   const lastBackup = () => StudioStore.getMeta(lastBackupKey).then((t) => t || 0);
 
-  // A backup's bytes: the source .zips in it, each with the pupils' files
-  // kept beside it (`results`, or null), or null when it is not one (a
-  // source .zip has its .toml; a backup holds only .zips and their results).
+  // A backup's bytes: each quiz in it, read ({ doc, missing } or { error }),
+  // with the pupils' files kept beside it (`results`, or null), or null
+  // when it is not one. A backup lists its quizzes in `mirvo-backup.json`;
+  // one made before held only each quiz's source .zip and its results.
   function backupEntries(bytes) {
-    let entries;
-    try {
-      entries = fflate.unzipSync(bytes);
-    } catch {
-      return null;
+    const { entries } = StudioOpening.unzip(bytes);
+    if (!entries) return null;
+    const resultsOf = (name) => (entries[name] ? StudioResultsStore.fromJson(fflate.strFromU8(entries[name])) : null);
+    if (entries[backupList]) {
+      let listing = null;
+      try {
+        listing = JSON.parse(fflate.strFromU8(entries[backupList]));
+      } catch {
+        return null;
+      }
+      if (listing?.format !== backupFormat || !Array.isArray(listing.quizzes)) return null;
+      return listing.quizzes.filter((q) => typeof q?.source === 'string' && entries[q.source]).map((q) => ({
+        name: q.source,
+        opened: StudioOpening.fromSource(fflate.strFromU8(entries[q.source]), entries,
+          q.source.slice(0, q.source.lastIndexOf('/') + 1)),
+        results: typeof q.results === 'string' ? resultsOf(q.results) : null,
+      }));
     }
     const names = Object.keys(entries).filter((n) => !n.endsWith('/'));
     const zips = names.filter((n) => n.toLowerCase().endsWith('.zip'));
     const results = names.filter((n) => n.endsWith(resultsSuffix));
     if (!zips.length || zips.length + results.length !== names.length) return null;
-    return zips.map((name) => {
-      const beside = entries[name.replace(/\.zip$/i, resultsSuffix)];
-      return { name, bytes: entries[name], results: beside ? StudioResultsStore.fromJson(fflate.strFromU8(beside)) : null };
-    });
+    return zips.map((name) => ({ name, opened: StudioOpening.fromZip(entries[name]),
+      results: resultsOf(name.replace(/\.zip$/i, resultsSuffix)) }));
   }
 
   // Quizzes read from a backup, added beside those there: one whose source

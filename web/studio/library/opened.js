@@ -10,10 +10,9 @@ const StudioOpened = (() => {
 
   async function openBackup(entries) {
     const docs = [];
-    for (const entry of entries) {
-      const r = StudioOpening.fromZip(entry.bytes);
-      if (r.error !== undefined) return notice(T.openFailed(entry.name, r.error));
-      docs.push({ ...r, results: entry.results });
+    for (const { name, opened: r, results } of entries) {
+      if (r.error !== undefined) return notice(T.openFailed(name, r.error));
+      docs.push({ ...r, results });
     }
     try {
       const { added, kept } = await StudioLibrary.addAll(docs, StudioBridge.sourceText);
@@ -29,12 +28,13 @@ const StudioOpened = (() => {
   // media, a folder) or a quiz executable.
   async function open(files) {
     if (!files || !files.length) return;
-    const list = [...files].map((f) => (f instanceof File ? f : f.file));
+    const chosen = [...files];
+    const list = chosen.map((f) => (f instanceof File ? f : f.file));
     if (list.length === 1 && list[0].name.toLowerCase().endsWith('.zip')) {
       const entries = StudioLibrary.backupEntries(new Uint8Array(await list[0].arrayBuffer()));
       if (entries) return openBackup(entries);
     }
-    const r = await StudioOpening.read(files);
+    const r = await StudioOpening.read(chosen);
     if (r.bank) return imports.open(r.name, r.bank);
     if (r.error !== undefined) return notice(T.openFailed(r.name, r.error));
     await StudioSwitch.switchTo(null, r.doc, true);

@@ -88,7 +88,7 @@ const StudioLibraryScreen = (() => {
     async backup() {
       await S.settled();
       try {
-        const made = await StudioLibrary.backup(StudioDownloads.sourceZip, StudioDownloads.safeName, T.library.stamp(new Date()));
+        const made = await StudioLibrary.backup(StudioBridge.sourceText, StudioDownloads.safeName, T.library.stamp(new Date()));
         StudioDownloads.saveFile(made.name, made.bytes, 'application/zip');
         notice(T.library.backedUp(made.count));
         await draw();

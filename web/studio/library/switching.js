@@ -82,6 +82,9 @@ const StudioSwitch = (() => {
       } else opened = await StudioLibrary.open(id);
       if (!opened) return;
       if (S.current && S.current !== id) await StudioTabs.release();
+      // What was said was about the quiz left ("the quiz you were working
+      // on is back"): the caller says what it did with the next one.
+      if (S.current !== id) notice('');
       S.setCurrent(id);
       const mine = StudioTabs.holds(id) || await StudioTabs.claim(id);
       S.reset(opened.doc, opened.record.inFile);

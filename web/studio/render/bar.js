@@ -29,6 +29,7 @@ const StudioBar = (() => {
 
   // The bar's words, in the language in use.
   function label() {
+    $('version').textContent = T.version($('version').dataset.version);
     buttons.library.textContent = T.library.show;
     buttons.undo.textContent = T.actions.undo;
     buttons.undo.title = T.actions.undoHint;
@@ -48,7 +49,13 @@ const StudioBar = (() => {
 
   // `onLanguage()`: another language was chosen with the switch.
   function create(onLanguage) {
-    const chosen = (e) => { StudioOpened.open(e.target.files); e.target.value = ''; };
+    // The files are taken before the input is emptied (so that the same file
+    // can be chosen again): emptying it empties the list it gave too.
+    const chosen = (e) => {
+      const files = [...e.target.files];
+      e.target.value = '';
+      StudioOpened.open(files);
+    };
     buttons = {
       library: h('button', { type: 'button', dataset: { action: 'library' }, 'aria-pressed': 'false',
         'aria-controls': 'library', onClick: () => StudioLibraryScreen.toggle() }),

@@ -45,9 +45,14 @@ const StudioDownloads = (() => {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  function sourceZip(doc, base) {
+  // The source .zip: the .toml and its media as the quiz stores them (a
+  // phone's photo as the JPEG the player shows, a few dozen kilobytes; the
+  // same quiz is built from it) or, with `originals`, as they were given.
+  // A source with errors has no stored media yet: its media go as given.
+  function sourceZip(doc, base, originals) {
     const files = { [`${base}.toml`]: new TextEncoder().encode(StudioBridge.sourceText(doc)) };
-    for (const [name, bytes] of Object.entries(StudioState.usedMedia(doc))) files[name] = bytes;
+    const stored = originals ? null : StudioBridge.storedMedia(doc);
+    for (const [name, bytes] of Object.entries(StudioState.usedMedia(doc))) files[name] = stored?.[name] || bytes;
     return fflate.zipSync(files, { level: 6, mtime: zipTime });
   }
 
@@ -75,13 +80,17 @@ const StudioDownloads = (() => {
         failed.hidden = true;
         save(`${safeName(doc.quiz.title)}.html`, new TextEncoder().encode(r.html), 'text/html');
       } }),
-      source: h('button', { type: 'button', dataset: { action: 'download-source' }, text: T.download.source, onClick: () => {
-        const doc = ctx.doc();
-        const base = safeName(doc.quiz.title);
-        save(`${base}.zip`, sourceZip(doc, base), 'application/zip');
-        ctx.savedToFile(doc);
-      } }),
+      source: h('button', { type: 'button', dataset: { action: 'download-source' }, text: T.download.source,
+        onClick: () => saveSource(false) }),
+      sourceOriginals: h('button', { type: 'button', dataset: { action: 'download-source-originals' },
+        text: T.download.sourceOriginals, onClick: () => saveSource(true) }),
     };
+    function saveSource(originals) {
+      const doc = ctx.doc();
+      const base = safeName(doc.quiz.title);
+      save(`${base}.zip`, sourceZip(doc, base, originals), 'application/zip');
+      ctx.savedToFile(doc);
+    }
     // For a learning platform: the page in a SCORM package, or the questions for its bank.
     const scorm = (version) => () => {
       const doc = ctx.doc();
@@ -117,7 +126,7 @@ const StudioDownloads = (() => {
       h('div', { class: 'download-list' }, buttons.scorm12, buttons.scorm2004, buttons.gift, buttons.moodleXml),
       masteryWhy, bankNotes);
     container.append(h('h2', { id: 'downloads-title', tabindex: '-1', text: T.downloadsTitle }),
-      h('div', { class: 'download-list' }, buttons.exe, buttons.exe64, buttons.html, buttons.source),
+      h('div', { class: 'download-list' }, buttons.exe, buttons.exe64, buttons.html, buttons.source, buttons.sourceOriginals),
       why, videoWhy, failed,
       h('p', { class: 'hint', text: T.download.exeHint }), h('p', { class: 'hint', text: T.download.sourceHint }),
       platform);
@@ -155,7 +164,7 @@ const StudioDownloads = (() => {
         why.hidden = false;
       },
       update(doc, checked) {
-        buttons.source.disabled = false;
+        buttons.source.disabled = buttons.sourceOriginals.disabled = false;
         const errors = checked.report.errors;
         const blocked = errors > 0 || !checked.report.ok;
         why.hidden = !blocked;
@@ -176,5 +185,5 @@ const StudioDownloads = (() => {
     };
   }
 
-  return { create, safeName, sourceZip, saveFile: save, masteryOf };
+  return { create, safeName, saveFile: save, masteryOf };
 })();

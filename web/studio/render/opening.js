@@ -41,13 +41,34 @@ const StudioOpening = (() => {
     return attachMedia({ quiz: read.doc.quiz, questions: read.doc.questions, media: {}, note }, files, folder);
   }
 
-  function fromZip(bytes) {
-    let entries;
+  // What a zip may unpack to: a quiz's pictures and clips hardly compress,
+  // so a zip that says it holds far more than its own bytes is a trap (a few
+  // megabytes unpacking to gigabytes held the tab for seconds) or damaged.
+  const UnpackedFloorBytes = 256 << 20;
+  const UnpackedPerZipByte = 4;
+
+  // A zip's entries { path: bytes }, or { error } before anything is
+  // unpacked when the sizes it declares add up to too much. `keep(entry)`
+  // chooses entries by { name, originalSize } (all by default).
+  function unzip(bytes, keep = () => true) {
+    let declared = 0;
     try {
-      entries = fflate.unzipSync(bytes);
+      fflate.unzipSync(bytes, { filter: (f) => { if (keep(f)) declared += f.originalSize; return false; } });
     } catch (e) {
       return { error: String(e.message || e) };
     }
+    const limit = Math.max(UnpackedFloorBytes, UnpackedPerZipByte * bytes.length);
+    if (declared > limit) return { error: T.zipTooLarge(declared) };
+    try {
+      return { entries: fflate.unzipSync(bytes, { filter: keep }) };
+    } catch (e) {
+      return { error: String(e.message || e) };
+    }
+  }
+
+  function fromZip(bytes) {
+    const { entries, error } = unzip(bytes);
+    if (error !== undefined) return { error };
     const tomls = Object.keys(entries).filter((p) => lower(p).endsWith('.toml'))
       .sort((a, b) => a.split('/').length - b.split('/').length);
     if (!tomls.length) return { error: T.noSourceInZip };
@@ -127,6 +148,6 @@ const StudioOpening = (() => {
     return out;
   }
 
-  return { read, dropped, fromZip };
+  return { read, dropped, fromZip, fromSource, unzip };
 
 })();

@@ -25,7 +25,7 @@ const StudioResultsCharts = (() => {
       const x = Size.gap + i * (Size.barWidth + Size.gap);
       const height = max > 0 ? Math.round((bar.value / max) * Size.height) : 0;
       const top = Size.valueBand + Size.height - height;
-      picture.append(svg('rect', { x, y: top, width: Size.barWidth, height: Math.max(height, 1), class: 'bar' }),
+      picture.append(svg('rect', { x, y: top, width: Size.barWidth, height: Math.max(height, 1), class: 'chart-bar' }),
         svg('text', { x: x + Size.barWidth / 2, y: top - 3, 'text-anchor': 'middle', class: 'bar-value' }, bar.shown),
         svg('text', { x: x + Size.barWidth / 2, y: total - 5, 'text-anchor': 'middle', class: 'bar-label' }, bar.label));
     });
@@ -47,7 +47,7 @@ const StudioResultsCharts = (() => {
   function draw(results, T) {
     const pupils = results.pupils.length;
     const perQuestion = results.rightPerQuestion.map((right, i) => ({ label: `Q${i + 1}`,
-      value: percent(right, pupils), shown: `${percent(right, pupils)} %` }));
+      value: percent(right, pupils), shown: T.share(right, pupils) }));
     const scores = results.scoreCounts.map((count, score) => ({ label: String(score), value: count, shown: String(count) }));
     return h('div', { class: 'results-charts' },
       figure(T.chartRight, perQuestion, 100, [T.question, T.shareRight]),

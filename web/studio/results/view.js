@@ -25,6 +25,7 @@ const StudioResults = (() => {
     let sort = { column: -1, descending: false };
     let rendered = 0;      // which render() the slices being built belong to
     const said = h('p', { class: 'results-said', role: 'status' });
+    let saidFor = null;  // the document the accepted answer's line is about
 
     const fileInput = h('input', { type: 'file', id: 'results-input', multiple: true, class: 'visually-hidden',
       accept: '.json,.txt,.zip', dataset: { action: 'open-results' },
@@ -59,10 +60,8 @@ const StudioResults = (() => {
         const path = item instanceof File ? (item.webkitRelativePath || item.name) : item.path;
         if (leftover(path)) continue;
         if (/\.zip$/i.test(path)) {
-          let entries = {};
-          try {
-            entries = fflate.unzipSync(await bytesOf(file), { filter: (f) => f.originalSize <= MaxFileBytes });
-          } catch (e) {
+          const { entries } = StudioOpening.unzip(await bytesOf(file), (f) => f.originalSize <= MaxFileBytes);
+          if (!entries) {
             added.push({ ...split(path), bytes: new Uint8Array(0), pupil: '' });
             continue;
           }
@@ -143,6 +142,12 @@ const StudioResults = (() => {
     // it back).
     async function follow(doc) {
       const now = ctx.quizId();
+      // The line says what was done to this class and this quiz as it was:
+      // an answer accepted and then undone, or another quiz, makes it old news.
+      if (now !== quizId || (saidFor && doc !== saidFor)) {
+        said.textContent = '';
+        saidFor = null;
+      }
       if (now !== quizId) {
         quizId = now;
         keptPupils = -1;
@@ -154,7 +159,7 @@ const StudioResults = (() => {
     }
 
     const rowValue = (p, column) => {
-      if (column === 0) return p.pupil.toLocaleLowerCase('fr');
+      if (column === 0) return p.pupil;
       if (column === 1) return p.score;
       if (column === 2) return p.code;
       if (column === 3) return p.rightFirstTime ?? -1;
@@ -166,9 +171,12 @@ const StudioResults = (() => {
     function sortedPupils() {
       const order = results.pupils.map((p, i) => ({ p, i }));
       if (sort.column < 0) return order;
+      // Names in the order of the studio's language ("Élodie" beside
+      // "Elsa", not after "Zoé"), numbers in them by their value.
+      const names = new Intl.Collator(StudioTexts.language, { numeric: true });
       order.sort((a, b) => {
         const x = rowValue(a.p, sort.column), y = rowValue(b.p, sort.column);
-        const c = typeof x === 'string' ? x.localeCompare(y, 'fr') : x - y;
+        const c = typeof x === 'string' ? names.compare(x, y) : x - y;
         return (sort.descending ? -c : c) || a.i - b.i;
       });
       return order;
@@ -254,7 +262,11 @@ const StudioResults = (() => {
       const list = Array.isArray(current) ? current : [];
       // Said only when taken: a tab that only reads the quiz refuses edits.
       ctx.apply('setQuestionKey', [box.question, key, [...list, text]])
-        .then(() => { if (ctx.doc() !== doc) said.textContent = T.accepted(text, box.heading); });
+        .then(() => {
+          if (ctx.doc() === doc) return;
+          said.textContent = T.accepted(text, box.heading);
+          saidFor = ctx.doc();
+        });
     }
 
     function perQuestion() {
@@ -267,11 +279,11 @@ const StudioResults = (() => {
           const asked = doc.questions[box.question - 1]?.text;
           return h('div', { class: 'results-box' },
             h('h4', { text: `${box.heading}${typeof asked === 'string' && asked ? ' — ' + asked : ''}` }),
-            h('p', { text: T.right(right, total, StudioResultsCharts.percent(right, total)) }),
+            h('p', { text: T.right(right, total) }),
             h('ul', { class: 'given', dataset: { answers: String(box.box) } }, box.answers.map((a) =>
               h('li', { dataset: { answer: a.text } },
                 // Blanks around an answer change its verdict: they are shown.
-                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? `« ${a.text} »` : a.text }),
+                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? T.quoted(a.text) : a.text }),
                 h('span', { class: `verdict tone-${a.tone}`, text: a.verdict }),
                 h('span', { class: 'given-count', dataset: { count: String(a.count) }, text: T.given(a.count) }),
                 !a.right && a.text.trim() !== '' ? h('button', { type: 'button', class: 'no-print',
