@@ -612,12 +612,25 @@ constexpr CatalogText kCatalog[] = {
     {ResultsOtherQuizTitled,
      "of another quiz (\"{1}\")",
      "d’un autre quiz (\"{1}\")"},
+    {ResultsOtherQuizTitle,
+     "of another quiz: its title is \"{1}\", and this quiz's is \"{2}\"",
+     "d’un autre quiz : son titre est \"{1}\", et celui de ce quiz \"{2}\""},
+    {ResultsOtherQuizTitleAndBoxes,
+     "of another quiz: \"{1}\" with {2} answer boxes, and this quiz is \"{3}\" with {4}",
+     "d’un autre quiz : \"{1}\" à {2} cases de réponse, et ce quiz est \"{3}\" à {4}"},
+    {ResultsOtherVersions,
+     "{1} {1|file was|files were} handed in for another version of this quiz (the same title and number of "
+     "boxes, before or after an edit): {1|its answers are|their answers are} judged against the quiz as it is now, "
+     "so a question changed since then counts as it reads now.",
+     "{1} {1|fichier a été rendu|fichiers ont été rendus} pour une autre version de ce quiz (même titre, même "
+     "nombre de cases, avant ou après une modification) : {1|ses réponses sont jugées|leurs réponses sont jugées} "
+     "avec le quiz tel qu’il est maintenant ; une question modifiée depuis compte telle qu’elle est aujourd’hui."},
     {ResultsNoBoxes,
      "a damaged results file: it has no list of \"boxes\"",
      "un fichier de résultats abîmé : il n’a pas de liste \"boxes\""},
     {ResultsTooManyBoxes,
-     "of another quiz: {1} answer boxes, and this quiz has {2}",
-     "d’un autre quiz : {1} cases de réponse, et ce quiz en a {2}"},
+     "of another quiz: {1} answer {1|box|boxes}, and this quiz has {2}",
+     "d’un autre quiz : {1} {1|case|cases} de réponse, et ce quiz en a {2}"},
     {ResultsBoxNoAnswer,
      "a damaged results file: box {1} has no \"answer\" text",
      "un fichier de résultats abîmé : la case {1} n’a pas de texte \"answer\""},
