@@ -109,4 +109,13 @@ columns = ["Couleur", "Nuance"]
 answer = "rouge"
 answer2 = "vif"
 TOML
+# A value that holds the TOML library's own words, echoed in our message.
+cat >"$corpus/quiz_source/parser_words_in_a_value.toml" <<'TOML'
+title = "Mots"
+reveal = "explanawhile parsingtion"
+
+[[question]]
+text = "Q"
+answer = "a"
+TOML
 echo "seeds written under $corpus"
