@@ -44,6 +44,12 @@ grep -q '^layout = "picture"' xml/colours.toml || fail "xml: not a picture quiz"
 "$CLI" check xml/colours.toml >check.out 2>check.err || fail "xml: check: $(cat check.err)"
 grep -q "2 questions, 2 media files" check.out || fail "xml: $(cat check.out)"
 cmp -s xml/media/colours-q01.jpg "$DATA/authoring/red.jpg" || fail "xml: the first picture differs"
+# -o naming a .toml writes that file, its media beside it.
+"$CLI" import colours.xml -o named/couleurs.toml >named.out 2>named.err || fail "named: $(cat named.err)"
+[[ -f named/couleurs.toml ]] || fail "named: no file named/couleurs.toml ($(ls -R named))"
+"$CLI" check named/couleurs.toml >check.out 2>check.err || fail "named: check: $(cat check.err)"
+grep -q "2 questions, 2 media files" check.out || fail "named: $(cat check.out)"
+grep -q "named/couleurs.toml" named.out || fail "named: $(cat named.out)"
 
 # Pictures on some questions only: every picture is written, and the quiz is
 # a picture quiz whose question without one shows its text as a card. It
@@ -90,6 +96,8 @@ for n in 1 2; do
   "$CLI" check "many/many-$n.toml" >/dev/null 2>check.err || fail "split $n: check: $(cat check.err)"
 done
 grep -q "^mirvo import: 100 questions imported into 2 quizzes$" split.err || fail "split: $(cat split.err)"
+"$CLI" import many.csv -o parts/lot.toml --split >/dev/null 2>split.err || fail "split to lot.toml: $(cat split.err)"
+[[ -f parts/lot-1.toml && -f parts/lot-2.toml ]] || fail "split to lot.toml: $(ls parts)"
 
 # Nothing to import: exit 1 and nothing written.
 printf 'Qui{~a =b}\n' >none.gift
