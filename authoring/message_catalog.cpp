@@ -452,10 +452,15 @@ constexpr CatalogText kCatalog[] = {
      "média \"{1}\" laissé de côté : un quiz montre des images JPEG, GIF, PNG et BMP et joue des extraits "
      "MP3 et AVI"},
     {ImportExplanationsInTextQuiz,
-     "the explanations are kept, but a text quiz reveals none (check says so too); a picture layout shows "
-     "them",
-     "les explications sont gardées, mais un quiz texte n’en révèle aucune (check le dit aussi) ; la "
-     "disposition en images les montre"},
+     "the bank's feedback is each question's explanation, shown once it is answered: the quiz takes the picture "
+     "layout (layout = \"picture\"), each question's text on a card, as the text layout shows no explanation",
+     "les commentaires de la banque sont l’explication de chaque question, montrée une fois la réponse donnée : le "
+     "quiz prend la disposition en images (layout = \"picture\"), le texte de chaque question sur une carte, car "
+     "la disposition texte ne montre aucune explication"},
+    {ImportCategoryNotKept,
+     "the bank's category \"{1}\" is not kept: a quiz has none (its questions are imported all the same)",
+     "la catégorie \"{1}\" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand "
+     "même)"},
     {ImportCaseMixed,
      "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
      "question's capitals count too",

@@ -167,6 +167,7 @@ enum class MessageId : std::uint16_t {
   ImportAcceptedTooMany,
   ImportMediaNotPlayable,
   ImportExplanationsInTextQuiz,
+  ImportCategoryNotKept,
   ImportCaseMixed,
   ImportPictureQuizWithCards,
   ImportClipDropped,

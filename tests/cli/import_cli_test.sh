@@ -16,10 +16,11 @@ grep -q "^wrote gift/capitals.toml (6 questions)$" gift.out || fail "gift: $(cat
 for line in "capitals.gift:21: skipped a multiple-choice question" "capitals.gift:23: skipped a true/false question" \
   "capitals.gift:25: skipped a matching question" "capitals.gift:27: skipped a numerical question" \
   "capitals.gift:29: skipped an essay question" "capitals.gift:31: skipped a description" \
-  "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer"; do
+  "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer" \
+  "capitals.gift:2: warning: the bank's category \"\$course\$/top/Géographie\" is not kept"; do
   grep -q "$line" gift.err || fail "gift: no \"$line\" in: $(cat gift.err)"
 done
-grep -q "^mirvo import: 6 questions imported, 6 skipped, 3 warnings$" gift.err || fail "gift count: $(cat gift.err)"
+grep -q "^mirvo import: 6 questions imported, 6 skipped, 4 warnings$" gift.err || fail "gift count: $(cat gift.err)"
 
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"
