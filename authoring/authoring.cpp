@@ -175,7 +175,11 @@ std::string pageQuizJson(const PageQuiz& quiz) {
     return m.size ? "[" + std::to_string(m.size->width) + "," + std::to_string(m.size->height) + "]" : std::string("[0,0]");
   });
   // Which quiz the page's results files are of: the same as its executable's.
-  if (!quiz.patches.empty()) json += ",\"identity\":\"" + quizIdentity(quiz.patches) + "\"";
+  // Its family lets a file of another version of it be judged after an edit.
+  if (!quiz.patches.empty()) {
+    json += ",\"identity\":\"" + quizIdentity(quiz.patches) + "\"";
+    if (const std::string family = quizFamily(quiz.patches); !family.empty()) json += ",\"family\":\"" + family + "\"";
+  }
   // The learning platform the page reports to, when packaged for one.
   if (!quiz.platform.version.empty()) {
     json += ",\"scorm\":{\"version\":\"" + quiz.platform.version + "\"";

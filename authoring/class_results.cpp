@@ -10,17 +10,21 @@
 #include "authoring/nearest_word.h"
 #include "authoring/text_encoding.h"
 #include "appearance/palette.h"
+#include "evaluation/answer_matcher.h"
 #include "evaluation/play_model.h"
 #include "evaluation/verdict_words.h"
+#include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
-#include "quiz/quiz_identity.h"
 #include "resources/resource_ids.h"
 #include "evaluation/sheet_lines.h"
+#include "quiz/quiz_identity.h"
 
 namespace mirvo::authoring {
 namespace {
 
 using Json = nlohmann::json;
+
+static_assert(kIdentityDescriptionId == MIRVO_DESCRIPTION_ID && kIdentityCodesId == MIRVO_CODES_ID);
 
 // What a box holds of a character Windows-1252 lacks: the page's engine
 // keeps the same stand-in, so an answer is judged here as it was there.
@@ -75,6 +79,7 @@ std::string boxBytesOf(std::string_view utf8) {
 struct ReadFile {
   std::optional<Message> error;  // why it is left out; none when read
   HandedKind kind = HandedKind::Sheet;
+  bool otherVersion = false;     // a results file of another version of this quiz
   std::vector<std::string> typed;  // Windows-1252, one per line or box
   std::vector<std::optional<int>> wrongTries;
   std::string pupil, started, handedIn;
@@ -90,7 +95,28 @@ std::string textMember(const Json& object, const char* key) {
   return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-ReadFile readResults(const Json& json, std::string_view identity, std::size_t boxCount) {
+// The quiz the files are judged against, as results files name it.
+struct JudgedQuiz {
+  std::string_view version;  // quizIdentity
+  std::string family;        // quizFamily
+  std::string title;         // UTF-8
+  std::size_t boxCount = 0;
+};
+
+// Why a results file of another family is left out: what differs, so the
+// teacher sees at once whether it is another quiz or this one retitled.
+Message otherQuizReason(const std::string& title, std::optional<std::size_t> boxes, const JudgedQuiz& quiz) {
+  const bool otherTitle = !title.empty() && title != quiz.title;
+  const bool otherBoxes = boxes && *boxes != quiz.boxCount;
+  if (otherTitle && otherBoxes) {
+    return message(MessageId::ResultsOtherQuizTitleAndBoxes, title, *boxes, quiz.title, quiz.boxCount);
+  }
+  if (otherTitle) return message(MessageId::ResultsOtherQuizTitle, title, quiz.title);
+  if (otherBoxes) return message(MessageId::ResultsTooManyBoxes, *boxes, quiz.boxCount);
+  return title.empty() ? message(MessageId::ResultsOtherQuiz) : message(MessageId::ResultsOtherQuizTitled, title);
+}
+
+ReadFile readResults(const Json& json, const JudgedQuiz& quiz) {
   ReadFile out;
   out.kind = HandedKind::Results;
   const Json* version = member(json, "version");
@@ -103,10 +129,24 @@ ReadFile readResults(const Json& json, std::string_view identity, std::size_t bo
     out.error = message(MessageId::ResultsOtherVersion, version->get<std::int64_t>(), kResultsVersion);
     return out;
   }
-  const std::string title = textMember(json, "title");
-  if (textMember(json, "quiz") != identity) {
-    out.error = title.empty() ? message(MessageId::ResultsOtherQuiz) : message(MessageId::ResultsOtherQuizTitled, title);
-    return out;
+  const std::size_t boxCount = quiz.boxCount;
+  if (textMember(json, "quiz") != quiz.version) {
+    // Another version of the quiz, or another quiz: the family says which.
+    // Files handed in before the family was written carry the title and
+    // the boxes it is made of, and are told apart by those.
+    const std::string title = textMember(json, "title");
+    const Json* list = member(json, "boxes");
+    const std::optional<std::size_t> boxes =
+        list != nullptr && list->is_array() ? std::optional<std::size_t>(list->size()) : std::nullopt;
+    const Json* family = member(json, "family");
+    const bool sameFamily = family != nullptr && family->is_string()
+                                ? family->get<std::string>() == quiz.family
+                                : title == quiz.title && boxes == quiz.boxCount;
+    if (!sameFamily) {
+      out.error = otherQuizReason(title, boxes, quiz);
+      return out;
+    }
+    out.otherVersion = true;
   }
   const Json* boxes = member(json, "boxes");
   if (boxes == nullptr || !boxes->is_array()) {
@@ -170,11 +210,11 @@ bool looksLikeJson(std::span<const std::uint8_t> bytes) {
   return first != std::string_view::npos && text[first] == '{';
 }
 
-ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, std::size_t boxCount) {
+ReadFile readHanded(std::span<const std::uint8_t> bytes, const JudgedQuiz& quiz) {
   if (looksLikeJson(bytes)) {
     constexpr bool kAllowExceptions = false;  // a broken file parses to a discarded value
     Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, kAllowExceptions);
-    if (!json.is_discarded()) return readResults(json, identity, boxCount);
+    if (!json.is_discarded()) return readResults(json, quiz);
     // A sheet whose first answer begins with "{" is still a sheet; what says
     // it is a results file and does not parse is a damaged one.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -184,7 +224,7 @@ ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identi
       return out;
     }
   }
-  return readSheet(bytes, boxCount);
+  return readSheet(bytes, quiz.boxCount);
 }
 
 std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const std::string> ownSheetNames) {
@@ -199,10 +239,40 @@ std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const
   return validUtf8(stemOf(f.file));
 }
 
+// The names of the quiz's own sheet: those given (from the quiz's file, or
+// its title), and a name that several folders hold as their only sheet: a
+// folder per pupil, each with the sheet the executable wrote under its own
+// name ("Capitales.txt" for "Capitales.exe"), whatever the executable was
+// called when the studio opened it.
+std::vector<std::string> sheetNamesOf(std::span<const HandedFile> files, std::span<const std::string> given) {
+  std::vector<std::string> names(given.begin(), given.end());
+  const auto lower = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+  };
+  std::map<std::string, int> sheetsInFolder;                    // folder -> its .txt files
+  std::map<std::string, std::vector<std::string>> foldersOf;    // name, lowered -> its folders
+  for (const HandedFile& f : files) {
+    if (f.folder.empty() || !lower(f.file).ends_with(".txt")) continue;
+    sheetsInFolder[f.folder]++;
+    foldersOf[lower(f.file)].push_back(f.folder);
+  }
+  constexpr std::size_t kFoldersThatShowIt = 2;
+  for (const auto& [name, folders] : foldersOf) {
+    if (folders.size() < kFoldersThatShowIt) continue;
+    if (std::all_of(folders.begin(), folders.end(), [&](const std::string& d) { return sheetsInFolder[d] == 1; })) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
   PlayModel model(quiz);
   PupilResult out;
   out.kind = read.kind;
+  out.otherVersion = read.otherVersion;
   for (int box = 1; box <= model.boxCount(); ++box) {
     const std::size_t i = static_cast<std::size_t>(box - 1);
     if (i < read.typed.size()) model.setTyped(box, read.typed[i]);
@@ -239,7 +309,48 @@ PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
   return out;
 }
 
-void summarise(ClassResults& r, int boxCount) {
+// One box's answers grouped as the judge compares them: "l’eau" and
+// "l'eau" (and, when capitals do not count, "Paris" and "PARIS") are one
+// answer, shown as most pupils typed it.
+std::vector<GivenAnswer> givenAnswers(const ClassResults& r, int box, MatchRules rules) {
+  struct Group {
+    std::string judged;                    // Windows-1252, as compared
+    std::vector<std::pair<std::string, int>> spellings;  // UTF-8, how many typed each
+    GivenAnswer answer;
+  };
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> exact;  // a spelling -> its group
+  for (const PupilResult& p : r.pupils) {
+    const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
+    auto at = exact.find(b.typed);
+    if (at == exact.end()) {
+      const std::string judged = boxBytesOf(b.typed);
+      std::size_t g = 0;
+      while (g < groups.size() && !sameAnswer(groups[g].judged, judged, rules)) ++g;
+      if (g == groups.size()) groups.push_back({judged, {}, GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0}});
+      at = exact.emplace(b.typed, g).first;
+      groups[g].spellings.emplace_back(b.typed, 0);
+    }
+    Group& group = groups[at->second];
+    group.answer.count++;
+    for (auto& [text, count] : group.spellings) count += text == b.typed ? 1 : 0;
+  }
+  std::vector<GivenAnswer> answers;
+  for (Group& g : groups) {
+    // The most typed spelling names the answer; the first typed on a tie.
+    const auto most = std::max_element(g.spellings.begin(), g.spellings.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    g.answer.text = most->first;
+    answers.push_back(std::move(g.answer));
+  }
+  std::stable_sort(answers.begin(), answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
+    if (a.right != b.right) return !a.right;
+    return a.count > b.count;
+  });
+  return answers;
+}
+
+void summarise(ClassResults& r, int boxCount, MatchRules rules) {
   r.rightPerQuestion.assign(static_cast<std::size_t>(r.questions), 0);
   r.scoreCounts.assign(static_cast<std::size_t>(r.questions) + 1, 0);
   for (const PupilResult& p : r.pupils) {
@@ -257,17 +368,7 @@ void summarise(ClassResults& r, int boxCount) {
     s.box = box;
     s.question = (box - 1) / r.answersPerQuestion + 1;
     s.answer = (box - 1) % r.answersPerQuestion + 1;
-    std::map<std::string, std::size_t> at;
-    for (const PupilResult& p : r.pupils) {
-      const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
-      const auto [it, added] = at.emplace(b.typed, s.answers.size());
-      if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0});
-      s.answers[it->second].count++;
-    }
-    std::stable_sort(s.answers.begin(), s.answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
-      if (a.right != b.right) return !a.right;
-      return a.count > b.count;
-    });
+    s.answers = givenAnswers(r, box, rules);
     r.boxes.push_back(std::move(s));
   }
 }
@@ -317,20 +418,36 @@ struct JsonOut {
 }  // namespace
 
 std::string quizIdentity(std::span<const Resource> resources) {
-  QuizIdentityHash identity;
-  for (const std::uint16_t id : {std::uint16_t{MIRVO_DESCRIPTION_ID}, std::uint16_t{MIRVO_CODES_ID}}) {
+  // Each resource unpacked; the plain bytes outlive the spans handed on.
+  std::vector<std::uint8_t> plain[2];
+  std::optional<std::span<const std::uint8_t>> parts[2];
+  const std::uint16_t ids[2] = {kIdentityDescriptionId, kIdentityCodesId};
+  for (int i = 0; i < 2; ++i) {
     const auto it = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) {
-      return r.type == ResourceId::of(MIRVO_PATCH_TYPE) && r.name == ResourceId::of(id);
+      return r.type == ResourceId::of(MIRVO_PATCH_TYPE) && r.name == ResourceId::of(ids[i]);
     });
-    if (it == resources.end()) {
-      identity.addMissing();
-      continue;
-    }
-    std::vector<std::uint8_t> plain;
-    const bool unpacked = lzw::unpack(it->data, plain) == lzw::kOk;
-    identity.addResource(id, unpacked ? std::span<const std::uint8_t>(plain) : std::span<const std::uint8_t>(it->data));
+    if (it == resources.end()) continue;
+    const bool unpacked = lzw::unpack(it->data, plain[i]) == lzw::kOk;
+    parts[i] = unpacked ? std::span<const std::uint8_t>(plain[i]) : std::span<const std::uint8_t>(it->data);
   }
-  return identity.hex();
+  return quizVersionIdentity(parts[0], parts[1]);
+}
+
+std::string quizFamily(const QuizContent& quiz) {
+  const PlayQuiz play = PlayQuiz::from(quiz);
+  return quizFamilyIdentity(quiz.title, static_cast<std::size_t>(PlayModel(play).boxCount()));
+}
+
+std::string quizFamily(std::span<const Resource> resources) {
+  const auto it = std::find_if(resources.begin(), resources.end(), [](const Resource& r) {
+    return r.type == ResourceId::of(MIRVO_PATCH_TYPE) && r.name == ResourceId::of(MIRVO_DESCRIPTION_ID);
+  });
+  std::vector<std::uint8_t> plain;
+  QuizContent quiz;
+  if (it == resources.end() || lzw::unpack(it->data, plain) != lzw::kOk || readDescription(plain, quiz) != ReadStatus::Ok) {
+    return {};
+  }
+  return quizFamily(quiz);
 }
 
 ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std::span<const HandedFile> files,
@@ -343,6 +460,8 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
   // The bytes of each file read -> its name; hashed, as a class's files
   // share long beginnings that an ordered map would compare again and again.
   std::unordered_map<std::string_view, std::string> seen;
+  const std::vector<std::string> sheetNames = sheetNamesOf(files, ownSheetNames);
+  const JudgedQuiz judged{identity, quizFamily(quiz), cp1252ToUtf8(quiz.title), static_cast<std::size_t>(boxCount)};
   for (const HandedFile& f : files) {
     const std::string name = validUtf8(withFolder(f));
     const std::string_view bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
@@ -350,19 +469,20 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
       r.leftOut.push_back({name, message(MessageId::ResultsSameAs, it->second)});
       continue;
     }
-    const ReadFile read = readHanded(f.bytes, identity, static_cast<std::size_t>(boxCount));
+    const ReadFile read = readHanded(f.bytes, judged);
     if (read.error) {
       r.leftOut.push_back({name, *read.error});
       continue;
     }
     seen.emplace(bytes, name);
     PupilResult pupil = judgePupil(play, read);
-    pupil.pupil = pupilName(f, read, ownSheetNames);
+    pupil.pupil = pupilName(f, read, sheetNames);
     pupil.file = name;
     pupil.index = static_cast<std::size_t>(&f - files.data());
+    r.otherVersions += pupil.otherVersion ? 1 : 0;
     r.pupils.push_back(std::move(pupil));
   }
-  summarise(r, boxCount);
+  summarise(r, boxCount, quiz.answerOptions.rules());
   return r;
 }
 
@@ -374,16 +494,22 @@ std::string durationText(std::int64_t seconds) {
 }
 
 std::string classCsv(const ClassResults& r) {
+  // The time in whole seconds, a number a spreadsheet sums; each box's
+  // verdict beside what the pupil typed in it, so a verdict can be checked
+  // (and an answer accepted) from the file alone.
   std::string csv = "\xEF\xBB\xBF";
-  csv += "\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps";  // Élève
+  csv += "\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps (s)";  // Élève
   const int boxCount = r.questions * r.answersPerQuestion;
-  for (int box = 1; box <= boxCount; ++box) csv += ";" + boxHeading(r, box);
+  for (int box = 1; box <= boxCount; ++box) {
+    const std::string heading = boxHeading(r, box);
+    csv += ";" + heading + ";" + heading + " r\xC3\xA9ponse";  // réponse
+  }
   csv += "\r\n";
   for (const PupilResult& p : r.pupils) {
     csv += csvCell(p.pupil) + ";" + std::to_string(p.score) + ";" + std::to_string(r.questions) + ";" +
            csvCell(p.rewardCode) + ";" + (p.rightFirstTime ? std::to_string(*p.rightFirstTime) : "") + ";" +
-           (p.seconds ? durationText(*p.seconds) : "");
-    for (const PupilBox& b : p.boxes) csv += ";" + csvCell(b.verdict);
+           (p.seconds ? std::to_string(*p.seconds) : "");
+    for (const PupilBox& b : p.boxes) csv += ";" + csvCell(b.verdict) + ";" + csvCell(b.typed);
     csv += "\r\n";
   }
   return csv;
@@ -400,6 +526,7 @@ std::string classJson(const ClassResults& r, std::string_view identity, std::str
     o.raw(i ? ",{" : "{").raw("\"pupil\":").text(p.pupil).raw(",\"file\":").text(p.file);
     o.raw(",\"index\":").number(static_cast<std::int64_t>(p.index));
     o.raw(",\"kind\":").text(p.kind == HandedKind::Results ? "results" : "sheet");
+    if (p.otherVersion) o.raw(",\"otherVersion\":true");
     o.raw(",\"score\":").number(p.score).raw(",\"code\":").text(p.rewardCode);
     if (p.rightFirstTime) o.raw(",\"rightFirstTime\":").number(*p.rightFirstTime);
     if (p.seconds) o.raw(",\"seconds\":").number(*p.seconds).raw(",\"time\":").text(durationText(*p.seconds));
@@ -413,7 +540,11 @@ std::string classJson(const ClassResults& r, std::string_view identity, std::str
     }
     o.raw("]}");
   }
-  o.raw("],\"leftOut\":[");
+  o.raw("],\"otherVersions\":").number(r.otherVersions);
+  if (r.otherVersions > 0) {
+    o.raw(",\"otherVersionsNote\":").text(renderMessage(message(MessageId::ResultsOtherVersions, r.otherVersions), language));
+  }
+  o.raw(",\"leftOut\":[");
   for (std::size_t i = 0; i < r.leftOut.size(); ++i) {
     o.raw(i ? ",{" : "{").raw("\"file\":").text(r.leftOut[i].file).raw(",\"reason\":").text(renderMessage(r.leftOut[i].reason, language)).raw("}");
   }

@@ -25,7 +25,15 @@ namespace mirvo::authoring {
 // judging options and the media are left out on purpose: widening what is
 // accepted after the class played (or converting a film for the page) does
 // not make another quiz, and every file is judged again anyway.
+// (quiz/quiz_identity.h computes it; this finds and unpacks the resources.)
 std::string quizIdentity(std::span<const Resource> resources);
+
+// The family every version of the quiz shares: its title and its number of
+// answer boxes (quiz/quiz_identity.h). A results file of the same family and
+// another identity is of another version of this quiz, and is judged.
+std::string quizFamily(const QuizContent& quiz);
+// The same from the quiz's resources; empty when its description does not read.
+std::string quizFamily(std::span<const Resource> resources);
 
 // The results file's format and version (docs/results-format.md).
 inline constexpr std::string_view kResultsFormat = "mirvo-results";
@@ -58,6 +66,7 @@ struct PupilResult {
   std::string file;   // as handed in, with its folder
   std::size_t index = 0;  // its place in the files given
   HandedKind kind = HandedKind::Sheet;
+  bool otherVersion = false;              // handed in for another version of the quiz
   std::string started, handedIn;          // as the file gives them (ISO 8601), empty when unknown
   std::optional<std::int64_t> seconds;    // time spent, when both are known
   std::vector<PupilBox> boxes;
@@ -92,6 +101,7 @@ struct ClassResults {
   int answersPerQuestion = 1;
   std::vector<PupilResult> pupils;    // in the order the files were given
   std::vector<LeftOutFile> leftOut;
+  int otherVersions = 0;              // pupils judged from a file of another version
   std::vector<BoxSummary> boxes;
   std::vector<int> rightPerQuestion;  // pupils with the whole question right
   std::vector<int> scoreCounts;       // pupils with each score from 0 to the question count

@@ -130,7 +130,10 @@ class GiftReader {
     std::size_t i = 0;
     // A category line, with or without the question after it.
     if (trimmed(s).starts_with("$CATEGORY:")) {
-      const std::size_t nl = s.find('\n', s.find("$CATEGORY:"));
+      const std::size_t at = s.find("$CATEGORY:");
+      const std::size_t nl = s.find('\n', at);
+      const std::string name(trimmed(s.substr(at + 10, nl == std::string_view::npos ? std::string_view::npos : nl - at - 10)));
+      if (!name.empty()) out_.notes.push_back({block.lineAt(at), Severity::Warning, message(MessageId::ImportCategoryNotKept, name)});
       i = nl == std::string_view::npos ? s.size() : nl + 1;
       if (trimmed(s.substr(i)).empty()) return;
     }

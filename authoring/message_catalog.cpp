@@ -499,10 +499,15 @@ constexpr CatalogText kCatalog[] = {
      "média \"{1}\" laissé de côté : un quiz montre des images JPEG, GIF, PNG et BMP et joue des extraits "
      "MP3 et AVI"},
     {ImportExplanationsInTextQuiz,
-     "the explanations are kept, but a text quiz reveals none (check says so too); a picture layout shows "
-     "them",
-     "les explications sont gardées, mais un quiz texte n’en révèle aucune (check le dit aussi) ; la "
-     "disposition en images les montre"},
+     "the bank's feedback is each question's explanation, shown once it is answered: the quiz takes the picture "
+     "layout (layout = \"picture\"), each question's text on a card, as the text layout shows no explanation",
+     "les commentaires de la banque sont l’explication de chaque question, montrée une fois la réponse donnée : le "
+     "quiz prend la disposition en images (layout = \"picture\"), le texte de chaque question sur une carte, car "
+     "la disposition texte ne montre aucune explication"},
+    {ImportCategoryNotKept,
+     "the bank's category \"{1}\" is not kept: a quiz has none (its questions are imported all the same)",
+     "la catégorie \"{1}\" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand "
+     "même)"},
     {ImportCaseMixed,
      "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
      "question's capitals count too",
@@ -659,12 +664,25 @@ constexpr CatalogText kCatalog[] = {
     {ResultsOtherQuizTitled,
      "of another quiz (\"{1}\")",
      "d’un autre quiz (\"{1}\")"},
+    {ResultsOtherQuizTitle,
+     "of another quiz: its title is \"{1}\", and this quiz's is \"{2}\"",
+     "d’un autre quiz : son titre est \"{1}\", et celui de ce quiz \"{2}\""},
+    {ResultsOtherQuizTitleAndBoxes,
+     "of another quiz: \"{1}\" with {2} answer boxes, and this quiz is \"{3}\" with {4}",
+     "d’un autre quiz : \"{1}\" à {2} cases de réponse, et ce quiz est \"{3}\" à {4}"},
+    {ResultsOtherVersions,
+     "{1} {1|file was|files were} handed in for another version of this quiz (the same title and number of "
+     "boxes, before or after an edit): {1|its answers are|their answers are} judged against the quiz as it is now, "
+     "so a question changed since then counts as it reads now.",
+     "{1} {1|fichier a été rendu|fichiers ont été rendus} pour une autre version de ce quiz (même titre, même "
+     "nombre de cases, avant ou après une modification) : {1|ses réponses sont jugées|leurs réponses sont jugées} "
+     "avec le quiz tel qu’il est maintenant ; une question modifiée depuis compte telle qu’elle est aujourd’hui."},
     {ResultsNoBoxes,
      "a damaged results file: it has no list of \"boxes\"",
      "un fichier de résultats abîmé : il n’a pas de liste \"boxes\""},
     {ResultsTooManyBoxes,
-     "of another quiz: {1} answer boxes, and this quiz has {2}",
-     "d’un autre quiz : {1} cases de réponse, et ce quiz en a {2}"},
+     "of another quiz: {1} answer {1|box|boxes}, and this quiz has {2}",
+     "d’un autre quiz : {1} {1|case|cases} de réponse, et ce quiz en a {2}"},
     {ResultsBoxNoAnswer,
      "a damaged results file: box {1} has no \"answer\" text",
      "un fichier de résultats abîmé : la case {1} n’a pas de texte \"answer\""},
@@ -1242,8 +1260,8 @@ constexpr CatalogText kCatalog[] = {
      "Faire une source de quiz des questions d’un fichier GIFT, d’un fichier XML de banque de questions ou d’un tableur (CSV, TSV)"},
     {CliImportFile, "the file of questions", "le fichier de questions"},
     {CliImportOutput,
-     "the folder for NAME.toml and its media (only new files are written)",
-     "le dossier de NOM.toml et de ses médias (seuls des fichiers nouveaux sont écrits)"},
+     "the folder for NAME.toml and its media, or the .toml file to write, its media beside it (only new files are written)",
+     "le dossier de NOM.toml et de ses médias, ou le fichier .toml à écrire, ses médias à côté (seuls des fichiers nouveaux sont écrits)"},
     {CliImportFrom,
      "the file's format (default: by its name and content): gift, moodle-xml or csv (CSV, TSV and flashcard text)",
      "le format du fichier (par défaut : selon son nom et son contenu) : gift, moodle-xml ou csv (CSV, TSV et texte de cartes mémoire)"},

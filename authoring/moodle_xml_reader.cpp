@@ -130,7 +130,11 @@ class MoodleReader {
 
   void question(const Node* q) {
     const std::string type = attribute(q, "type");
-    if (type == "category") return;
+    if (type == "category") {
+      const std::string name = readable(q, "category");
+      if (!name.empty()) out_.notes.push_back({lineOf(q), Severity::Warning, message(MessageId::ImportCategoryNotKept, name)});
+      return;
+    }
     if (type != "shortanswer") {
       const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
       const Message said = known != kTypes.end() ? message(known->said) : message(MessageId::KindOther, type);

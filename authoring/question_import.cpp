@@ -139,9 +139,12 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const bool explained =
       std::any_of(questions.begin(), questions.end(), [](const QuizQuestion& q) { return !q.content.explanation.empty(); });
   quiz.revealMode = explained ? RevealMode::ExplanationText : RevealMode::None;
-  // Kept all the same: they go back out with export --format, and a
-  // picture layout shows them.
+  // The text layout shows no explanation: a bank's feedback makes a picture
+  // quiz, each question's text on a card, so that it is shown (and goes back
+  // out with export --format) rather than written where check finds it
+  // revealed nowhere.
   if (explained && quiz.type == QuizType::Text) {
+    quiz.type = QuizType::Picture;
     notes.push_back({0, Severity::Warning, message(MessageId::ImportExplanationsInTextQuiz)});
   }
   // Capitals count for the whole quiz or for none of it: a question that

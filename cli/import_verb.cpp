@@ -1,4 +1,4 @@
-// `mirvo import FILE -o DIR`: questions kept in a GIFT file, a question-bank
+// `mirvo import FILE -o DIR|QUIZ.toml`: questions kept in a GIFT file, a question-bank
 // XML file or a spreadsheet become quiz sources with their media. The
 // authoring core reads them; this verb reads and writes the files and says
 // what it skipped or changed.
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/nearest_word.h"
 #include "authoring/question_import.h"
 #include "cli/cli_language.h"
 #include "cli/file_io.h"
@@ -58,16 +59,25 @@ void runImport(const ImportVerbOptions& o) {
   for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, cliLanguage()) << '\n';
   if (result.refusal) failVerb(kImportVerb, say(MessageId::CliAbout, o.input, *result.refusal));
   if (result.quizzes.empty()) failVerb(kImportVerb, say(MessageId::CliNothingImported, o.input));
-  const fs::path dir = pathFromUtf8(o.outputDir);
+  // `-o quiz.toml` names the source itself (its media beside it, the
+  // quizzes of a split "quiz-2.toml"…); anything else is a folder.
+  const fs::path given = pathFromUtf8(o.outputDir);
+  const bool namesTheFile = sameIgnoringCase(shown(given.extension()), ".toml");
+  const fs::path dir = namesTheFile ? given.parent_path() : given;
+  const auto sourceName = [&](const ImportedQuiz& q) {
+    if (!namesTheFile) return q.fileName;
+    const std::string stem = shown(given.stem());
+    return q.fileName.starts_with(options.name) ? stem + q.fileName.substr(options.name.size()) : shown(given.filename());
+  };
   std::vector<NewFile> outputs;
   for (const ImportedQuiz& q : result.quizzes) {
-    outputs.emplace_back(mediaPath(dir, q.fileName),
+    outputs.emplace_back(mediaPath(dir, sourceName(q)),
                          std::span(reinterpret_cast<const std::uint8_t*>(q.source.data()), q.source.size()));
     for (const MediaFile& m : q.media) outputs.emplace_back(mediaPath(dir, m.name), m.bytes);
   }
   writeNewFiles(kImportVerb, outputs);
   for (const ImportedQuiz& q : result.quizzes) {
-    const std::string written = shown(mediaPath(dir, q.fileName));
+    const std::string written = shown(mediaPath(dir, sourceName(q)));
     std::cout << (q.media.empty() ? say(MessageId::CliWroteImported, written, q.questions)
                                   : say(MessageId::CliWroteImportedMedia, written, q.questions, q.media.size()))
               << '\n';

@@ -208,6 +208,7 @@ void printTable(const ClassResults& r) {
   std::cout << (r.leftOut.empty() ? say(MessageId::CliPupils, r.pupils.size())
                                  : say(MessageId::CliPupilsLeftOut, r.pupils.size(), r.leftOut.size()))
             << '\n';
+  if (r.otherVersions > 0) std::cout << say(message(MessageId::ResultsOtherVersions, r.otherVersions)) << '\n';
 }
 
 void runResults(const ResultsOptions& o) {

@@ -78,7 +78,7 @@ void appendMember(std::string& out, std::string_view indent, std::string_view ke
 std::string resultsFileJson(const ResultsFile& file) {
   std::string out = "{\n";
   const std::pair<std::string_view, std::string_view> texts[] = {
-      {"quiz", file.identity}, {"title", file.title}, {"pupil", file.pupil},
+      {"quiz", file.identity}, {"family", file.family}, {"title", file.title}, {"pupil", file.pupil},
       {"started", file.started}, {"handedIn", file.handedIn}};
   out += " \"format\": \"mirvo-results\",\n \"version\": 1,\n";
   for (const auto& [key, value] : texts) {

@@ -37,7 +37,8 @@ struct ResultsBox {
 };
 
 struct ResultsFile {
-  std::string_view identity;  // the quiz's (quiz/quiz_identity.h)
+  std::string_view identity;  // the quiz's version (quiz/quiz_identity.h)
+  std::string_view family;    // what its versions share
   std::string_view title;
   std::string_view pupil;
   std::string_view started;   // ISO 8601, UTC

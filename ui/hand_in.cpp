@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "evaluation/results_file.h"
+#include "quiz/quiz_identity.h"
 #include "quiz/quiz_loader_win.h"
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
@@ -150,9 +151,10 @@ std::string resultsFileText(HWND questionPanel, std::string_view pupil) {
     boxes.push_back({utf8FromCp1252(text), utf8FromCp1252(verdict), state != nullptr ? state->tries.wrongTries(k) : 0});
   }
   const std::string identity = loadedQuizIdentity();
+  const std::string family = quizFamilyIdentity(quiz->content.title, static_cast<std::size_t>(quiz->boxCount()));
   const std::string title = utf8FromCp1252(quiz->content.title);
   const std::string handedIn = isoNow();
-  return resultsFileJson({identity, title, pupil, app.started, handedIn, boxes});
+  return resultsFileJson({identity, family, title, pupil, app.started, handedIn, boxes});
 }
 
 void handInResults(HWND owner) {

@@ -16,10 +16,11 @@ grep -q "^wrote gift/capitals.toml (6 questions)$" gift.out || fail "gift: $(cat
 for line in "capitals.gift:21: skipped a multiple-choice question" "capitals.gift:23: skipped a true/false question" \
   "capitals.gift:25: skipped a matching question" "capitals.gift:27: skipped a numerical question" \
   "capitals.gift:29: skipped an essay question" "capitals.gift:31: skipped a description" \
-  "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer"; do
+  "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer" \
+  "capitals.gift:2: warning: the bank's category \"\$course\$/top/Géographie\" is not kept"; do
   grep -q "$line" gift.err || fail "gift: no \"$line\" in: $(cat gift.err)"
 done
-grep -q "^mirvo import: 6 questions imported, 6 skipped, 3 warnings$" gift.err || fail "gift count: $(cat gift.err)"
+grep -q "^mirvo import: 6 questions imported, 6 skipped, 4 warnings$" gift.err || fail "gift count: $(cat gift.err)"
 
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"
@@ -44,6 +45,12 @@ grep -q '^layout = "picture"' xml/colours.toml || fail "xml: not a picture quiz"
 "$CLI" check xml/colours.toml >check.out 2>check.err || fail "xml: check: $(cat check.err)"
 grep -q "2 questions, 2 media files" check.out || fail "xml: $(cat check.out)"
 cmp -s xml/media/colours-q01.jpg "$DATA/authoring/red.jpg" || fail "xml: the first picture differs"
+# -o naming a .toml writes that file, its media beside it.
+"$CLI" import colours.xml -o named/couleurs.toml >named.out 2>named.err || fail "named: $(cat named.err)"
+[[ -f named/couleurs.toml ]] || fail "named: no file named/couleurs.toml ($(ls -R named))"
+"$CLI" check named/couleurs.toml >check.out 2>check.err || fail "named: check: $(cat check.err)"
+grep -q "2 questions, 2 media files" check.out || fail "named: $(cat check.out)"
+grep -q "named/couleurs.toml" named.out || fail "named: $(cat named.out)"
 
 # Pictures on some questions only: every picture is written, and the quiz is
 # a picture quiz whose question without one shows its text as a card. It
@@ -90,6 +97,8 @@ for n in 1 2; do
   "$CLI" check "many/many-$n.toml" >/dev/null 2>check.err || fail "split $n: check: $(cat check.err)"
 done
 grep -q "^mirvo import: 100 questions imported into 2 quizzes$" split.err || fail "split: $(cat split.err)"
+"$CLI" import many.csv -o parts/lot.toml --split >/dev/null 2>split.err || fail "split to lot.toml: $(cat split.err)"
+[[ -f parts/lot-1.toml && -f parts/lot-2.toml ]] || fail "split to lot.toml: $(ls parts)"
 
 # Nothing to import: exit 1 and nothing written.
 printf 'Qui{~a =b}\n' >none.gift

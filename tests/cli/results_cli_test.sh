@@ -31,8 +31,8 @@ EOF
 identity=$(grep -o '"identity":"[0-9a-f]*"' capitales.html | cut -d'"' -f4)
 [[ ${#identity} == 16 ]] || die "the page carries no identity"
 
-results() {  # pupil answer1 tries1 answer2 tries2 answer3 tries3 [identity]
-  printf '{"format":"mirvo-results","version":1,"quiz":"%s","title":"Capitales","pupil":"%s",' "${8:-$identity}" "$1"
+results() {  # pupil answer1 tries1 answer2 tries2 answer3 tries3 [identity [title]]
+  printf '{"format":"mirvo-results","version":1,"quiz":"%s","title":"%s","pupil":"%s",' "${8:-$identity}" "${9:-Capitales}" "$1"
   printf '"started":"2026-03-09T10:00:00.000Z","handedIn":"2026-03-09T10:07:30.000Z","boxes":['
   printf '{"answer":"%s","wrongTries":%s},{"answer":"%s","wrongTries":%s},{"answer":"%s","wrongTries":%s}]}' \
     "$2" "$3" "$4" "$5" "$6" "$7"
@@ -43,7 +43,9 @@ results "Léa" Paris 0 Londres 2 Rome 0 > class/lea.json
 results "=1+2" Paris 0 London 1 "" 0 > class/formula.json
 printf 'Paris\r\nLondres\r\nRom\r\n' > class/Zoé/capitales.txt    # the player's sheet, named after its folder
 printf 'paris\r\n\r\n' > class/Noé/capitales.txt
-results "Autre" Paris 0 Londres 0 Rome 0 0123456789abcdef > class/other-quiz.json
+results "Autre" Paris 0 Londres 0 Rome 0 0123456789abcdef Villes > class/other-quiz.json
+# Handed in before the teacher edited the quiz: its title and boxes are this quiz's.
+results "Tim" Paris 0 Londre 1 Rome 0 0123456789abcdef > class/earlier.json
 printf 'a\r\nb\r\nc\r\nd\r\n' > class/four-lines.txt
 results "Cut" Paris 0 Londres 0 Rome 0 | head -c 90 > class/truncated.json
 printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' > class/photo.txt
@@ -51,12 +53,13 @@ cp class/lea.json class/lea-again.json
 printf 'Paris\r\nLondres\r\nRome\r\n' > zipped/Lou/capitales.txt
 (cd zipped && zip -qr ../lou.zip Lou) || die "zip failed"
 
-expected_csv=$'\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps;Q1;Q2;Q3\r
-Noé;1;3;UN;;;BRAVO;?;?\r
-Zoé;2;3;DEUX;;;BRAVO;BRAVO;Quasiment\r
-\'=1+2;1;3;UN;1;7 min 30 s;BRAVO;FAUX;?\r
-Léa;3;3;TROIS;2;7 min 30 s;BRAVO;BRAVO;BRAVO\r
-Lou;3;3;TROIS;;;BRAVO;BRAVO;BRAVO\r'
+expected_csv=$'\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps (s);Q1;Q1 r\xC3\xA9ponse;Q2;Q2 r\xC3\xA9ponse;Q3;Q3 r\xC3\xA9ponse\r
+Noé;1;3;UN;;;BRAVO;paris;?;;?;\r
+Zoé;2;3;DEUX;;;BRAVO;Paris;BRAVO;Londres;Quasiment;Rom\r
+Tim;2;3;DEUX;2;450;BRAVO;Paris;Quasiment;Londre;BRAVO;Rome\r
+\'=1+2;1;3;UN;1;450;BRAVO;Paris;FAUX;London;?;\r
+Léa;3;3;TROIS;2;450;BRAVO;Paris;BRAVO;Londres;BRAVO;Rome\r
+Lou;3;3;TROIS;;;BRAVO;Paris;BRAVO;Londres;BRAVO;Rome\r'
 
 for quiz in capitales.toml capitales.exe; do
   "$cli" results "$quiz" class lou.zip -o "class-$quiz.csv" > printed.txt 2> said.txt
@@ -64,7 +67,7 @@ for quiz in capitales.toml capitales.exe; do
   [[ $rc == 0 ]] || fail "$quiz: exit $rc: $(cat said.txt)"
   printf '%s\n' "$expected_csv" > expected.csv
   cmp -s "class-$quiz.csv" expected.csv || fail "$quiz: the CSV differs: $(diff "class-$quiz.csv" expected.csv)"
-  for why in "class/other-quiz.json: of another quiz (\"Capitales\")" \
+  for why in "class/other-quiz.json: of another quiz: its title is \"Villes\", and this quiz's is \"Capitales\"" \
              "class/four-lines.txt: of another quiz: 4 lines, and this quiz has 3 answer boxes" \
              "class/truncated.json: a damaged results file" \
              "class/photo.txt: neither a results file nor an answer sheet" \
@@ -73,7 +76,9 @@ for quiz in capitales.toml capitales.exe; do
   done
   grep -q '^Léa  *3 / 3  *TROIS  *2  *7 min 30 s  *BRAVO | BRAVO | BRAVO$' printed.txt ||
     fail "$quiz: the table's row for Léa: $(cat printed.txt)"
-  grep -q '^5 pupils, 5 files left out$' printed.txt || fail "$quiz: the count: $(tail -1 printed.txt)"
+  grep -q '^6 pupils, 5 files left out$' printed.txt || fail "$quiz: the count: $(cat printed.txt)"
+  grep -q '^1 file was handed in for another version of this quiz (the same title and number of boxes, before or after an edit): its answers are judged against the quiz as it is now' printed.txt ||
+    fail "$quiz: the other version is not said: $(cat printed.txt)"
 done
 
 # A quiz that cannot be read is the command's failure; files are not.

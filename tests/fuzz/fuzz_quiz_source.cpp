@@ -14,6 +14,20 @@
 
 using namespace mirvo;
 
+namespace {
+
+// What the TOML library says of a broken file ("... while parsing ..."):
+// authors read our words, never its own.
+constexpr std::string_view kParserWords = "while parsing";
+
+std::size_t occurrences(std::string_view text, std::string_view words) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(words); at != std::string_view::npos; at = text.find(words, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   authoring::QuizSource source;
@@ -28,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t lines = 1;
   for (char c : text) lines += c == '\n';
   for (std::size_t i = 0; i < report.problems.size(); ++i) {
-    FUZZ_CHECK(!renderMessage(report.problems[i].message, authoring::Language::English).empty());
-    // Authors read our words, never the TOML library's.
-    FUZZ_CHECK(renderMessage(report.problems[i].message, authoring::Language::English).find("while parsing") == std::string::npos);
+    const std::string said = renderMessage(report.problems[i].message, authoring::Language::English);
+    FUZZ_CHECK(!said.empty());
+    // A message quotes what the author wrote (`unknown reveal "..."`), which
+    // may hold those words: only more of them than the source holds are the
+    // library's.
+    FUZZ_CHECK(occurrences(said, kParserWords) <= occurrences(text, kParserWords));
     FUZZ_CHECK(report.problems[i].line <= lines);
     FUZZ_CHECK(i == 0 || report.problems[i - 1].line <= report.problems[i].line);
   }

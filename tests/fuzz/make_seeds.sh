@@ -128,4 +128,13 @@ answer = ["Le Rhône", "L'Aude"]
 choices = ["Vrai", "Faux"]
 answer = "Faux"
 TOML
+# A value that holds the TOML library's own words, echoed in our message.
+cat >"$corpus/quiz_source/parser_words_in_a_value.toml" <<'TOML'
+title = "Mots"
+reveal = "explanawhile parsingtion"
+
+[[question]]
+text = "Q"
+answer = "a"
+TOML
 echo "seeds written under $corpus"

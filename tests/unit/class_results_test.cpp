@@ -10,6 +10,7 @@
 
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
+#include "quiz/quiz_identity.h"
 #include "tests/unit/english_messages.h"
 
 namespace mirvo::authoring {
@@ -46,12 +47,15 @@ struct Class {
     return judgeClass(quiz.source.content, identity, files, ownSheets);
   }
 
-  // A results file as the page writes it.
+  // A results file as the page writes it (a page before families wrote
+  // none: `family` empty).
   std::string results(std::string_view pupil, std::vector<std::pair<std::string, int>> boxes,
-                      std::string_view quizId = {}) const {
+                      std::string_view quizId = {}, std::string_view title = "Capitales",
+                      std::string_view family = {}) const {
     std::string json = R"({"format":"mirvo-results","version":1,"quiz":")" +
-                       std::string(quizId.empty() ? identity : quizId) + R"(","title":"Capitales","pupil":")" +
-                       std::string(pupil) +
+                       std::string(quizId.empty() ? identity : quizId) + "\"," +
+                       (family.empty() ? std::string() : R"("family":")" + std::string(family) + "\",") +
+                       R"("title":")" + std::string(title) + R"(","pupil":")" + std::string(pupil) +
                        R"(","started":"2026-03-09T10:00:00.000Z","handedIn":"2026-03-09T10:12:05.500Z","boxes":[)";
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       json += (i ? "," : "") + std::string(R"({"answer":")") + boxes[i].first + R"(","verdict":"BRAVO","wrongTries":)" +
@@ -63,7 +67,8 @@ struct Class {
 
 TEST(QuizIdentity, TheSameForTheExecutableAndThePageAndForWiderAcceptedAnswers) {
   const Class c;
-  EXPECT_EQ(c.identity.size(), 16u);
+  // Files handed in carry it: the same quiz keeps it from one mirvo to the next.
+  EXPECT_EQ(c.identity, "f4fecf0c06b75017");
   // Built into a player and read back, as inspect and export read it.
   std::ifstream in(std::string(MIRVO_SOURCE_DIR) + "/tests/data/authoring/tiny.exe", std::ios::binary);
   const std::vector<std::uint8_t> player{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -93,7 +98,14 @@ TEST(ClassResults, FilesThatAreNotThisQuizsAreLeftOutWithTheirReason) {
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"autre.json", c.results("Tom", {{"Paris", 0}}, "0123456789abcdef"), "of another quiz (\"Capitales\")"},
+      {"autre.json", c.results("Tom", {{"Paris", 0}}, "0123456789abcdef"),
+       "of another quiz: 1 answer box, and this quiz has 3"},
+      {"titre.json", c.results("Tom", {{"Paris", 0}, {"", 0}, {"", 0}}, "0123456789abcdef", "Capitales 2"),
+       "of another quiz: its title is \"Capitales 2\", and this quiz's is \"Capitales\""},
+      {"deux.json", c.results("Tom", {{"Paris", 0}, {"", 0}}, "0123456789abcdef", "Villes"),
+       "of another quiz: \"Villes\" with 2 answer boxes, and this quiz is \"Capitales\" with 3"},
+      {"famille.json", c.results("Tom", {{"Paris", 0}, {"", 0}, {"", 0}}, "0123456789abcdef", "Capitales", "fedcba9876543210"),
+       "of another quiz (\"Capitales\")"},
       {"long.txt", "a\r\nb\r\nc\r\nd\r\n", "of another quiz: 4 lines, and this quiz has 3 answer boxes"},
       {"cut.json", lea.substr(0, lea.size() / 2), "a damaged results file: its JSON is cut short or broken"},
       {"photo.txt", png, "neither a results file nor an answer sheet: it holds bytes no answer box can"},
@@ -182,10 +194,86 @@ TEST(ClassResults, TheCsvOpensInASpreadsheetWithoutRunningAnything) {
   });
   ASSERT_EQ(r.pupils.size(), 3u);
   EXPECT_EQ(classCsv(r),
-            "\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps;Q1;Q2;Q3\r\n"
-            "\"'=HYPERLINK(\"\"http://x\"\")\";3;3;TROIS;3;12 min 05 s;BRAVO;BRAVO;BRAVO\r\n"
-            "'-1+1;0;3;;;;FAUX;?;?\r\n"
-            "\"Dupont; \"\"Jo\"\"\";0;3;;;;FAUX;?;?\r\n");
+            "\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps (s);"
+            "Q1;Q1 r\xC3\xA9ponse;Q2;Q2 r\xC3\xA9ponse;Q3;Q3 r\xC3\xA9ponse\r\n"
+            "\"'=HYPERLINK(\"\"http://x\"\")\";3;3;TROIS;3;725;BRAVO;Paris;BRAVO;Londres;BRAVO;Rome\r\n"
+            "'-1+1;0;3;;;;FAUX;Rome;?;;?;\r\n"
+            "\"Dupont; \"\"Jo\"\"\";0;3;;;;FAUX;x;?;;?;\r\n");
+}
+
+// A teacher gives out the quiz, then adds an explanation and fixes a typo in
+// a question: the quiz's identity changes, its family does not, and the
+// class's files (from before families were written, and after) are judged
+// against the quiz as it is now. A new title or another number of boxes is
+// another quiz.
+TEST(ClassResults, FilesOfAnEarlierVersionAreJudgedAgainstTheQuizAsItIsNow) {
+  const Class before;
+  std::string edited(kQuiz);
+  edited.replace(edited.find("text = \"Italie\""), 15, "text = \"L'Italie\"\nexplanation = \"Rome, depuis 1871.\"");
+  edited.insert(edited.find("[[question]]"), "reveal = \"explanation\"\n");
+  Class now;
+  now.quiz = checked(edited);
+  now.identity = quizIdentity(now.quiz.resources);
+  ASSERT_NE(now.identity, before.identity);
+  const std::string family = quizFamily(before.quiz.source.content);
+  EXPECT_EQ(quizFamily(now.quiz.source.content), family);
+  EXPECT_EQ(quizFamily(before.quiz.resources), family);  // as the page writes it
+  EXPECT_EQ(family, quizFamilyIdentity("Capitales", 3));
+
+  const ClassResults r = now.judge({
+      {"ana.json", "", bytes(before.results("Ana", {{"Paris", 0}, {"Londres", 0}, {"Rome", 0}})), ""},
+      {"ben.json", "", bytes(before.results("Ben", {{"Paris", 0}, {"Londre", 1}, {"Rome", 0}}, {}, "Capitales", family)), ""},
+      {"cy.json", "", bytes(now.results("Cy", {{"Paris", 0}, {"Londres", 0}, {"Roma", 0}}, {}, "Capitales", family)), ""},
+  });
+  ASSERT_EQ(r.pupils.size(), 3u);
+  EXPECT_TRUE(r.leftOut.empty());
+  EXPECT_EQ(r.otherVersions, 2);
+  EXPECT_TRUE(r.pupils[0].otherVersion);
+  EXPECT_EQ(r.pupils[0].score, 3);
+  EXPECT_FALSE(r.pupils[2].otherVersion);
+  const std::string json = classJson(r, now.identity, classCsv(r), Language::English);
+  EXPECT_NE(json.find("\"otherVersions\":2,\"otherVersionsNote\":\"2 files were handed in for another version of this "
+                      "quiz (the same title and number of boxes, before or after an edit): their answers are judged "
+                      "against the quiz as it is now"),
+            std::string::npos);
+}
+
+// What a box was answered, grouped as the judge compares it: the
+// apostrophe a phone types and the keyboard's are one answer, and so are
+// capitals when they do not count; blanks around an answer are not.
+TEST(ClassResults, AnswersAreGroupedAsTheJudgeComparesThem) {
+  const Class c;
+  const auto sheet = [&](std::string_view first) { return bytes(std::string(first) + "\r\n"); };
+  const ClassResults r = c.judge({{"a.txt", "", sheet("l\x92Paris"), ""},  // ’ in Windows-1252
+                                  {"b.txt", "", sheet("l'Paris"), ""},
+                                  {"c.txt", "", sheet("L'PARIS"), ""},
+                                  {"d.txt", "", sheet("l'Paris "), ""},
+                                  {"e.txt", "", sheet("paris"), ""}});
+  ASSERT_EQ(r.pupils.size(), 5u);
+  const std::vector<GivenAnswer>& given = r.boxes[0].answers;
+  ASSERT_EQ(given.size(), 3u);
+  EXPECT_EQ(given[0].text, "l\xE2\x80\x99Paris");  // three pupils; the first spelling on a tie
+  EXPECT_EQ(given[0].count, 3);
+  EXPECT_EQ(given[1].text, "l'Paris ");
+  EXPECT_EQ(given[2].text, "paris");
+  EXPECT_TRUE(given[2].right);
+}
+
+// The executable writes its sheet under its own name, whatever the quiz is
+// called: folders that each hold one sheet of the same name are a folder
+// per pupil, named after the folder.
+TEST(ClassResults, ASheetNamedAfterTheExecutableIsNamedAfterItsFolder) {
+  const Class c;
+  const ClassResults r = c.judge({{"Capitales-v2.txt", "classe/L\xC3\xA9" "a", bytes("Paris\r\n"), ""},
+                                  {"capitales-V2.TXT", "classe/Tom", bytes("Rome\r\n"), ""},
+                                  {"Zoe.txt", "classe/Zoe", bytes("Roma\r\n"), ""},
+                                  {"Ines.txt", "classe", bytes("Rom\r\n"), ""},
+                                  {"Ines.txt", "autre", bytes("Pari\r\n"), ""},
+                                  {"Noe.txt", "autre", bytes("Rme\r\n"), ""}});
+  ASSERT_TRUE(r.leftOut.empty());
+  std::vector<std::string> names;
+  for (const PupilResult& p : r.pupils) names.push_back(p.pupil);
+  EXPECT_EQ(names, (std::vector<std::string>{"L\xC3\xA9" "a", "Tom", "Zoe", "Ines", "Ines", "Noe"}));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& ban
   o.name = title;
   const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(bank.data()), bank.size()), o);
   for (const SourceProblem& p : r.notes) {
-    EXPECT_TRUE(renderMessage(p.message, Language::English).starts_with("the explanations are kept")) << describeProblem("bank", p, Language::English);
+    EXPECT_TRUE(renderMessage(p.message, Language::English).starts_with("the bank's feedback")) << describeProblem("bank", p, Language::English);
   }
   if (r.quizzes.size() != 1) return {};
   std::map<std::string, std::vector<std::uint8_t>> files;
@@ -88,7 +88,11 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
     const WrittenBank bank = writeQuestionBank(c.quiz, c.media, c.format);
     EXPECT_TRUE(bank.notes.empty());
     const auto [content, media] = reimported(bank.text, c.reader, c.quiz.title);
-    EXPECT_EQ(content, c.quiz);
+    // A text quiz's explanations come back shown: in the picture layout,
+    // each question's text on a card (the text layout shows none).
+    QuizContent expected = c.quiz;
+    if (expected.type == QuizType::Text) expected.type = QuizType::Picture;
+    EXPECT_EQ(content, expected);
     ASSERT_EQ(media.size(), c.media.size());
     for (std::size_t i = 0; i < media.size(); ++i) EXPECT_EQ(media[i].bytes, c.media[i].bytes);
   }

@@ -56,7 +56,8 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
   Imported out;
   out.refusal = r.refusal ? renderMessage(*r.refusal, Language::English) : std::string();
   for (const SourceProblem& p : r.notes) {
-    if (p.line == 0 && renderMessage(p.message, Language::English).starts_with("the explanations are kept")) continue;  // ExplanationsOfATextQuiz
+    if (p.line == 0 && renderMessage(p.message, Language::English).starts_with("the bank's feedback")) continue;  // ExplanationsOfATextQuiz
+    if (renderMessage(p.message, Language::English).starts_with("the bank's category")) continue;  // CategoriesAreNamed
     out.notes.push_back(std::to_string(p.line) + (p.warning ? ":w " : ": ") + renderMessage(p.message, Language::English));
   }
   for (const ImportedQuiz& quiz : r.quizzes) {
@@ -68,12 +69,8 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
       return it == files.end() ? MediaBytes::missing(message(MessageId::NoSuchFile)) : MediaBytes::found(it->second);
     });
     EXPECT_TRUE(checked.ok()) << quiz.source;
-    // The one warning an import may leave: a text quiz's explanations, kept
-    // though its layout reveals none (the import says so itself).
-    for (const SourceProblem& p : checked.report.problems) {
-      EXPECT_TRUE(p.warning && renderMessage(p.message, Language::English).starts_with("reveal = \"explanation\" in the text layout"))
-          << describeProblem(quiz.fileName, p, Language::English);
-    }
+    // An import writes nothing its own check warns about.
+    for (const SourceProblem& p : checked.report.problems) ADD_FAILURE() << describeProblem(quiz.fileName, p, Language::English);
     std::vector<Q> qs;
     const QuizContent& c = checked.source.content;
     for (std::size_t i = 0; i < c.questions.size(); ++i) {
@@ -408,17 +405,28 @@ TEST(ImportQuestions, MoreThanAQuizHoldsIsRefusedOrSplit) {
   EXPECT_EQ(import(ninetySix, ImportFormat::Delimited, 0, true).fileNames, (std::vector<std::string>{"bank.toml"}));
 }
 
-TEST(ImportQuestions, ExplanationsOfATextQuizAreKeptAndSaidToShowNowhere) {
+// A bank's feedback is shown: the text layout shows no explanation, so the
+// quiz takes the picture layout (each question's text on a card). The
+// category a bank files its questions under is named as not kept.
+TEST(ImportQuestions, FeedbackIsShownAndCategoriesAreNamed) {
   ImportOptions o;
   o.name = "bank";
-  const std::string gift = "Q{=a####Pourquoi.}";
+  const std::string gift = "$CATEGORY: $course$/G\xC3\xA9o\n\nQ{=a####Pourquoi.}";
   const ImportResult r = importQuestions(std::span(reinterpret_cast<const std::uint8_t*>(gift.data()), gift.size()), o);
-  ASSERT_EQ(r.notes.size(), 1u);
-  EXPECT_EQ(describeProblem("bank.gift", r.notes[0], Language::English),
-            "bank.gift: warning: the explanations are kept, but a text quiz reveals none (check says so too); a picture "
-            "layout shows them");
+  std::vector<std::string> said;
+  for (const SourceProblem& p : r.notes) said.push_back(describeProblem("bank.gift", p, Language::English));
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "bank.gift: warning: the bank's feedback is each question's explanation, shown once it is "
+                      "answered: the quiz takes the picture layout (layout = \"picture\"), each question's text on a "
+                      "card, as the text layout shows no explanation",
+                      "bank.gift:1: warning: the bank's category \"$course$/G\xC3\xA9o\" is not kept: a quiz has none (its "
+                      "questions are imported all the same)"}));
   ASSERT_EQ(r.quizzes.size(), 1u);
   EXPECT_NE(r.quizzes[0].source.find("explanation = \"Pourquoi.\""), std::string::npos);
+  EXPECT_NE(r.quizzes[0].source.find("layout = \"picture\""), std::string::npos);
+  const CheckedSource checked = checkSource(r.quizzes[0].source, [](std::string_view) { return MediaBytes::missing(message(MessageId::NoSuchFile)); });
+  EXPECT_TRUE(checked.ok());
+  EXPECT_TRUE(checked.report.problems.empty());
 }
 
 TEST(ImportQuestions, FormatGuessedFromTheNameThenTheContent) {

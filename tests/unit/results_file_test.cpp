@@ -58,12 +58,13 @@ TEST(TryTally, CountsOtherAnswersUntilTheBoxIsFirstRight) {
 
 TEST(ResultsFileJson, LaidOutAsThePageWritesIt) {
   const ResultsBox boxes[] = {{"Pa\"ris\\\n", "BRAVO", 0}, {"Londre", "Quasiment", 2}};
-  const std::string json = resultsFileJson({"f4fecf0c06b75017", "Capitales", "L\xC3\xA9" "a",
+  const std::string json = resultsFileJson({"f4fecf0c06b75017", "8c41d5d2e1a0b3f7", "Capitales", "L\xC3\xA9" "a",
                                             "2026-03-09T10:00:00.000Z", "2026-03-09T10:12:05.500Z", boxes});
   EXPECT_EQ(json, R"({
  "format": "mirvo-results",
  "version": 1,
  "quiz": "f4fecf0c06b75017",
+ "family": "8c41d5d2e1a0b3f7",
  "title": "Capitales",
  "pupil": "Léa",
  "started": "2026-03-09T10:00:00.000Z",
@@ -94,7 +95,8 @@ TEST(ResultsFileJson, ReadBackAsThePagesFileIs) {
   ASSERT_TRUE(quiz.ok());
   const std::string identity = quizIdentity(quiz.resources);
   const ResultsBox boxes[] = {{"Paris", "BRAVO", 0}, {"Rome", "BRAVO", 1}};
-  const std::string json = resultsFileJson({identity, "Capitales", "Zo\xC3\xA9", "2026-03-09T10:00:00.000Z",
+  const std::string family = quizFamily(quiz.source.content);
+  const std::string json = resultsFileJson({identity, family, "Capitales", "Zo\xC3\xA9", "2026-03-09T10:00:00.000Z",
                                             "2026-03-09T10:12:05.500Z", boxes});
   const HandedFile file{resultsFileName("Capitales", "Zo\xC3\xA9"), "", {json.begin(), json.end()}, ""};
   const ClassResults r = judgeClass(quiz.source.content, identity, std::span(&file, 1), {});

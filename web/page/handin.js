@@ -68,17 +68,20 @@ const MirvoHandIn = (function () {
     };
   }
 
-  // identity: the quiz's; answers(k) the text of box k; verdict(k) its word.
-  function resultsJson({ identity, title, pupil, started, boxCount, answer, verdict, wrongTries }) {
+  // identity: the quiz's version; family: what its versions share (title
+  // and boxes), so a file still counts after the teacher edits the quiz;
+  // answers(k) the text of box k; verdict(k) its word.
+  function resultsJson({ identity, family, title, pupil, started, boxCount, answer, verdict, wrongTries }) {
     const boxes = [];
     for (let k = 1; k <= boxCount; k++) boxes.push({ answer: answer(k), verdict: verdict(k), wrongTries: wrongTries(k) });
-    return JSON.stringify({ format: Format.name, version: Format.version, quiz: identity, title, pupil, started,
+    const quiz = family ? { quiz: identity, family } : { quiz: identity };
+    return JSON.stringify({ format: Format.name, version: Format.version, ...quiz, title, pupil, started,
       handedIn: new Date().toISOString(), boxes }, null, 1);
   }
 
   // Wires the hand-in dialog of the page: every [data-action="results"]
   // opens it; the name is kept as it is typed.
-  function attach({ storageKey, identity, title, boxCount, answer, verdict }) {
+  function attach({ storageKey, identity, family, title, boxCount, answer, verdict }) {
     const counts = tracker(storageKey, boxCount);
     const dialog = document.getElementById('results-dialog');
     const nameField = dialog.querySelector('[data-field="pupil"]');
@@ -124,7 +127,7 @@ const MirvoHandIn = (function () {
         return;
       }
       const name = fileName(title, pupil);
-      PageDom.download(name, new Blob([resultsJson({ identity, title, pupil, started: counts.started(), boxCount, answer,
+      PageDom.download(name, new Blob([resultsJson({ identity, family, title, pupil, started: counts.started(), boxCount, answer,
         verdict, wrongTries: counts.wrongTries })], { type: 'application/json' }));
       said.textContent = PageTexts.handedIn(name);
     });

@@ -121,7 +121,7 @@
     const announce = (text) => { announcer.textContent = text; };
     const boxes = PageBoxes.create(engine, announce);
     // The results file the pupil hands in: counts kept beside the answers.
-    const handIn = MirvoHandIn.attach({ storageKey: key, identity: quizData.identity || '',
+    const handIn = MirvoHandIn.attach({ storageKey: key, identity: quizData.identity || '', family: quizData.family || '',
       title: engine.text(Text.title), boxCount, answer: (k) => boxes.box(k).input.value,
       verdict: (k) => boxes.box(k).verdict.textContent });
     const pictures = PagePictures.create(engine, quizData.pictures || {});

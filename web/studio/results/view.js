@@ -138,8 +138,9 @@ const StudioResults = (() => {
 
     // Whether the files held are those kept for the library's quiz that is
     // open: another quiz opened brings its own class. An edit keeps the
-    // class (a file of the quiz as it was is then left out, and undo brings
-    // it back).
+    // class: a file of the quiz as it was is judged against the quiz as it
+    // is now, unless the title or the number of boxes changed (then it is
+    // left out, and undo brings it back).
     async function follow(doc) {
       const now = ctx.quizId();
       // The line says what was done to this class and this quiz as it was:
@@ -292,6 +293,13 @@ const StudioResults = (() => {
         }));
     }
 
+    // Files of another version of the quiz (handed in before an edit): how
+    // many, and that they are judged against the quiz as it is now.
+    function otherVersions() {
+      return h('p', { class: 'results-versions', dataset: { otherVersions: String(results.otherVersions || 0) },
+        hidden: !results.otherVersionsNote, text: results.otherVersionsNote || '' });
+    }
+
     function leftOut() {
       return h('section', { class: 'results-left-out', hidden: results.leftOut.length === 0 },
         h('h3', { text: T.leftOutTitle }),
@@ -313,7 +321,7 @@ const StudioResults = (() => {
       }
       const { element, tbody, rest } = table();
       const later = h('div', { class: 'results-later' });
-      body.replaceChildren(leftOut(), element, later);
+      body.replaceChildren(otherVersions(), leftOut(), element, later);
       const slice = (from) => {
         if (generation !== rendered) return;
         if (from < rest.length) {
