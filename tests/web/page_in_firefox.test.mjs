@@ -112,9 +112,9 @@ answer = ["Le Rhône", "L'Èbre", "Le Nil"]
 
     await page.keyboard.press('Tab');               // the judge button
     await page.keyboard.press('Tab');               // the first check box
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await page.click('fieldset[data-box="2"] [data-action="judge"]');
     assert.deepEqual(await ticked(2), ['Le Rhône', 'La Seine']);
     assert.equal(await verdictOf(page, 2), 'FAUX');
