@@ -36,4 +36,32 @@ std::string interactionId(const PlayModel& model, int box);
 // judgement ignores them.
 std::string interactionResponse(std::string_view typed, std::size_t maxCharacters);
 
+// The two versions of the platforms' interface, which write a choice each
+// their own way.
+enum class LmsVersion { Scorm12, Scorm2004 };
+// What kind of interaction a box is recorded as: a typed box "fill-in", a
+// choice question "choice", or "true-false" when its two choices are a
+// true word and a false word (kTrueFalseWords) and one of them is right.
+enum class InteractionType { FillIn, Choice, TrueFalse };
+
+// The words a two-choice question is recognised by as true or false, in
+// any case of a-z, blanks at either end aside: true first.
+struct TrueFalseWords {
+  std::string_view trueWord;
+  std::string_view falseWord;
+};
+inline constexpr TrueFalseWords kTrueFalseWords[] = {{"Vrai", "Faux"}, {"True", "False"}};
+
+InteractionType interactionType(const PlayModel& model, int box);
+
+// Box `box`'s answer in `version`'s syntax: a typed box's text as
+// interactionResponse gives it; a choice box's chosen choices, each by its
+// place in the written order (1.2: the letters a to j joined by ","; 2004:
+// the same letters as identifiers joined by "[,]"); a true-false box "t" or
+// "f" (1.2), "true" or "false" (2004). "" while nothing is chosen.
+std::string boxResponse(const PlayModel& model, int box, LmsVersion version, std::size_t maxCharacters);
+// The right answer of a choice or true-false box in the same syntax; "" for
+// a typed box, whose accepted answers a platform's one pattern cannot hold.
+std::string correctResponse(const PlayModel& model, int box, LmsVersion version);
+
 }  // namespace mirvo

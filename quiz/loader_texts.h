@@ -13,6 +13,8 @@ inline constexpr char kCodesEmpty[] = "Codes non renseign\xE9s.";
 inline constexpr char kCodesUnreadable[] = "Erreur dans le d\xE9" "cryptage des codes";
 // A damaged "PATCH" 106: the quiz then plays by the plain rules.
 inline constexpr char kOptionsUnreadable[] = "Erreur dans le d\xE9" "cryptage des options de r\xE9ponse";
+// A damaged "PATCH" 108: every question then plays as typed.
+inline constexpr char kKindsUnreadable[] = "Erreur dans le d\xE9" "cryptage des choix de r\xE9ponse";
 // Shown by the codec when it cannot allocate its result buffer.
 inline constexpr char kCodecMemoryMessage[] = "Impossible d'allouer la memoire";
 inline constexpr char kCodecMemoryCaption[] = "information";

@@ -47,6 +47,7 @@ enum OpenResult : int {
   kDescriptionDamaged = 2,
   kCodesUnreadableBit = 1 << 8,
   kOptionsUnreadableBit = 1 << 9,
+  kKindsUnreadableBit = 1 << 10,
 };
 constexpr int kFatalMask = 0xff;
 
@@ -111,6 +112,8 @@ static_assert(static_cast<int>(mirvo::Tone::None) == 0 && static_cast<int>(mirvo
 static_assert(static_cast<int>(mirvo::SheetVerdict::Sheet) == 0 &&
               static_cast<int>(mirvo::SheetVerdict::TooManyLines) == 3);
 static_assert(static_cast<int>(mirvo::Success::Unknown) == 0 && static_cast<int>(mirvo::Success::Failed) == 2);
+static_assert(static_cast<int>(mirvo::InteractionType::FillIn) == 0 &&
+              static_cast<int>(mirvo::InteractionType::TrueFalse) == 2);
 
 // A character an ANSI box cannot hold reads back as this.
 constexpr char kUnrepresentable = '?';
@@ -121,6 +124,8 @@ struct Game {
   // Shown place s shows the question at shownOrder[s]; the quiz's own order
   // until mirvo_shuffle draws another.
   std::vector<int> shownOrder;
+  // What mirvo_shuffle drew from: each choice question's shown order too.
+  std::uint32_t seed = 0;
 };
 
 Game& game() {
@@ -147,6 +152,17 @@ int shownBoxes(const Game& g) {
   return g.model->quiz().questionCount * mirvo::boxesShownPerQuestion(g.content.type, g.model->answersPerQuestion());
 }
 
+const mirvo::ChoiceParts* choicesOf(const Game& g, int box) { return g.model ? g.model->choicesOf(box) : nullptr; }
+
+std::span<const char> sheetOf(const char* bytes, int size) {
+  return bytes == nullptr || size <= 0 ? std::span<const char>() : std::span(bytes, static_cast<std::size_t>(size));
+}
+
+mirvo::LmsVersion lmsVersion(int version) {
+  return version == static_cast<int>(mirvo::LmsVersion::Scorm2004) ? mirvo::LmsVersion::Scorm2004
+                                                                    : mirvo::LmsVersion::Scorm12;
+}
+
 int verdictIndex(std::string_view word) {
   for (std::size_t i = 0; i < mirvo::verdict::kAll.size(); ++i) {
     if (mirvo::verdict::kAll[i] == word) return static_cast<int>(i);
@@ -159,10 +175,11 @@ int verdictIndex(std::string_view word) {
 extern "C" {
 
 // Unpacks and reads the quiz description and, when given, the reward-code
-// list, the answer options and the pictures' texts (as the quiz executable's
-// resources hold them).
+// list, the answer options, the pictures' texts and the questions' kinds (as
+// the quiz executable's resources hold them).
 int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::uint8_t* codes, int codesSize,
-               const std::uint8_t* options, int optionsSize, const std::uint8_t* pictureTexts, int pictureTextsSize) {
+               const std::uint8_t* options, int optionsSize, const std::uint8_t* pictureTexts, int pictureTextsSize,
+               const std::uint8_t* kinds, int kindsSize) {
   Game& g = game();
   g.model.reset();
   QuizContent content;
@@ -184,6 +201,12 @@ int mirvo_open(const std::uint8_t* description, int descriptionSize, const std::
   // the player has no use for them, so there is nothing to tell.
   if (pictureTextsSize > 0 && mirvo::lzw::unpack(bytesOf(pictureTexts, pictureTextsSize), plain) == mirvo::lzw::kOk) {
     mirvo::readPictureTexts(plain, content);
+  }
+  // Kinds that do not read leave every question typed, judged against its
+  // first right choice, as the player plays it after its message.
+  if (kindsSize > 0 && (mirvo::lzw::unpack(bytesOf(kinds, kindsSize), plain) != mirvo::lzw::kOk ||
+                        mirvo::readQuestionKinds(plain, content) != mirvo::ReadStatus::Ok)) {
+    result |= kKindsUnreadableBit;
   }
   g.content = std::move(content);
   g.model.emplace(mirvo::PlayQuiz::from(g.content));
@@ -208,9 +231,11 @@ int mirvo_quiz_number(int which) {
 }
 
 // The player's message for what mirvo_open answered above its low byte:
-// kCodesUnreadableBit or kOptionsUnreadableBit.
+// kCodesUnreadableBit, kOptionsUnreadableBit or kKindsUnreadableBit.
 const char* mirvo_open_message(int bit) {
-  return giveUtf8(bit == kCodesUnreadableBit ? mirvo::kCodesUnreadable : mirvo::kOptionsUnreadable);
+  return giveUtf8(bit == kCodesUnreadableBit   ? mirvo::kCodesUnreadable
+                  : bit == kKindsUnreadableBit ? mirvo::kKindsUnreadable
+                                               : mirvo::kOptionsUnreadable);
 }
 
 const char* mirvo_quiz_text(int which, int position) {
@@ -268,6 +293,53 @@ int mirvo_max_text_length() { return static_cast<int>(mirvo::kMaxTextLength); }
 const char* mirvo_typed(int box) {
   const Game& g = game();
   return giveUtf8(g.model ? g.model->typed(box) : std::string_view());
+}
+
+// What box `box` asks: a mirvo::QuestionKind.
+int mirvo_box_kind(int box) {
+  const Game& g = game();
+  return static_cast<int>(g.model ? g.model->kindOf(box) : mirvo::QuestionKind::Typed);
+}
+
+// A choice box's mirvo::ChoiceMode (one right choice or several), its
+// count of choices (0 for any other box), and which choice (from 0, in the
+// written order) it shows at place `place` (from 0): the written order, or
+// one drawn by mirvo_shuffle for a question that shuffles its choices.
+int mirvo_choice_mode(int box) {
+  const mirvo::ChoiceParts* c = choicesOf(game(), box);
+  return static_cast<int>(c ? c->mode : mirvo::ChoiceMode::One);
+}
+
+int mirvo_choice_count(int box) {
+  const mirvo::ChoiceParts* c = choicesOf(game(), box);
+  return c ? static_cast<int>(c->texts.size()) : 0;
+}
+
+int mirvo_shown_choice(int box, int place) {
+  const Game& g = game();
+  const mirvo::ChoiceParts* c = choicesOf(g, box);
+  if (c == nullptr || place < 0 || static_cast<std::size_t>(place) >= c->texts.size()) return place;
+  const int position = (box - 1) / g.model->answersPerQuestion();
+  return mirvo::shownChoiceOrder(*c, position, g.seed)[static_cast<std::size_t>(place)];
+}
+
+// The text of choice `index` (from 0, in the written order) of box `box`.
+const char* mirvo_choice_text(int box, int index) {
+  const mirvo::ChoiceParts* c = choicesOf(game(), box);
+  const bool known = c != nullptr && index >= 0 && static_cast<std::size_t>(index) < c->texts.size();
+  return giveUtf8(known ? std::string_view(c->texts[static_cast<std::size_t>(index)]) : std::string_view());
+}
+
+// The choices box `box` holds, as a mirvo::ChoiceSet (bit i: choice i in
+// the written order): set as the pupil ticks them, read back after a sheet.
+void mirvo_set_chosen(int box, int chosen) {
+  Game& g = game();
+  if (g.model) g.model->setChosen(box, static_cast<mirvo::ChoiceSet>(chosen & 0xffff));
+}
+
+int mirvo_chosen(int box) {
+  const Game& g = game();
+  return g.model ? g.model->chosen(box) : 0;
 }
 
 int mirvo_judge(int box) {
@@ -341,15 +413,24 @@ int mirvo_sheet_size() { return static_cast<int>(returned().size()); }
 void mirvo_load_sheet(const char* bytes, int size) {
   Game& g = game();
   if (!g.model) return;
-  const std::span<const char> sheet = bytes == nullptr || size <= 0
-                                          ? std::span<const char>()
-                                          : std::span(bytes, static_cast<std::size_t>(size));
+  const std::span<const char> sheet = sheetOf(bytes, size);
   std::size_t position = 0;
   for (int box = 1; box <= shownBoxes(g); ++box) {
-    const mirvo::SheetLine line = mirvo::readSheetLine(sheet, position);
-    g.model->setTyped(box, line.text);
+    const mirvo::SheetLine line = mirvo::readSheetLine(sheet, position, g.model->lineLimit(box));
+    // A kept sheet whose line names no choice of its box (a sheet chosen by
+    // hand is refused before, by mirvo_first_line_not_taken): the box
+    // starts empty rather than holding what it cannot show.
+    g.model->setTyped(box, g.model->takesLine(box, line.text) ? line.text : std::string_view());
     position = line.next;
   }
+}
+
+// The first line (from 1) of an answer sheet that its box cannot take: a
+// choice box's line naming a choice its question does not have. 0 when
+// every line fits.
+int mirvo_first_line_not_taken(const char* bytes, int size) {
+  const Game& g = game();
+  return g.model ? static_cast<int>(g.model->firstLineNotTaken(sheetOf(bytes, size))) : 0;
 }
 
 // Whether bytes a pupil chose are an answer sheet for this quiz's boxes
@@ -403,11 +484,25 @@ const char* mirvo_interaction_id(int box) {
   return returned().c_str();
 }
 
-// What box `box` holds as the platform gets it, at most `maxCharacters`.
-const char* mirvo_interaction_response(int box, int maxCharacters) {
+// The mirvo::InteractionType box `box` is recorded as.
+int mirvo_interaction_type(int box) {
+  const Game& g = game();
+  return static_cast<int>(g.model ? mirvo::interactionType(*g.model, box) : mirvo::InteractionType::FillIn);
+}
+
+// What box `box` holds as the platform of `version` (a mirvo::LmsVersion)
+// gets it, at most `maxCharacters`.
+const char* mirvo_interaction_response(int box, int maxCharacters, int version) {
   const Game& g = game();
   if (!g.model) return giveUtf8({});
-  return giveUtf8(mirvo::interactionResponse(g.model->typed(box), static_cast<std::size_t>(std::max(maxCharacters, 0))));
+  return giveUtf8(
+      mirvo::boxResponse(*g.model, box, lmsVersion(version), static_cast<std::size_t>(std::max(maxCharacters, 0))));
+}
+
+// The right answer of a choice box in the same syntax; "" for a typed box.
+const char* mirvo_interaction_correct(int box, int version) {
+  const Game& g = game();
+  return giveUtf8(g.model ? mirvo::correctResponse(*g.model, box, lmsVersion(version)) : std::string());
 }
 
 // 1 when box `box` was last judged right.
@@ -458,6 +553,7 @@ int mirvo_shuffle(unsigned seed) {
   if (!g.model) return 0;
   const mirvo::QuestionOrder order = g.content.answerOptions.order;
   g.shownOrder = mirvo::shownOrder(g.model->quiz().questionCount, order, seed);
+  g.seed = seed;
   return order == mirvo::QuestionOrder::Shuffled ? 1 : 0;
 }
 
@@ -517,9 +613,15 @@ const char* mirvo_interface() {
                     {"answerPictureAlt", kAnswerPictureText}, {"website", kWebsite}});
     // The "PATCH" resources the page carries, by their number in the player.
     object("patch", {{"description", MIRVO_DESCRIPTION_ID}, {"codes", MIRVO_CODES_ID}, {"options", MIRVO_OPTIONS_ID},
-                     {"pictureTexts", MIRVO_PICTURE_TEXTS_ID}});
+                     {"pictureTexts", MIRVO_PICTURE_TEXTS_ID}, {"kinds", MIRVO_QUESTION_KINDS_ID}});
     object("open", {{"fatalMask", kFatalMask}, {"codesUnreadable", kCodesUnreadableBit},
-                    {"optionsUnreadable", kOptionsUnreadableBit}});
+                    {"optionsUnreadable", kOptionsUnreadableBit}, {"kindsUnreadable", kKindsUnreadableBit}});
+    object("kind", {{"typed", static_cast<int>(mirvo::QuestionKind::Typed)},
+                    {"choice", static_cast<int>(mirvo::QuestionKind::Choice)}});
+    object("choiceMode", {{"one", static_cast<int>(mirvo::ChoiceMode::One)},
+                          {"several", static_cast<int>(mirvo::ChoiceMode::Several)}});
+    object("lmsVersion", {{"1.2", static_cast<int>(mirvo::LmsVersion::Scorm12)},
+                          {"2004", static_cast<int>(mirvo::LmsVersion::Scorm2004)}});
     object("colour", {{"--tone-right", kColourRight}, {"--tone-wrong", kColourWrong},
                       {"--tone-anagram", kColourAnagram}, {"--tone-hint", kColourHint},
                       {"--question-label", kColourQuestionLabel}, {"--header", kColourHeader},
@@ -536,6 +638,8 @@ const char* mirvo_interface() {
     list("tones", {"none", "right", "wrong", "anagram", "hint"});
     list("sheetVerdicts", {"sheet", "empty", "notText", "tooManyLines"});
     list("success", {"unknown", "passed", "failed"});
+    // mirvo::InteractionType, as both versions name them.
+    list("interactionTypes", {"fill-in", "choice", "true-false"});
     out += '}';
     return out;
   }();

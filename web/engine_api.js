@@ -19,13 +19,16 @@ var MirvoEngineApi = (function () {
       Number_: I.number,
       Text: I.text,
       Open: I.open,
+      Kind: I.kind,
+      ChoiceMode: I.choiceMode,
       Patch,
       // See Open for what it answers: in the low byte why the quiz cannot be
       // played (0: it can); above it, what it plays without.
-      open: (description, codes, options = new Uint8Array(0), pictureTexts = new Uint8Array(0)) =>
+      open: (description, codes, options = new Uint8Array(0), pictureTexts = new Uint8Array(0), kinds = new Uint8Array(0)) =>
         withBytes(description, (d, dn) =>
           withBytes(codes, (c, cn) => withBytes(options, (o, on) =>
-            withBytes(pictureTexts, (t, tn) => M._mirvo_open(d, dn, c, cn, o, on, t, tn))))),
+            withBytes(pictureTexts, (t, tn) => withBytes(kinds, (k, kn) =>
+              M._mirvo_open(d, dn, c, cn, o, on, t, tn, k, kn)))))),
       openMessage: (bit) => text(M._mirvo_open_message(bit)),
       number: (which) => M._mirvo_quiz_number(which),
       // { '--tone-right': 'rgb(0,255,0)', … } for the open quiz: the player's
@@ -50,6 +53,19 @@ var MirvoEngineApi = (function () {
           answers: (c >>> I.sheet.answersShift) & I.sheet.countMask, lines: (c >>> I.sheet.linesShift) & I.sheet.countMask };
       },
       typed: (box) => text(M._mirvo_typed(box)),
+      // What box `box` asks: one of Kind's values.
+      kindOf: (box) => M._mirvo_box_kind(box),
+      // A choice box's choices in the order it shows them: { index, text },
+      // index from 0 in the written order (what the sheet and the chosen set
+      // count by); its mode, one of ChoiceMode's values.
+      choicesOf: (box) => Array.from({ length: M._mirvo_choice_count(box) }, (_, place) => {
+        const index = M._mirvo_shown_choice(box, place);
+        return { index, text: text(M._mirvo_choice_text(box, index)) };
+      }),
+      choiceMode: (box) => M._mirvo_choice_mode(box),
+      // The chosen choices as a set, bit i for choice i of the written order.
+      setChosen: (box, set) => M._mirvo_set_chosen(box, set),
+      chosen: (box) => M._mirvo_chosen(box),
       // The verdict word, its colour's name, the question's position (from
       // 0) and what the judgement reveals or hides.
       judge: (box) => {
@@ -77,6 +93,9 @@ var MirvoEngineApi = (function () {
       // Whether question `position` (from 0) shows its text in its picture's place.
       textCard: (position, hasPicture) => M._mirvo_text_card(position, hasPicture ? 1 : 0) === 1,
       loadSheet: (bytes) => withBytes(bytes, (p, n) => M._mirvo_load_sheet(p, n)),
+      // The first line (from 1) of a sheet its box cannot take (a choice its
+      // question does not have); 0 when every line fits.
+      firstLineNotTaken: (bytes) => withBytes(bytes, (p, n) => M._mirvo_first_line_not_taken(p, n)),
       // What a learning platform records (evaluation/lms_report.h).
       // `mastery`: the percentage that passes, or null.
       progress: (mastery) => {
@@ -87,9 +106,14 @@ var MirvoEngineApi = (function () {
           success: I.success[(p >>> I.progress.successShift) & I.progress.successMask],
         };
       },
-      interaction: (box, maxCharacters) => ({
+      // How a platform of `version` ('1.2' or '2004') records box `box`:
+      // its type, the response and, for a choice, the right one in that
+      // version's syntax ('' for a typed box).
+      interaction: (box, maxCharacters, version = '1.2') => ({
         id: text(M._mirvo_interaction_id(box)),
-        response: text(M._mirvo_interaction_response(box, maxCharacters)),
+        type: I.interactionTypes[M._mirvo_interaction_type(box)] || 'fill-in',
+        response: text(M._mirvo_interaction_response(box, maxCharacters, I.lmsVersion[version] || 0)),
+        correct: text(M._mirvo_interaction_correct(box, I.lmsVersion[version] || 0)),
         right: M._mirvo_box_right(box) === 1,
       }),
       // Whether box `box` counts as right as last judged: a slip forgiven

@@ -59,6 +59,68 @@ TEST(LmsReport, InteractionIdsAndResponses) {
   EXPECT_EQ(interactionResponse(std::string(259, 'x'), 255), std::string(255, 'x'));
 }
 
+// A question of each kind a platform tells apart: typed, one right choice,
+// several, and true or false in either order and any case.
+PlayModel choiceQuiz() {
+  const auto choice = [](std::vector<std::string> texts, ChoiceSet right, ChoiceMode mode) {
+    PlayQuestion q{texts[0], "", ""};
+    q.kind = QuestionKind::Choice;
+    q.choices.texts = std::move(texts);
+    q.choices.right = right;
+    q.choices.mode = mode;
+    return q;
+  };
+  PlayQuiz q;
+  q.questions = {
+      {"Paris", "", ""},
+      choice({"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b100, ChoiceMode::One),
+      choice({"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, 0b1000000101, ChoiceMode::Several),
+      choice({"Faux", "Vrai"}, 0b01, ChoiceMode::One),
+      choice({" TRUE", "false"}, 0b01, ChoiceMode::One),
+      choice({"Vrai", "Faux", "Je ne sais pas"}, 0b01, ChoiceMode::One),
+      choice({"Vrai", "False"}, 0b01, ChoiceMode::One),
+      choice({"Vrai", "Faux"}, 0b11, ChoiceMode::Several),
+  };
+  q.questionCount = static_cast<int>(q.questions.size());
+  return PlayModel(q);
+}
+
+TEST(LmsReport, ChoiceInteractionsInEachVersionsSyntax) {
+  struct Row {
+    const char* name;
+    int box;
+    std::string line;  // what the box holds
+    InteractionType type;
+    const char* response12;
+    const char* correct12;
+    const char* response2004;
+    const char* correct2004;
+  };
+  const std::vector<Row> rows = {
+      {"typed: its text, no pattern", 1, " Lyon ", InteractionType::FillIn, "Lyon", "", "Lyon", ""},
+      {"one right choice", 2, "La Loire", InteractionType::Choice, "b", "c", "b", "c"},
+      {"nothing chosen", 2, "", InteractionType::Choice, "", "c", "", "c"},
+      {"several, up to the tenth", 3, "2|4|11", InteractionType::Choice, "a,c,j", "a,c,j", "a[,]c[,]j", "a[,]c[,]j"},
+      {"true-false, false written first", 4, "Vrai", InteractionType::TrueFalse, "t", "f", "true", "false"},
+      {"true-false in capitals and blanks", 5, "false", InteractionType::TrueFalse, "f", "t", "false", "true"},
+      {"both of a true-false named by a sheet", 4, "Faux|Vrai", InteractionType::TrueFalse, "", "f", "", "false"},
+      {"three choices are no true-false", 6, "Vrai", InteractionType::Choice, "a", "a", "a", "a"},
+      {"words of two languages", 7, "False", InteractionType::Choice, "b", "a", "b", "a"},
+      {"both right: no true-false", 8, "Vrai", InteractionType::Choice, "a", "a,b", "a", "a[,]b"},
+      {"a line naming no choice", 2, "La Garonne", InteractionType::Choice, "", "c", "", "c"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PlayModel m = choiceQuiz();
+    m.setTyped(r.box, r.line);
+    EXPECT_EQ(interactionType(m, r.box), r.type);
+    EXPECT_EQ(boxResponse(m, r.box, LmsVersion::Scorm12, 255), r.response12);
+    EXPECT_EQ(correctResponse(m, r.box, LmsVersion::Scorm12), r.correct12);
+    EXPECT_EQ(boxResponse(m, r.box, LmsVersion::Scorm2004, 250), r.response2004);
+    EXPECT_EQ(correctResponse(m, r.box, LmsVersion::Scorm2004), r.correct2004);
+  }
+}
+
 TEST(SuspendData, PackedWholeOrNotAtAll) {
   std::string sheet;
   for (int i = 0; i < 96; ++i) sheet += "R\xE9ponse " + std::to_string(i) + "\r\n";

@@ -115,6 +115,11 @@ test('on a phone: 16-pixel boxes, 44-pixel play and stop, pictures as wide as th
       const r = b.getBoundingClientRect();
       return r.width >= 44 && r.height >= 44;
     }), true],
+    // Beside a clip's buttons, a box and its verdict stay inside their cell.
+    ['sound', 1280, () => [...document.querySelectorAll('.cell')].every((cell) => {
+      const right = cell.getBoundingClientRect().right;
+      return [...cell.querySelectorAll('.box, .verdict')].every((e) => e.getBoundingClientRect().right <= right);
+    }), true],
     // The 180 x 135 picture grows with the phone's column, its shape kept;
     // the player's 260-pixel box holds it on a wide screen.
     ['picture', 360, () => {

@@ -139,3 +139,127 @@ test('a loaded sheet fills the boxes line by line as the player reads it', () =>
   assert.deepEqual(typed.slice(0, 4), ['ab', 'ef', 'Bogotá', '']);
   assert.equal(typed.slice(3).every((t) => t === ''), true);
 });
+
+// Choice questions: one right, several right, true or false, shuffled.
+const CHOICES = `title = "Fleuves"
+layout = "text"
+
+[[question]]
+text = "Capitale de la France ?"
+answer = "Paris"
+
+[[question]]
+text = "Quel fleuve passe à Lyon ?"
+choices = ["La Seine", "La Loire", "Le Rhône"]
+answer = "Le Rhône"
+
+[[question]]
+text = "Lesquels se jettent dans la Méditerranée ?"
+choices = ["Le Rhône", "La Seine", "L'Èbre", "Le Nil"]
+answer = ["Le Rhône", "L'Èbre", "Le Nil"]
+
+[[question]]
+text = "La Loire est le plus long fleuve de France."
+choices = ["Vrai", "Faux"]
+answer = "Vrai"
+
+[[question]]
+text = "Où est la source du Rhône ?"
+choices = ["En Suisse", "En France", "En Italie", "En Autriche"]
+answer = "En Suisse"
+shuffle = true
+`;
+
+// Each pupil's sheet, a line a box.
+const choiceSheets = {
+  right: ['Paris', 'Le Rhône', "Le Rhône|L'Èbre|Le Nil", 'Vrai', 'En Suisse'],
+  wrong: ['Lyon', 'La Seine', "La Seine|L'Èbre", 'Faux', 'En France'],
+  partly: ['paris', '', "L'Èbre|Le Rhône", '', 'En Italie'],
+  mixed: ['Rome', 'Le Rhône|La Seine', "Le Nil|L'Èbre|Le Rhône", 'Vrai|Faux', ''],
+};
+const sheetBytes = (lines) => new Uint8Array(Buffer.from(lines.map((l) => l + '\r\n').join(''), 'latin1'));
+
+async function choiceEngine(dir) {
+  const run = spawnSync(cli, ['export', 'choices.toml', '-o', 'choices.html'], { cwd: dir, encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const html = fs.readFileSync(path.join(dir, 'choices.html'), 'utf8');
+  const quiz = JSON.parse(html.match(/<script type="application\/json" id="mirvo-quiz">([^<]*)<\/script>/)[1]);
+  const choices = wrap(await MirvoEngine());
+  const b = (b64) => new Uint8Array(Buffer.from(b64 || '', 'base64'));
+  const { Patch } = choices;
+  const patches = [Patch.description, Patch.codes, Patch.options, Patch.pictureTexts, Patch.kinds].map((p) => b(quiz.patch[p]));
+  assert.ok(patches[4].length > 0, 'no question kinds in the page');
+  return { engine: choices, patches };
+}
+
+test('choice boxes: the page judges every sheet as mirvo results does', async () => {
+  const dir = path.join(out, 'choices');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'choices.toml'), CHOICES);
+  const { engine: choices, patches } = await choiceEngine(dir);
+  assert.equal(choices.open(...patches), 0);
+  const page = {};
+  for (const [pupil, lines] of Object.entries(choiceSheets)) {
+    fs.writeFileSync(path.join(dir, pupil + '.txt'), sheetBytes(lines));
+    choices.loadSheet(sheetBytes(lines));
+    page[pupil] = lines.map((_, i) => choices.judge(i + 1).word);
+  }
+  const run = spawnSync(cli, ['results', 'choices.toml', ...Object.keys(choiceSheets).map((p) => p + '.txt')],
+    { cwd: dir, encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const native = {};
+  for (const line of run.stdout.split('\n')) {
+    const pupil = Object.keys(choiceSheets).find((p) => line.startsWith(p + ' '));
+    if (pupil) native[pupil] = line.split(' | ').map((cell, i) => (i === 0 ? cell.trim().split(/\s+/).pop() : cell.trim()));
+  }
+  assert.deepEqual(page, native);
+  assert.deepEqual(page.partly.slice(1, 3), ['?', 'Incomplet']);
+  assert.deepEqual(page.mixed.slice(1, 4), ['FAUX', 'BRAVO', 'FAUX']);
+});
+
+test('choice boxes: their choices in the shown order, the chosen set as the line, and lines that name no choice', async () => {
+  const dir = path.join(out, 'choices');
+  const { engine: choices, patches } = await choiceEngine(dir);
+  choices.open(...patches);
+  const { Kind, ChoiceMode } = choices;
+  assert.deepEqual([1, 2, 3].map((k) => choices.kindOf(k)), [Kind.typed, Kind.choice, Kind.choice]);
+  assert.deepEqual([2, 3].map((k) => choices.choiceMode(k)), [ChoiceMode.one, ChoiceMode.several]);
+  assert.deepEqual(choices.choicesOf(1), []);
+  // The written order unless shuffled; a shuffled one draws its own order from each start's seed.
+  const orders = new Set();
+  for (let seed = 1; seed <= 40; seed++) {
+    choices.shuffle(seed);
+    assert.deepEqual(choices.choicesOf(3).map((c) => c.text), ['Le Rhône', 'La Seine', "L'Èbre", 'Le Nil']);
+    const shown = choices.choicesOf(5);
+    assert.deepEqual(shown.map((c) => c.index).sort(), [0, 1, 2, 3]);
+    assert.equal(shown.find((c) => c.index === 0).text, 'En Suisse');
+    orders.add(shown.map((c) => c.index).join(''));
+  }
+  assert.ok(orders.size > 5, `only ${orders.size} orders in 40 starts`);
+
+  choices.setChosen(3, 0b1101);
+  assert.equal(choices.typed(3), "Le Rhône|L'Èbre|Le Nil");
+  assert.equal(choices.chosen(3), 0b1101);
+  assert.equal(choices.judge(3).word, 'BRAVO');
+  choices.setChosen(3, 0b0001);
+  assert.deepEqual([choices.judge(3).word, choices.judge(3).tone], ['Incomplet', 'hint']);
+
+  const lines = (...l) => sheetBytes(l);
+  assert.equal(choices.firstLineNotTaken(lines('x', 'Le Rhône', "Le Nil|L'Èbre")), 0);
+  assert.equal(choices.firstLineNotTaken(lines('Le Nil', 'La Garonne')), 2);
+  assert.equal(choices.firstLineNotTaken(lines('', '', 'Le Nil|Le Nil')), 3);
+  assert.equal(choices.firstLineNotTaken(lines('', '', 'Le Nil|')), 3);
+  // Kept answers that name no choice leave the box empty, never holding them.
+  choices.loadSheet(lines('x', 'La Garonne', 'Le Nil'));
+  assert.deepEqual([1, 2, 3].map((k) => choices.typed(k)), ['x', '', 'Le Nil']);
+  assert.equal(choices.chosen(3), 0b1000);
+
+  // Damaged kinds: said by name, and every question plays as typed.
+  const opened = choices.open(patches[0], patches[1], patches[2], patches[3], new Uint8Array([1, 2, 3, 4]));
+  assert.equal(opened, choices.Open.kindsUnreadable);
+  assert.equal(choices.openMessage(choices.Open.kindsUnreadable), 'Erreur dans le décryptage des choix de réponse');
+  assert.equal(choices.kindOf(2), Kind.typed);
+  choices.setTyped(2, 'le rhône');
+  assert.equal(choices.judge(2).word, 'BRAVO');
+});

@@ -80,3 +80,62 @@ test('the text game in Firefox ESR: judged, scored, its sheet downloaded and loa
     await browser.close();
   }
 });
+
+test('choice questions in Firefox ESR: chosen by keyboard, judged by Enter or the button, their sheet loaded back', async () => {
+  const dir = path.join(out, 'choices');
+  fs.mkdirSync(dir, { recursive: true });
+  const url = exportQuiz(dir, 'fleuves', `title = "Fleuves"
+layout = "text"
+
+[[question]]
+text = "Quel fleuve passe à Lyon ?"
+choices = ["La Seine", "La Loire", "Le Rhône"]
+answer = "Le Rhône"
+
+[[question]]
+text = "Lesquels se jettent dans la Méditerranée ?"
+choices = ["Le Rhône", "La Seine", "L'Èbre", "Le Nil"]
+answer = ["Le Rhône", "L'Èbre", "Le Nil"]
+`);
+  const browser = await launchFirefox(dir);
+  try {
+    const page = await openPage(browser, url);
+    const ticked = (k) => page.$$eval(`fieldset[data-box="${k}"] input`, (all) => all.filter((i) => i.checked).map((i) => i.value));
+    await page.focus('fieldset[data-box="1"] input[value="La Seine"]');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await ticked(1), ['Le Rhône']);
+    assert.equal(await verdictOf(page, 1), '?');     // choosing judges nothing
+    await page.keyboard.press('Enter');
+    assert.equal(await verdictOf(page, 1), 'BRAVO');
+    assert.equal(await colourOf(page, 1), GREEN);
+
+    await page.keyboard.press('Tab');               // the judge button
+    await page.keyboard.press('Tab');               // the first check box
+    await page.keyboard.press(' ');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press(' ');
+    await page.click('fieldset[data-box="2"] [data-action="judge"]');
+    assert.deepEqual(await ticked(2), ['Le Rhône', 'La Seine']);
+    assert.equal(await verdictOf(page, 2), 'FAUX');
+    assert.equal(await colourOf(page, 2), RED);
+    assert.equal(await textOf(page, '#score'), ' 1 / 2');
+
+    const sheet = await downloaded(browser, () => page.click('#save'));
+    assert.deepEqual(sheet.bytes, Buffer.from('Le Rh\xF4ne\r\nLe Rh\xF4ne|La Seine\r\n', 'latin1'));
+    await page.click('fieldset[data-box="2"] input[value="La Seine"]');
+    await page.click('fieldset[data-box="2"] input[value="Le Nil"]');
+    const input = await page.$('#load');
+    const sheetFile = path.join(dir, 'saved.txt');
+    fs.writeFileSync(sheetFile, sheet.bytes);
+    await input.uploadFile(sheetFile);
+    await page.waitForSelector('#load-replace', { visible: true });
+    await page.click('#load-replace');
+    await page.waitForSelector('#load-outcome', { visible: true });
+    assert.deepEqual(await ticked(2), ['Le Rhône', 'La Seine']);
+    assert.equal(await verdictOf(page, 2), 'FAUX');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});

@@ -43,11 +43,37 @@ answer2 = "Green"
 media = "green.gif"
 `;
 
+// Choice questions: one right, several right, true or false (its words in
+// capitals, false first), and a pair of words that is no true-false.
+const CHOICES = `title = "Fleuves"
+layout = "text"
+
+[[question]]
+text = "Quel fleuve passe à Lyon ?"
+choices = ["La Seine", "La Loire", "Le Rhône"]
+answer = "Le Rhône"
+
+[[question]]
+text = "Lesquels se jettent dans la Méditerranée ?"
+choices = ["Le Rhône", "La Seine", "L'Èbre", "Le Nil"]
+answer = ["Le Rhône", "L'Èbre", "Le Nil"]
+
+[[question]]
+text = "La Seine passe à Paris."
+choices = ["FAUX", "VRAI"]
+answer = "VRAI"
+
+[[question]]
+text = "La Loire est longue."
+choices = ["Oui", "Non"]
+answer = "Oui"
+`;
+
 let browser;
 
-function packageOf(version, mastery) {
-  const name = `colours-${version}-${mastery ?? 'none'}`;
-  const args = ['export', 'quiz.toml', '--scorm', version, '-o', name + '.zip'];
+function packageOf(version, mastery, source = 'quiz.toml') {
+  const name = `${path.basename(source, '.toml')}-${version}-${mastery ?? 'none'}`;
+  const args = ['export', source, '--scorm', version, '-o', name + '.zip'];
   if (mastery !== undefined) args.push('--mastery', String(mastery));
   const run = spawnSync(cli, args, { cwd: out, encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
@@ -110,6 +136,7 @@ before(async () => {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
   fs.writeFileSync(path.join(out, 'quiz.toml'), QUIZ);
+  fs.writeFileSync(path.join(out, 'choices.toml'), CHOICES);
   for (const f of ['red.jpg', 'green.gif']) fs.copyFileSync(path.join(pictures, f), path.join(out, f));
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
 });
@@ -224,6 +251,63 @@ for (const version of ['1.2', '2004']) {
       assert.equal(lastSet(sets, v12 ? key.status : 'cmi.success_status'), status, `mastery ${mastery}`);
       await run.context.close();
     }
+  });
+}
+
+// Each choice box as the runtime records it, in that version's syntax:
+// [box, choices to tick, type, response, correct response, result].
+const CHOICE_ROWS = {
+  '1.2': [
+    [1, ['La Loire'], 'choice', 'b', 'c', 'wrong'],
+    [2, ['Le Rhône', "L'Èbre"], 'choice', 'a,c', 'a,c,d', 'wrong'],
+    [3, ['VRAI'], 'true-false', 't', 't', 'correct'],
+    [4, ['Non'], 'choice', 'b', 'a', 'wrong'],
+  ],
+  '2004': [
+    [1, ['La Loire'], 'choice', 'b', 'c', 'incorrect'],
+    [2, ['Le Rhône', "L'Èbre"], 'choice', 'a[,]c', 'a[,]c[,]d', 'incorrect'],
+    [3, ['VRAI'], 'true-false', 'true', 'true', 'correct'],
+    [4, ['Non'], 'choice', 'b', 'a', 'incorrect'],
+  ],
+};
+// 1.2's own syntax, which its runtime leaves unchecked: one character a
+// choice, commas between; t or f.
+const Syntax12 = { choice: /^[0-9a-z](,[0-9a-z])*$/, 'true-false': /^[01tf]$/ };
+
+for (const version of ['1.2', '2004']) {
+  test(`SCORM ${version}: choice and true-false interactions with their correct responses`, async () => {
+    const run = await launch(packageOf(version, undefined, 'choices.toml'), parentPage(version));
+    for (const [box, chosen] of CHOICE_ROWS[version]) {
+      for (const text of chosen) await run.frame.locator(`fieldset[data-box="${box}"] input[value="${text}"]`).check();
+      await run.frame.locator(`fieldset[data-box="${box}"] [data-action="judge"]`).click();
+    }
+    const sets = await setsOf(run.page);
+    const response = version === '1.2' ? 'student_response' : 'learner_response';
+    const recorded = CHOICE_ROWS[version].map((_, n) => ['id', 'type', response, 'correct_responses.0.pattern', 'result']
+      .map((field) => lastSet(sets, `cmi.interactions.${n}.${field}`)));
+    assert.deepEqual(recorded, CHOICE_ROWS[version].map(([box, , type, said, correct, result]) =>
+      [`q${box}_a1`, type, said, correct, result]));
+    if (version === '1.2') {
+      for (const [, , type, said, correct] of CHOICE_ROWS[version]) {
+        assert.match(said, Syntax12[type]);
+        assert.match(correct, Syntax12[type]);
+      }
+    }
+    // What the runtime holds: it took every value (2004 checks each type's
+    // syntax; 1.2's interactions are write-only but for their count).
+    const held = await run.page.evaluate(([name, count]) => {
+      const api = window[name];
+      const get = (k) => (api.LMSGetValue ? api.LMSGetValue(k) : api.GetValue(k));
+      const fields = api.LMSGetValue ? [] : ['type', 'learner_response', 'correct_responses.0.pattern', 'result'];
+      return { count: get('cmi.interactions._count'), error: String(api.LMSGetLastError ? api.LMSGetLastError() : api.GetLastError()),
+        values: Array.from({ length: count }, (_, n) => fields.map((f) => get(`cmi.interactions.${n}.${f}`))) };
+    }, [Runtimes[version].name, CHOICE_ROWS[version].length]);
+    assert.equal(held.count, String(CHOICE_ROWS[version].length));
+    assert.equal(held.error, '0');
+    assert.deepEqual(held.values, CHOICE_ROWS[version].map(([, , type, said, correct, result]) =>
+      (version === '1.2' ? [] : [type, said, correct, result])));
+    assert.deepEqual(run.errors, []);
+    await run.context.close();
   });
 }
 

@@ -1,8 +1,9 @@
 // Reports a game to the learning platform that launched the page, through
 // the SCORM runtime it offers (API for 1.2, API_1484_11 for 2004). Without
 // one the page plays exactly as the plain export. What is recorded (the
-// percentage, the status, each interaction, the packed answer sheet) is
-// the engine's answer: this only says it in each version's words.
+// percentage, the status, each interaction with its type and, for a choice,
+// its right answer, the packed answer sheet) is the engine's answer, already
+// in the version's syntax: this only says it in each version's words.
 'use strict';
 const MirvoLearningPlatform = (function () {
   // How far up a chain of frames a runtime is looked for, as platforms do.
@@ -34,8 +35,9 @@ const MirvoLearningPlatform = (function () {
       },
       interaction: (set, n, box) => {
         set('cmi.interactions.' + n + '.id', box.id);
-        set('cmi.interactions.' + n + '.type', 'fill-in');
+        set('cmi.interactions.' + n + '.type', box.type);
         set('cmi.interactions.' + n + '.student_response', box.response);
+        if (box.correct) set('cmi.interactions.' + n + '.correct_responses.0.pattern', box.correct);
         set('cmi.interactions.' + n + '.result', box.right ? 'correct' : 'wrong');
       },
     },
@@ -63,8 +65,9 @@ const MirvoLearningPlatform = (function () {
       },
       interaction: (set, n, box) => {
         set('cmi.interactions.' + n + '.id', box.id);
-        set('cmi.interactions.' + n + '.type', 'fill-in');
+        set('cmi.interactions.' + n + '.type', box.type);
         set('cmi.interactions.' + n + '.learner_response', box.response);
+        if (box.correct) set('cmi.interactions.' + n + '.correct_responses.0.pattern', box.correct);
         set('cmi.interactions.' + n + '.result', box.right ? 'correct' : 'incorrect');
         set('cmi.interactions.' + n + '.timestamp', new Date().toISOString().slice(0, 19));
       },
@@ -122,7 +125,7 @@ const MirvoLearningPlatform = (function () {
     // empty (the pupil only went through it).
     const recorded = new Map();
     function judged(box) {
-      const interaction = engine.interaction(box, version.responseLimit);
+      const interaction = engine.interaction(box, version.responseLimit, config.version);
       const said = interaction.response + '\n' + interaction.right;
       if (interaction.response === '' || recorded.get(box) === said) return;
       recorded.set(box, said);

@@ -89,14 +89,15 @@
     const { Layout, Number_, Text, Patch, Open } = engine;
     const patches = quizData.patch || {};
     const opened = engine.open(bytesOfBase64(patches[Patch.description]), bytesOfBase64(patches[Patch.codes]),
-                               bytesOfBase64(patches[Patch.options]), bytesOfBase64(patches[Patch.pictureTexts]));
+                               bytesOfBase64(patches[Patch.options]), bytesOfBase64(patches[Patch.pictureTexts]),
+                               bytesOfBase64(patches[Patch.kinds]));
     const panel = document.getElementById('panel');
     if ((opened & Open.fatalMask) !== 0) {
       panel.textContent = PageTexts.damaged;
       return;
     }
     // The player's own messages; the quiz then plays without what they name.
-    for (const bit of [Open.codesUnreadable, Open.optionsUnreadable]) {
+    for (const bit of [Open.codesUnreadable, Open.optionsUnreadable, Open.kindsUnreadable]) {
       if (opened & bit) window.alert(engine.openMessage(bit));
     }
     const layout = engine.number(Number_.layout);
@@ -122,21 +123,31 @@
     const boxes = PageBoxes.create(engine, announce);
     // The results file the pupil hands in: counts kept beside the answers.
     const handIn = MirvoHandIn.attach({ storageKey: key, identity: quizData.identity || '', family: quizData.family || '',
-      title: engine.text(Text.title), boxCount, answer: (k) => boxes.box(k).input.value,
+      title: engine.text(Text.title), boxCount, answer: boxes.value,
       verdict: (k) => boxes.box(k).verdict.textContent });
     const pictures = PagePictures.create(engine, quizData.pictures || {});
     const clips = PageClips.create(layout === Layout.video);
 
     drawHeader(engine);
     panel.classList.add(grid ? 'grid' : 'list');
+    const isChoice = (k) => engine.kindOf(k) === engine.Kind.choice;
     if (!grid) {
       for (const q of shown) {
         const row = element('div', 'row');
         const number = element('span', 'number', q.shown + '.');
-        const question = element('span', 'question', engine.text(Text.question, q.position));
-        question.id = 'question-' + q.number;
-        // One box per question, whatever the answers per question.
-        row.append(number, question, ...boxes.add(q.number, q, PageTexts.textBox(q.shown, question.textContent)));
+        const text = engine.text(Text.question, q.position);
+        // One box per question, whatever the answers per question; a choice
+        // question's group is named by the question, its legend.
+        if (isChoice(q.number)) {
+          row.classList.add('choice-row');
+          const [group, verdict] = boxes.addChoices(q.number, q, PageTexts.textBox(q.shown, text), text, false);
+          group.querySelector('legend').id = 'question-' + q.number;
+          row.append(number, group, verdict);
+        } else {
+          const question = element('span', 'question', text);
+          question.id = 'question-' + q.number;
+          row.append(number, question, ...boxes.add(q.number, q, PageTexts.textBox(q.shown, text)));
+        }
         panel.append(row);
       }
     } else {
@@ -154,7 +165,11 @@
           const column = answers === 2 ? columns[j - 1] : '';
           const line = element('div', 'answer');
           if (column) line.append(element('span', 'column', column));
-          line.append(...boxes.add(q.position * answers + j, q, PageTexts.gridBox(q.shown, j, answers === 2, column)));
+          const k = q.position * answers + j;
+          const label = PageTexts.gridBox(q.shown, j, answers === 2, column);
+          // The cell's number and picture show the question: the group's
+          // legend says it to those who hear the page.
+          line.append(...(isChoice(k) ? boxes.addChoices(k, q, label, label, true) : boxes.add(k, q, label)));
           list.append(line);
         }
         area.append(list);
@@ -171,12 +186,12 @@
     const score = PageScore.create(engine, shown, (q) => {
       const text = grid && !(q.picture && q.picture.card) ? '' : engine.text(Text.question, q.position);
       return PageTexts.questionLink(q.shown, text);
-    }, (k) => input(k).focus(), (k) => input(k).id);
+    }, boxes.focus, (k) => boxes.box(k).element.id);
     const keep = () => PageResume.keep(key, engine.sheet());
 
     function judge(k) {
       const judged = boxes.judge(k, questions, pictures);
-      handIn.judged(k, input(k).value, engine.boxRight(k));
+      handIn.judged(k, boxes.value(k), engine.boxRight(k));
       return judged.word;
     }
     function judgeAndTell(k) {
@@ -185,7 +200,7 @@
       const finished = score.show();
       keep();
       platform.judged(k);
-      announce(PageTexts.judged(input(k).getAttribute('aria-label'), word, engine.score(), finished && !wasFinished));
+      announce(PageTexts.judged(boxes.box(k).label, word, engine.score(), finished && !wasFinished));
     }
     function judgeReported(k) {
       judge(k);
@@ -197,7 +212,7 @@
     function restore(bytes) {
       engine.loadSheet(bytes);
       for (let k = 1; k <= boxCount; k++) {
-        input(k).value = engine.typed(k);
+        boxes.showHeld(k);
         boxes.tellKept(k, true);
       }
       for (let k = 1; k <= boxCount; k++) judge(k);
@@ -206,13 +221,13 @@
       platform.report();
     }
 
-    // F1 copies the box's text into every box not yet right. The player moves
-    // the focus through them, so each box is judged when the next one has
-    // got the text; this keeps that order.
+    // F1 copies the box's text into every typed box not yet right (a text
+    // is no choice). The player moves the focus through them, so each box is
+    // judged when the next one has got the text; this keeps that order.
     function spread(from) {
       const value = input(from).value;
       const targets = [];
-      for (let k = 1; k <= boxCount; k++) if (engine.toneOf(k) !== 'right') targets.push(k);
+      for (let k = 1; k <= boxCount; k++) if (!boxes.isChoice(k) && engine.toneOf(k) !== 'right') targets.push(k);
       if (targets.length === 0) return;
       let focused = from;
       for (const k of targets) {
@@ -226,8 +241,40 @@
       keep();
     }
 
+    // A choice box: ticking tells the engine and keeps the answers, as typing
+    // does; Enter on a choice, or the judge button, judges. Arrows move
+    // between check boxes as they do between radio buttons.
+    function wireChoices(k) {
+      const { choices, button } = boxes.box(k);
+      const arrows = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
+      choices.forEach((choice, place) => {
+        choice.addEventListener('change', () => {
+          engine.setChosen(k, boxes.tickedSet(k));
+          keep();
+          sheet.forgetUndo();
+        });
+        choice.addEventListener('keydown', (event) => {
+          if (event.key === 'Enter') {
+            event.preventDefault();
+            judgeAndTell(k);
+          } else if (event.key === 'F2') {
+            event.preventDefault();
+            sheet.download();
+          } else if (choice.type === 'checkbox' && event.key in arrows) {
+            event.preventDefault();
+            choices[(place + arrows[event.key] + choices.length) % choices.length].focus();
+          }
+        });
+      });
+      button.addEventListener('click', () => judgeAndTell(k));
+    }
+
     const sheet = PageSheet.attach({ engine, boxCount, filled: boxes.filled, restore, announce });
     for (let k = 1; k <= boxCount; k++) {
+      if (boxes.isChoice(k)) {
+        wireChoices(k);
+        continue;
+      }
       const box = input(k);
       box.addEventListener('focus', () => box.select());
       box.addEventListener('input', () => {

@@ -55,8 +55,11 @@ const PageSheet = (() => {
     }
     function offer(bytes) {
       const check = engine.checkSheet(bytes);
-      if (check.verdict !== 'sheet') {
-        const text = refusal(check) + ' ' + PageTexts.unchanged;
+      // A line naming a choice its question lacks: the sheet is of another
+      // quiz, or was changed by hand; nothing of it is taken.
+      const notTaken = check.verdict === 'sheet' ? engine.firstLineNotTaken(bytes) : 0;
+      if (check.verdict !== 'sheet' || notTaken > 0) {
+        const text = (notTaken > 0 ? PageTexts.notSheet.noChoice(notTaken) : refusal(check)) + ' ' + PageTexts.unchanged;
         tell(text, text, false);
         return;
       }

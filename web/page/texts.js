@@ -19,6 +19,8 @@ const PageTexts = (() => {
     cell: (shown) => 'Question ' + shown,
     gridBox: (shown, answer, twoAnswers, column) =>
       'Question ' + shown + (twoAnswers ? ', réponse ' + answer : '') + (column ? ' : ' + column : ''),
+    judge: 'Vérifier',
+    judgeLabel: (box) => 'Vérifier : ' + box,
     questionLink: (shown, text) => 'Question ' + shown + (text ? ' : ' + text : ''),
     judged: (box, word, score, finished) => box + ' : ' + word + '. Score' + score +
       (finished ? '. Toutes les réponses sont données.' : ''),
@@ -30,6 +32,8 @@ const PageTexts = (() => {
       notText: 'Ce fichier n’est pas une feuille de réponses : il ne contient pas que des lignes de texte.',
       tooManyLines: (lines, boxes) => 'Ce fichier n’est pas la feuille de réponses de ce quiz : il a ' + lines +
         ' lignes pour ' + boxes + ' cases.',
+      noChoice: (line) => 'Ce fichier n’est pas la feuille de réponses de ce quiz : sa ligne ' + line +
+        ' nomme un choix que la question n’a pas.',
     },
     unchanged: 'Vos réponses n’ont pas changé.',
     unreadable: 'Ce fichier ne peut pas être lu.',
