@@ -499,8 +499,9 @@ test('a question made a choice question keeps its answer, in one step to undo; t
   assert.deepEqual(await typedShown(), { answer: 'Paris', accept: ['Lutèce'], choicesShown: false });
   await page.click('[data-action="redo"]');
   await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="kind"]').value === 'choice');
+  // The count stays at one error: the change itself is waited for.
   await page.fill(choiceText(2), 'Paris');
-  await waitForCounts(page, 1);
+  await page.evaluate(() => mirvoStudio.settled());
   assert.match(await page.textContent(q(1, '[data-key="choices"] .field-problems')), /choices 2 "Paris" répète le choix 1/);
   await page.fill(choiceText(2), 'Lyon');
   await waitForCounts(page, 0, 0);

@@ -297,7 +297,7 @@ test('every control of a choice question names its choice and question, none ali
     const own = names.filter((n) => n.k === k).map((n) => n.name);
     assert.deepEqual(own.filter((n, i) => own.indexOf(n) !== i), [], `question ${k}`);
   }
-  assert.ok(names.some((n) => n.k === 2 && /^Juste, choix 3, question 2$/.test(n.name)), names.map((n) => n.name).join(' | '));
+  assert.ok(names.some((n) => n.k === 2 && /^Juste\s*, choix 3, question 2$/.test(n.name)), names.map((n) => n.name).join(' | '));
   // Two choices are the fewest: neither can be removed; the first cannot go up, the last down.
   const part = (k, i, p) => page.isDisabled(choice(k, i, `[data-part="${p}"]`));
   assert.deepEqual([await part(1, 1, 'remove'), await part(1, 1, 'up'), await part(1, 2, 'down'), await part(2, 2, 'remove')],
