@@ -520,6 +520,19 @@ test('a question made a choice question keeps its answer, in one step to undo; t
   await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="kind"]').disabled);
   assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'Lyon');
   assert.match(await page.textContent(q(1, '[data-key="kind"] .field-note')), /une réponse par question/);
+
+  // A typed answer's key in an opened choice question: its field is shown, says why it has no use, and can be emptied.
+  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\ntext = "Fleuve ?"\n'
+    + 'choices = ["Seine", "Loire"]\nanswer = "Seine"\naccept = ["seine"]\n');
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'accept-choices.toml'));
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mélange');
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'accept'), /accept sert aux réponses à écrire/);
+  assert.match(await page.textContent(q(1, '[data-key="accept"] .field-note')), /jugée sur les choix cochés « Juste »/);
+  assert.equal(await page.isVisible(q(1, '[data-field="answer2"]')), false);
+  await page.click(q(1, '[data-field="accept"] li button'));
+  await waitForCounts(page, 0);
+  assert.equal(await page.isVisible(q(1, '[data-field="accept"]')), false);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { studioInChromium, downloaded, axeViolations, serious } from './studio_chromium.mjs';
+import { studioInChromium, downloaded, axeViolations } from './studio_chromium.mjs';
 import { matchesMirvo } from './studio_outputs.mjs';
 
 const data = path.join(process.env.MIRVO_ROOT, 'tests/data/authoring');
@@ -273,7 +273,7 @@ test('a choice quiz made with the keyboard alone downloads what mirvo builds and
   // Questions of choices have no typed answer to try: the preview plays them.
   assert.equal(await page.isVisible(q(1, '[data-field="answer"]')), false);
   assert.equal(await page.isVisible(q(1, '[data-try="1"]')), false);
-  assert.deepEqual(await axeViolations(page, serious), [], 'cards with choices');
+  assert.deepEqual(await axeViolations(page), [], 'cards with choices');
 
   const get = (action) => downloaded(page, `[data-action="${action}"]`);
   const made = { exe: await get('download-exe'), exe64: await get('download-exe64'), html: await get('download-html'),
