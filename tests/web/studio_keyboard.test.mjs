@@ -257,11 +257,10 @@ test('a choice quiz made with the keyboard alone downloads what mirvo builds and
   await page.keyboard.press('Tab');
   await page.keyboard.press('ArrowDown');
   await page.waitForSelector(choice(2, 1, '[data-part="text"]'));
+  // Enter in the last choice's text adds the next one.
   for (const [i, text, right] of [[1, 'La Seine', true], [2, 'La Garonne', false], [3, 'La Somme', true]]) {
-    if (i === 3) {
-      await tabTo(page, q(2, '[data-action="add-choice"]'));
-      await page.keyboard.press('Enter');
-    } else await tabTo(page, choice(2, i, '[data-part="text"]'));
+    if (i === 3) await page.keyboard.press('Enter');
+    else await tabTo(page, choice(2, i, '[data-part="text"]'));
     await page.keyboard.type(text);
     if (right) {
       await page.keyboard.press('Tab');

@@ -2,7 +2,8 @@
 // "Right" check box, move up, move down, remove), a choice added below,
 // whether several may be right (check boxes for the pupil) and whether
 // their order is shuffled. Every control names its choice and question;
-// Alt+Up / Alt+Down in a row moves that choice, the focus with it. Its
+// Alt+Up / Alt+Down in a row moves that choice, the focus with it; Enter in
+// a choice's text goes to the next, adding one after the last. Its
 // problems (the core's key "choices" with the item, the answer, shuffle)
 // show beside the list, and a problem of one choice focuses its text.
 'use strict';
@@ -81,6 +82,13 @@ const StudioChoices = (() => {
             edit('remove', [i]);
             focusItem(Math.min(i, items.children.length - 1), 'text');
           })));
+      // Enter in a choice's text goes on to the next one, adding it after the last, as a list is typed.
+      text.addEventListener('keydown', (e) => {
+        if (e.key !== 'Enter' || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.isComposing) return;
+        e.preventDefault();
+        if (i + 1 < items.children.length) focusItem(i + 1, 'text');
+        else if (!add.disabled) add.click();
+      });
       li.addEventListener('keydown', (e) => {
         if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
         // The choice moves, not the question around it.
