@@ -58,6 +58,8 @@ const cases = [
     { choices: seine, answer: 'La Sein' }, ['add'], { choices: [...seine, ''], answer: 'La Sein' }],
   ['…and goes once a choice is ticked', { choices: seine, answer: 'La Sein' }, ['setRight', 0, on],
     { choices: seine, answer: 'La Seine' }],
+  ['an answer that is no text is kept through other edits too', { choices: seine, answer: { raw: 'true' } }, ['move', 0, 1],
+    { choices: ['La Loire', 'La Seine', 'Le Rhône'], answer: { raw: 'true' } }],
   ['shuffle is the source\'s true, and nothing when off', { choices: seine, answer: 'La Seine' }, ['setShuffle', on],
     { choices: seine, answer: 'La Seine', shuffle: { raw: 'true' } }],
   ['shuffle off', { choices: seine, answer: 'La Seine', shuffle: { raw: 'true' } }, ['setShuffle', off],

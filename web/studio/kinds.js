@@ -26,12 +26,14 @@ const StudioKinds = (() => {
 
   // A choice question as its editor shows it: the choices' texts, which of
   // them are right (by position), whether the pupil gets check boxes, and
-  // the answer's names that are no choice (an opened source's mistake, kept
-  // until a choice is ticked, so that check goes on naming it).
+  // what of its answer names no choice: names (`unmatched`) or a value that
+  // is no text (`other`, answer = true). Both are an opened source's mistakes,
+  // kept until a choice is ticked, so that check goes on naming them.
   function choicesOf(q) {
     const texts = Array.isArray(q.choices) ? q.choices : [];
     const several = Array.isArray(q.answer);
     const names = several ? q.answer : typeof q.answer === 'string' ? [q.answer] : [];
+    const other = q.answer !== undefined && !several && typeof q.answer !== 'string' ? q.answer : undefined;
     const right = new Set();
     const unmatched = [];
     for (const name of names) {
@@ -39,7 +41,7 @@ const StudioKinds = (() => {
       if (at >= 0) right.add(at);
       else unmatched.push(name);
     }
-    return { texts, right, several, unmatched, shuffle: q.shuffle?.raw === 'true' };
+    return { texts, right, several, unmatched, other, shuffle: q.shuffle?.raw === 'true' };
   }
 
   // The question's table from its choices' view. The answer's names follow
@@ -52,6 +54,7 @@ const StudioKinds = (() => {
     const names = [...view.right].sort((a, b) => a - b).map((i) => view.texts[i]).concat(view.unmatched);
     if (view.several || names.length > 1) next.answer = names;
     else if (names.length === 1) next.answer = names[0];
+    else if (view.other !== undefined) next.answer = view.other;
     else delete next.answer;
     return next;
   }
@@ -102,14 +105,14 @@ const StudioKinds = (() => {
       const right = new Set(view.right);
       if (on) right.add(i);
       else right.delete(i);
-      return withChoices(q, { ...view, right, unmatched: [] });
+      return withChoices(q, { ...view, right, unmatched: [], other: undefined });
     },
     // Check boxes even for one right choice (the pupil is not told how many
     // to tick), or radio buttons again: the first right choice stays right.
     setSeveral(q, on) {
       const view = choicesOf(q);
       if (view.several === on) return q;
-      if (on) return withChoices(q, { ...view, several: true });
+      if (on) return withChoices(q, { ...view, several: true, other: undefined });
       const first = Math.min(...view.right);
       return withChoices(q, { ...view, several: false, right: new Set(view.right.size ? [first] : []),
         unmatched: view.right.size ? [] : view.unmatched.slice(0, 1) });
@@ -130,7 +133,8 @@ const StudioKinds = (() => {
       const answer = typeof q.answer === 'string' && q.answer !== '' ? q.answer : null;
       const texts = Array.from({ length: limits.min }, (_, i) => (i === 0 && answer !== null ? answer : ''));
       const next = without(q, [...typedKeys, 'answer']);
-      return withChoices(next, { texts, right: new Set(answer !== null ? [0] : []), several: false, unmatched: [] });
+      return withChoices(next, { texts, right: new Set(answer !== null ? [0] : []), several: false, unmatched: [],
+        other: undefined });
     }
     const view = choicesOf(q);
     const first = [...view.right].sort((a, b) => a - b).map((i) => view.texts[i]).find((t) => t !== '');
