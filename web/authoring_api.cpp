@@ -388,6 +388,10 @@ int mirvo_author_question_text_shown(const char* layout, int layoutSize, int has
 
 // The most questions a quiz holds: the studio lets no more in.
 int mirvo_author_max_questions() { return mirvo::kMaxQuestions; }
+// How many choices a choice question holds, at least and at most: the
+// studio's list of choices offers no fewer and no more.
+int mirvo_author_min_choices() { return static_cast<int>(mirvo::kMinChoices); }
+int mirvo_author_max_choices() { return static_cast<int>(mirvo::kMaxChoices); }
 // How many pictures this session decoded and prepared from their bytes
 // (rather than keeping one it had or was handed back).
 int mirvo_author_pictures_decoded() { return static_cast<int>(session().decodes); }

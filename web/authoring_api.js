@@ -67,6 +67,8 @@ var MirvoAuthoringApi = (function () {
       preparedVersion: () => M._mirvo_author_prepared_version(),
       // The most questions a quiz holds.
       maxQuestions: () => M._mirvo_author_max_questions(),
+      // How many choices a choice question holds: { min, max }.
+      choiceLimits: () => ({ min: M._mirvo_author_min_choices(), max: M._mirvo_author_max_choices() }),
       // Whether a question's own text is shown in `layout`, with a picture or
       // not: true, false, or null for a layout the core does not know.
       questionTextShown: (layout, hasPicture) => {

@@ -491,3 +491,116 @@ test('the Wine game\'s quiz made in the studio is the executable the Windows pla
   assert.ok((await downloaded(page, 'download-exe64')).bytes.equals(fs.readFileSync(path.join(dir, 'quiz64.exe'))));
   await page.context().close();
 });
+
+test('a question made a choice question keeps its answer, in one step to undo; the choices\' problems show beside them', async () => {
+  const page = await openStudio();
+  await page.fill('[data-field="title"]', 'Capitales');
+  await page.fill(q(1, '[data-field="text"]'), 'La capitale de la France ?');
+  await page.fill(q(1, '[data-field="answer"]'), 'Paris');
+  await page.click(q(1, '[data-field="accept"] button'));
+  await page.fill(q(1, '[data-field="accept"] [data-item="1"]'), 'Lutèce');
+  await waitForCounts(page, 0, 0);
+  const choiceText = (i) => q(1, `[data-field="choices"] [data-item="${i}"] [data-part="text"]`);
+  const typedShown = () => page.evaluate(() => ({
+    answer: document.querySelector('[data-question="1"] [data-field="answer"]').value,
+    accept: [...document.querySelectorAll('[data-question="1"] [data-field="accept"] input')].map((i) => i.value),
+    choicesShown: !document.querySelector('[data-question="1"] [data-field="choices"]').hidden,
+  }));
+
+  // The typed answer becomes the first choice, ticked right, beside an empty one to write.
+  await page.selectOption(q(1, '[data-field="kind"]'), 'choice');
+  await waitForCounts(page, 1);
+  assert.equal(await page.inputValue(choiceText(1)), 'Paris');
+  assert.equal(await page.isChecked(q(1, '[data-item="1"] [data-right]')), true);
+  assert.equal(await page.isVisible(q(1, '[data-field="accept"]')), false);
+  assert.match(await page.textContent(q(1, '[data-key="choices"] .field-problems')), /choices 2 est vide/);
+  assert.equal(await page.getAttribute(choiceText(2), 'aria-invalid'), 'true');
+  assert.equal(await page.getAttribute(choiceText(1), 'aria-invalid'), null);
+  await page.click('[data-problems] li.error button');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('[data-item]')?.dataset.item), '2');
+
+  // Undone in one step: the typed answer and its accepted one are back; redone: the choices again.
+  await page.click('[data-action="undo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="kind"]').value === 'typed');
+  assert.deepEqual(await typedShown(), { answer: 'Paris', accept: ['Lutèce'], choicesShown: false });
+  await page.click('[data-action="redo"]');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="kind"]').value === 'choice');
+  // The count stays at one error: the change itself is waited for.
+  await page.fill(choiceText(2), 'Paris');
+  await page.evaluate(() => mirvoStudio.settled());
+  assert.match(await page.textContent(q(1, '[data-key="choices"] .field-problems')), /choices 2 "Paris" répète le choix 1/);
+  await page.fill(choiceText(2), 'Lyon');
+  await waitForCounts(page, 0, 0);
+  // Nothing ticked: the question has no answer, said beside the choices.
+  await page.uncheck(q(1, '[data-item="1"] [data-right]'));
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent(q(1, '[data-key="choices"] .field-problems')), /la question 1 n’a pas de réponse/);
+  await page.check(q(1, '[data-item="2"] [data-right]'));
+  await waitForCounts(page, 0);
+
+  // Two answers a question: the choices say they need one; a typed question cannot be made one, and says why.
+  await page.selectOption('[data-field="answers"]', '2');
+  await waitForCounts(page, 1);
+  assert.match(await page.textContent(q(1, '[data-key="choices"] .field-problems')), /answers = 1/);
+  await page.selectOption(q(1, '[data-field="kind"]'), 'typed');
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-field="kind"]').disabled);
+  assert.equal(await page.inputValue(q(1, '[data-field="answer"]')), 'Lyon');
+  assert.match(await page.textContent(q(1, '[data-key="kind"] .field-note')), /une réponse par question/);
+
+  // A typed answer's key in an opened choice question: its field is shown, says why it has no use, and can be emptied.
+  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\ntext = "Fleuve ?"\n'
+    + 'choices = ["Seine", "Loire"]\nanswer = "Seine"\naccept = ["seine"]\n');
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'accept-choices.toml'));
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mélange');
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'accept'), /accept sert aux réponses à écrire/);
+  assert.match(await page.textContent(q(1, '[data-key="accept"] .field-note')), /jugée sur les choix cochés « Juste »/);
+  assert.equal(await page.isVisible(q(1, '[data-field="answer2"]')), false);
+  await page.click(q(1, '[data-field="accept"] li button'));
+  await waitForCounts(page, 0);
+  assert.equal(await page.isVisible(q(1, '[data-field="accept"]')), false);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a choice quiz\'s executable opened in the studio downloads those very bytes again', async () => {
+  const dir = path.join(out, 'opened-choices');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'quiz.toml'), `title = "Fleuves"
+layout = "picture"
+
+[[question]]
+text = "Vrai ou faux : la Seine passe à Paris."
+choices = ["Vrai", "Faux"]
+answer = "Vrai"
+
+[[question]]
+text = "Lesquels se jettent dans la Manche ?"
+choices = ["La Seine", "La Garonne", "La Somme"]
+answer = ["La Seine", "La Somme"]
+shuffle = true
+media = "img/red.jpg"
+
+[[question]]
+text = "Le fleuve de Lyon ?"
+answer = "Le Rhône"
+`);
+  fs.mkdirSync(path.join(dir, 'img'));
+  fs.copyFileSync(path.join(data, 'red.jpg'), path.join(dir, 'img/red.jpg'));
+  mirvo(dir, 'build', 'quiz.toml', '-o', 'quiz.exe', '--player', player32);
+  const original = fs.readFileSync(path.join(dir, 'quiz.exe'));
+  const page = await openStudio();
+  await page.setInputFiles('[data-action="open"]', path.join(dir, 'quiz.exe'));
+  await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Fleuves');
+  await waitForCounts(page, 0);
+  assert.deepEqual(await page.$$eval(q(2, '[data-field="choices"] [data-item]'), (items) => items.map((li) =>
+    [li.querySelector('[data-part="text"]').value, li.querySelector('[data-right]').checked])),
+  [['La Seine', true], ['La Garonne', false], ['La Somme', true]]);
+  assert.equal(await page.isChecked(q(2, '[data-field="shuffle"]')), true);
+  assert.equal(await page.inputValue(q(3, '[data-field="kind"]')), 'typed');
+  assert.ok((await downloaded(page, 'download-exe')).bytes.equals(original), 'the studio\'s executable is not the one opened');
+  await downloadsMatchMirvo(page, 'opened-choices-made');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

@@ -7,7 +7,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { studioInChromium } from './studio_chromium.mjs';
+import { studioInChromium, downloaded, axeViolations } from './studio_chromium.mjs';
+import { matchesMirvo } from './studio_outputs.mjs';
 
 const data = path.join(process.env.MIRVO_ROOT, 'tests/data/authoring');
 const studio = studioInChromium('studio-keyboard');
@@ -35,13 +36,13 @@ for (let k = 1; k <= 3; k++) {
 
 // The accessible name of every control of each question card, as the
 // browser gives it to a screen reader.
-async function controlNames(page) {
+async function controlNames(page, count = 3) {
   const cdp = await page.context().newCDPSession(page);
   const { root: doc } = await cdp.send('DOM.getDocument', { depth: -1 });
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const byBackend = new Map(nodes.filter((n) => n.backendDOMNodeId).map((n) => [n.backendDOMNodeId, n]));
   const out = [];
-  for (let k = 1; k <= 3; k++) {
+  for (let k = 1; k <= count; k++) {
     const { nodeIds } = await cdp.send('DOM.querySelectorAll',
       { nodeId: doc.nodeId, selector: `[data-question="${k}"] :is(input, textarea, select, button)` });
     for (const nodeId of nodeIds) {
@@ -200,6 +201,106 @@ test('a media file chosen is refused as a dropped one is; the notice goes once a
   await page.click('[data-question="1"] [data-key="media"] button:has-text("Retirer")');
   await page.evaluate(() => mirvoStudio.settled());
   assert.equal(await page.isHidden('[data-question="1"] [data-key="text"] .field-note'), true);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+// Tab until the focus is on `selector` (at most `limit` keys), as a teacher
+// without a mouse reaches a field.
+async function tabTo(page, selector, limit = 60) {
+  for (let i = 0; i < limit; i++) {
+    if (await page.evaluate((s) => document.activeElement?.matches(s), selector)) return;
+    await page.keyboard.press('Tab');
+  }
+  assert.fail(`${selector} not reached by Tab`);
+}
+const q = (k, inner) => `[data-question="${k}"] ${inner}`;
+const choice = (k, i, inner) => q(k, `[data-field="choices"] [data-item="${i}"] ${inner}`);
+const settledCounts = async (page) => {
+  await page.evaluate(() => mirvoStudio.settled());
+  return page.$eval('[data-problems]', (e) => [Number(e.dataset.errors), Number(e.dataset.warnings)]);
+};
+
+test('a choice quiz made with the keyboard alone downloads what mirvo builds and exports from its source', async () => {
+  const page = await openStudio(1280, 900);
+  await page.focus('[data-field="title"]');
+  await page.keyboard.type('Fleuves');
+  // One right choice, written, ticked with Space, one more added with Enter and moved up with Alt+Up, shuffled.
+  await tabTo(page, q(1, '[data-field="text"]'));
+  await page.keyboard.type('Le plus long fleuve de France ?');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.field), 'kind');
+  await page.keyboard.press('ArrowDown');
+  await page.waitForSelector(choice(1, 1, '[data-part="text"]'));
+  await tabTo(page, choice(1, 1, '[data-part="text"]'));
+  await page.keyboard.type('La Loire');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Space');
+  await tabTo(page, choice(1, 2, '[data-part="text"]'));
+  await page.keyboard.type('La Seine');
+  await tabTo(page, q(1, '[data-action="add-choice"]'));
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('[data-item]')?.dataset.item), '3');
+  await page.keyboard.type('Le Rhône');
+  await page.keyboard.press('Alt+ArrowUp');
+  await page.evaluate(() => mirvoStudio.settled());
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.value, document.activeElement.closest('[data-item]').dataset.item,
+    document.activeElement.closest('[data-question]').dataset.question]), ['Le Rhône', '2', '1'], 'the focus moves with the choice');
+  await tabTo(page, q(1, '[data-field="shuffle"]'));
+  await page.keyboard.press('Space');
+
+  // Several right: ticking a second one makes check boxes of them.
+  await tabTo(page, '[data-action="add-question"]', 200);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="text"]'));
+  await page.keyboard.type('Lesquels se jettent dans la Manche ?');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown');
+  await page.waitForSelector(choice(2, 1, '[data-part="text"]'));
+  // Enter in the last choice's text adds the next one.
+  for (const [i, text, right] of [[1, 'La Seine', true], [2, 'La Garonne', false], [3, 'La Somme', true]]) {
+    if (i === 3) await page.keyboard.press('Enter');
+    else await tabTo(page, choice(2, i, '[data-part="text"]'));
+    await page.keyboard.type(text);
+    if (right) {
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Space');
+    }
+  }
+  assert.deepEqual(await settledCounts(page), [0, 0], await page.textContent('[data-problems]'));
+  assert.equal(await page.isChecked(q(2, '[data-field="several"]')), true);
+  // Questions of choices have no typed answer to try: the preview plays them.
+  assert.equal(await page.isVisible(q(1, '[data-field="answer"]')), false);
+  assert.equal(await page.isVisible(q(1, '[data-try="1"]')), false);
+  assert.deepEqual(await axeViolations(page), [], 'cards with choices');
+
+  const get = (action) => downloaded(page, `[data-action="${action}"]`);
+  const made = { exe: await get('download-exe'), exe64: await get('download-exe64'), html: await get('download-html'),
+    source: await get('download-source') };
+  const dir = path.join(out, 'choices');
+  const toml = fs.readFileSync(path.join(dir, matchesMirvo(dir, 'choices by keyboard', made)), 'utf8');
+  assert.match(toml, /choices = \["La Loire", "Le Rhône", "La Seine"\]\nanswer = "La Loire"\nshuffle = true\n/);
+  assert.match(toml, /choices = \["La Seine", "La Garonne", "La Somme"\]\nanswer = \["La Seine", "La Somme"\]\n/);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every control of a choice question names its choice and question, none alike; what cannot act is disabled', async () => {
+  const page = await openStudio(1280, 900);
+  await opened(page, 'choix.toml', ['title = "Choix"', '',
+    '[[question]]', 'text = "Vrai ou faux ?"', 'choices = ["Vrai", "Faux"]', 'answer = "Vrai"', '',
+    '[[question]]', 'text = "Lesquels ?"', 'choices = ["a", "b", "c"]', 'answer = ["a", "c"]', 'shuffle = true']);
+  const names = await controlNames(page, 2);
+  for (const { k, name, what } of names) assert.match(name, new RegExp(`question ${k}\\b`, 'i'), `${what} of question ${k}: "${name}"`);
+  for (const k of [1, 2]) {
+    const own = names.filter((n) => n.k === k).map((n) => n.name);
+    assert.deepEqual(own.filter((n, i) => own.indexOf(n) !== i), [], `question ${k}`);
+  }
+  assert.ok(names.some((n) => n.k === 2 && /^Juste\s*, choix 3, question 2$/.test(n.name)), names.map((n) => n.name).join(' | '));
+  // Two choices are the fewest: neither can be removed; the first cannot go up, the last down.
+  const part = (k, i, p) => page.isDisabled(choice(k, i, `[data-part="${p}"]`));
+  assert.deepEqual([await part(1, 1, 'remove'), await part(1, 1, 'up'), await part(1, 2, 'down'), await part(2, 2, 'remove')],
+    [true, true, true, false]);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

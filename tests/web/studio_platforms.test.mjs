@@ -208,6 +208,18 @@ test('the packages and question-bank files are what mirvo export writes from the
   await page.click('[data-action="add-question"]');
   await page.fill('[data-question="2"] [data-field="text"]', 'Capitale de la Grèce ?');
   await page.fill('[data-question="2"] [data-field="answer"]', 'Athènes');
+  // A question of choices, two of them right, shuffled: what a platform is told of it is export's too.
+  await page.click('[data-action="add-question"]');
+  await page.fill('[data-question="3"] [data-field="text"]', 'Lesquelles sont des capitales ?');
+  await page.selectOption('[data-question="3"] [data-field="kind"]', 'choice');
+  const choice = (i, inner) => `[data-question="3"] [data-item="${i}"] ${inner}`;
+  await page.fill(choice(1, '[data-part="text"]'), 'Rome');
+  await page.fill(choice(2, '[data-part="text"]'), 'Milan');
+  await page.click('[data-question="3"] [data-action="add-choice"]');
+  await page.fill(choice(3, '[data-part="text"]'), 'Athènes');
+  await page.check(choice(1, '[data-right]'));
+  await page.check(choice(3, '[data-right]'));
+  await page.check('[data-question="3"] [data-field="shuffle"]');
   // A picture each: they go into the page the packages carry and into the XML file, not into GIFT.
   await page.selectOption('[data-field="layout"]', 'picture');
   await page.setInputFiles('[data-question="1"] [data-media="media"]', path.join(data, 'authoring/red.jpg'));
@@ -235,6 +247,7 @@ test('the packages and question-bank files are what mirvo export writes from the
   // A quiz begun in the studio opens as large as its questions, as `mirvo new` writes it.
   assert.match(source.files[toml].toString(), /^window = "fit"$/m);
   assert.doesNotMatch(source.files[toml].toString(), /mastery/, 'the pass mark is no key of the source');
+  assert.match(source.files[toml].toString(), /^choices = \["Rome", "Milan", "Athènes"\]\nanswer = \["Rome", "Athènes"\]\nshuffle = true$/m);
   const made = [
     ['download-scorm12', ['--scorm', '1.2', '--mastery', '75'], 'Capitales d’Europe-scorm12.zip'],
     ['download-scorm2004', ['--scorm', '2004', '--mastery', '75'], 'Capitales d’Europe-scorm2004.zip'],
@@ -246,7 +259,8 @@ test('the packages and question-bank files are what mirvo export writes from the
     const got = await downloaded(page, action);
     assert.equal(got.name, name);
     const said = mirvo(dir, 'export', toml, '-o', `cli-${name}`, ...options).stderr;
-    // What a bank cannot carry: as many notes as export gives (GIFT: the codes and the pictures; XML: the codes).
+    // What a bank cannot carry: as many notes as export gives (GIFT: the codes and the pictures; XML: the codes;
+    // and whatever either cannot say of the choices).
     if (options[0] === '--format') assert.equal(await notesShown(options[1]), said.split('\n').filter((l) => /not written/.test(l)).length, said);
     assert.ok(got.bytes.equals(fs.readFileSync(path.join(dir, `cli-${name}`))), `${action} differs from mirvo export ${options.join(' ')}`);
   }

@@ -11,6 +11,7 @@ const StudioBridge = (() => {
   async function start() {
     api = MirvoAuthoringApi.wrap(await MirvoAuthoring(MirvoAuthoringApi.moduleWith(pako)));
     StudioState.setMaxQuestions(api.maxQuestions());
+    StudioKinds.setLimits(api.choiceLimits());
   }
 
   function giveMedia(media) {

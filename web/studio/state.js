@@ -54,6 +54,15 @@ const StudioState = (() => {
     }
   }
 
+  // The document with question k's table replaced; the same document when
+  // the table is the same (nothing to undo).
+  function withQuestion(doc, k, table) {
+    if (table === doc.questions[k - 1]) return doc;
+    const questions = doc.questions.slice();
+    questions[k - 1] = table;
+    return { ...doc, questions };
+  }
+
   const commands = {
     setQuizKey: (doc, key, value) => ({ ...doc, quiz: withKey(doc.quiz, key, value) }),
     setQuestionKey: (doc, k, key, value) => {
@@ -61,6 +70,10 @@ const StudioState = (() => {
       questions[k - 1] = withKey(questions[k - 1], key, value);
       return { ...doc, questions };
     },
+    // Question k made a question of another kind (StudioKinds.kinds), in one step.
+    setKind: (doc, k, kind) => withQuestion(doc, k, StudioKinds.switched(doc.questions[k - 1], kind)),
+    // An edit of question k's choices: StudioKinds.edits[edit](question, ...args).
+    editChoices: (doc, k, edit, ...args) => withQuestion(doc, k, StudioKinds.edits[edit](doc.questions[k - 1], ...args)),
     addQuestion: (doc) => ({ ...doc, questions: [...doc.questions, {}] }),
     duplicateQuestion: (doc, k) => {
       const questions = doc.questions.slice();

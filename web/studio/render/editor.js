@@ -53,11 +53,15 @@ const StudioEditor = (() => {
       // The focus follows the question to its new place.
       const active = document.activeElement;
       const key = active?.closest('.field')?.dataset.key;
-      const item = active?.dataset.item;
+      // A list's item: the control itself (a text list's box) or the row holding it (a choice's).
+      const item = active?.closest('[data-item]')?.dataset.item;
+      const part = active?.dataset.part;
       S.apply('moveQuestion', [k, to]).then(() => {
         notice(T.questionMoved(to));
         const card = document.querySelector(`[data-question="${to}"]`);
-        const same = key && card?.querySelector(`.field[data-key="${key}"] ${item ? `[data-item="${item}"]` : ':is(input, textarea, select)'}`);
+        const holder = key && card?.querySelector(`.field[data-key="${key}"]${item ? ` [data-item="${item}"]` : ''}`);
+        const same = holder && (holder.matches('input, textarea, select') ? holder
+          : holder.querySelector(part ? `[data-part="${part}"]` : ':is(input, textarea, select)'));
         if (same) same.focus();
         else if (active?.getAttribute('aria-label')) {
           const label = active.getAttribute('aria-label').replace(/\d+/, String(to));

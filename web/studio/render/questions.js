@@ -1,5 +1,5 @@
-// The questions: one card a question (text, answers, accepted answers,
-// explanation, media, answer picture and what each picture shows), with add, duplicate, delete and
+// The questions: one card a question (text, its kind, answers, accepted
+// answers or choices, explanation, media, answer picture and what each picture shows), with add, duplicate, delete and
 // reorder (the buttons, Alt+Up / Alt+Down, or dragging the card). Card k
 // always shows question k; reordering moves the values, and the focus with
 // them.
@@ -128,6 +128,10 @@ const StudioQuestions = (() => {
       output.textContent = r.report ? T.tryWaits : r.error ? r.error
         : T.tryVerdict(r.verdict, r.candidate, r.judgedBy) + (r.reveals ? T.tryReveals : '');
     }
+    // The question's kind: switching keeps what the other kind has a use for, in one step to undo.
+    c.kind = h('select', { dataset: { field: 'kind' }, onChange: (e) => ctx.apply('setKind', [k, e.target.value]) },
+      StudioKinds.kinds.map((kind) => h('option', { value: kind, text: T.kinds[kind] })));
+    const choices = StudioChoices.create(k, ctx);
     const accept = acceptList(k, 'accept', T.fields.accept, ctx);
     const accept2 = acceptList(k, 'accept2', T.fields.accept2, ctx);
     const media = mediaField(k, 'media', T.fields.media, ctx);
@@ -135,6 +139,8 @@ const StudioQuestions = (() => {
     const article = h('article', { class: 'card question', dataset: { question: String(k) }, 'aria-labelledby': heading.id },
       h('header', { class: 'question-head', draggable: 'true' }, heading, h('div', { class: 'tools' }, ...Object.values(tools))), slot,
       field(k, 'text', T.fields.text, c.text),
+      field(k, 'kind', T.fields.kind, c.kind),
+      choices.box,
       h('div', { class: 'grid' }, field(k, 'answer', T.fields.answer, c.answer), field(k, 'answer2', T.fields.answer2, c.answer2)),
       accept.box, accept2.box,
       h('div', { class: 'grid tries' }, tries[0].box, tries[1].box),
@@ -142,6 +148,8 @@ const StudioQuestions = (() => {
       h('div', { class: 'grid' }, media.box, picture.box),
       h('div', { class: 'grid' }, field(k, 'alt', T.fields.alt, c.alt), field(k, 'answer_alt', T.fields.answer_alt, c.answer_alt)));
     fields.set(fieldKey(k, ''), { control: heading, slot, box: article, note: null });
+    // A choice question's answer names its right choices: its problems go to the list of choices.
+    const typedAnswer = fields.get(fieldKey(k, 'answer'));
 
     article.addEventListener('keydown', (e) => {
       if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
@@ -179,18 +187,35 @@ const StudioQuestions = (() => {
         const count = doc.questions.length;
         if (!tried && drawn && drawn.q === q && drawn.quiz === quiz && drawn.media === doc.media && drawn.count === count) return;
         drawn = { q, quiz, media: doc.media, count };
-        for (const key of ['text', 'answer', 'answer2', 'explanation', 'alt', 'answer_alt']) show(c[key], q[key]);
+        const kind = StudioKinds.kindOf(q);
+        const choice = kind === 'choice';
+        show(c.kind, kind);
+        for (const key of ['text', 'answer2', 'explanation', 'alt', 'answer_alt']) show(c[key], q[key]);
+        show(c.answer, choice ? '' : q.answer);
         accept.update(q.accept);
         accept2.update(q.accept2);
+        choices.box.hidden = !choice;
+        if (choice) choices.update(q);
+        fields.set(fieldKey(k, 'answer'), choice ? choices.answerField : typedAnswer);
         const layout = quiz.layout === undefined ? 'text' : quiz.layout;
         media.update(doc, layout === 'picture');
         picture.update(doc, true);
         const two = quiz.answers === 2;
-        tries[1].box.hidden = !two;
-        for (const n of two ? [1, 2] : [1]) runTry(n);
+        // A choice question is tried in the preview, where its choices are played.
+        tries[0].box.hidden = choice;
+        tries[1].box.hidden = !two || choice;
+        if (!choice) for (const n of two ? [1, 2] : [1]) runTry(n);
         const reveal = quiz.reveal === undefined ? 'none' : quiz.reveal;
-        setUnused(k, 'answer2', two ? null : T.unusedAnswer2, q.answer2 !== undefined);
-        setUnused(k, 'accept2', two ? null : T.unusedAnswer2, q.accept2 !== undefined);
+        // The typed answer's fields are not shown for a choice question, but
+        // for one holding a value (an opened source), so that it can be emptied.
+        typedAnswer.box.hidden = choice;
+        for (const key of StudioKinds.typedKeys) {
+          fields.get(fieldKey(k, key)).box.hidden = choice && q[key] === undefined;
+        }
+        setUnused(k, 'answer2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.answer2 !== undefined);
+        setUnused(k, 'accept', choice ? T.unusedByChoice : null, q.accept !== undefined);
+        setUnused(k, 'accept2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.accept2 !== undefined);
+        setUnused(k, 'kind', two ? T.kindNeedsOneAnswer : null, choice);
         setUnused(k, 'media', layout === 'text' ? T.unusedByLayout : null, q.media !== undefined);
         // Said, not disabled: the text comes back into sight with another layout or without the picture.
         const textShown = typeof layout === 'string' ? StudioBridge.questionTextShown(layout, q.media !== undefined) : null;
