@@ -210,6 +210,9 @@ test('the sheet holds the ticked choices as text, is refused when a line names n
   // The results file holds each choice box's line as its answer.
   await page.click('header [data-action="results"]');
   await page.fill('[data-field="pupil"]', 'Léa');
+  // A choice box with nothing ticked is a blank box, counted before the hand-in.
+  await page.click('[data-action="download-results"]');
+  assert.match(await page.textContent('#results-said'), /^2 cases sur 5 sont vides\./);
   const results = JSON.parse(await downloaded(page, () => page.click('[data-action="download-results"]')));
   assert.deepEqual(results.boxes.map((b) => [b.answer, b.verdict]),
     [['Lyon', 'FAUX'], ['', '?'], ['Le Rhône|Le Nil', 'Incomplet'], ['Vrai', 'BRAVO'], ['', '?']]);

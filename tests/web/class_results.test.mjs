@@ -132,7 +132,8 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
   // What must be left out.
   const lea = fs.readdirSync(handedIn).find((f) => f.includes('Léa'));
   const leaJson = fs.readFileSync(path.join(handedIn, lea), 'utf8');
-  fs.writeFileSync(path.join(handedIn, 'other-quiz.json'), leaJson.replace(/"quiz": ?"[0-9a-f]+"/, '"quiz":"0123456789abcdef"'));
+  fs.writeFileSync(path.join(handedIn, 'other-quiz.json'), leaJson.replace(/"quiz": ?"[0-9a-f]+"/, '"quiz":"0123456789abcdef"')
+    .replace(/"family": ?"[0-9a-f]+"/, '"family":"fedcba9876543210"'));
   fs.writeFileSync(path.join(handedIn, 'cut.json'), leaJson.slice(0, leaJson.length / 2));
   fs.writeFileSync(path.join(handedIn, 'photo.txt'), fs.readFileSync(path.join(root, 'tests/data/pictures/q180x135.gif')));
 
