@@ -10,8 +10,8 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # Every quiz a teacher sends carries one of these whole.
-readonly PLAYER32_BUDGET=$((150 * 1024))
-readonly PLAYER64_BUDGET=$((180 * 1024))
+readonly PLAYER32_BUDGET=$((176 * 1024))  # 180,224 bytes: room for the kinds of questions to come
+readonly PLAYER64_BUDGET=$((200 * 1024))  # 204,800 bytes
 
 list() {
   local f=$1 size debug

@@ -277,13 +277,17 @@ void PanelRows::createAnswerBox(int boxNumber, const PanelRect& r) {
 template <typename RectOf>
 void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& choices, RectOf rectOf,
                               const PanelRect& result) {
-  const DWORD kind = choices.mode == ChoiceMode::Several ? kSeveralChoicesStyle : kOneChoiceStyle;
+  const bool several = choices.mode == ChoiceMode::Several;
+  const std::string& line = boxNumber <= static_cast<int>(lines_.size()) ? lines_[boxNumber - 1] : std::string();
+  const ChoiceSet restored = choicesNamed(choices, line).value_or(ChoiceSet{0});
+  // The first shown opens the group. Tab comes into it there, but into a
+  // radio group on its chosen button, which takes the tab stop when checked.
+  const DWORD firstStyle = WS_GROUP | (several || restored == 0 ? WS_TABSTOP : 0);
   const std::vector<int> shown = shownChoiceOrder(choices, question - 1, seed_);
   for (std::size_t s = 0; s < shown.size(); ++s) {
     const auto c = static_cast<std::size_t>(shown[s]);
     if (c >= choices.texts.size() || c >= kMaxChoices) continue;
-    // The first shown opens the group and is where Tab comes into it.
-    const DWORD style = kind | (s == 0 ? WS_GROUP | WS_TABSTOP : 0);
+    const DWORD style = (several ? kSeveralChoicesStyle : kOneChoiceStyle) | (s == 0 ? firstStyle : 0);
     HWND button = create("Button", buttonText(choices.texts[c]).c_str(), style, rectOf(static_cast<int>(s)),
                          choiceButtonId(boxNumber, static_cast<int>(c)), ControlFont::Gui);
     if (button == nullptr) continue;
@@ -293,8 +297,7 @@ void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& ch
   // The label after the buttons starts a group of its own: the arrows stay
   // among the question's choices, and a radio button clears only those.
   create("Static", kUnjudged, kFramedLabelStyle | WS_GROUP, result, kResultLabelBase + boxNumber, ControlFont::None);
-  const std::string& line = boxNumber <= static_cast<int>(lines_.size()) ? lines_[boxNumber - 1] : std::string();
-  tickChoices(panel_, boxNumber, choices, choicesNamed(choices, line).value_or(ChoiceSet{0}));
+  tickChoices(panel_, boxNumber, choices, restored);
 }
 
 void PanelRows::createMediaButton(int id, const PanelRect& r, HICON icon) const {

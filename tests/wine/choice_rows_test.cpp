@@ -220,11 +220,13 @@ TEST_F(ChoicePanel, SheetHoldsTheChosenTextsAndRestoresTicksAndVerdicts) {
   EXPECT_EQ(result(2), verdict::kWrong);
   EXPECT_EQ(result(4), verdict::kNothingTyped);
   EXPECT_EQ(score(), " 2 / 4");
-  // Tab into question 1 lands on the restored choice.
-  SetFocus(box(3));
-  press(VK_TAB, true);
-  press(VK_TAB, true);
-  EXPECT_EQ(GetFocus(), choice(1, 1));
+  // Tab comes into question 1 on the restored choice, whichever way.
+  // (Question 4 is the last: Tab from it wraps round to question 1.)
+  for (bool backwards : {true, false}) {
+    SetFocus(backwards ? choice(2, 0) : choice(4, 0));
+    press(VK_TAB, backwards);
+    EXPECT_EQ(GetFocus(), choice(1, 1)) << (backwards ? "Shift+Tab" : "Tab");
+  }
 }
 
 TEST_F(ChoicePanel, ASheetNamingNoChoiceOfItsQuestionIsRefusedAndKeptUntilSaved) {
