@@ -13,7 +13,7 @@ TextRow textRow(int rowTop) {
   };
 }
 
-PanelRect textChoiceRect(int rowTop, int shown) { return {60, rowTop + 22 + kChoiceStep * shown, 540, kChoiceStep}; }
+PanelRect textChoiceRect(int rowTop, int shown) { return stackedChoiceRect({60, rowTop + 22, 540, kChoiceStep}, shown); }
 
 GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTop, int rowHeight) {
   const int column = (question - 1) % kCellsPerRow;
@@ -72,7 +72,7 @@ PanelRect explanationLabelRect(const GridCell& cell) {
 }
 
 PanelRect gridChoiceRect(const GridCell& cell, int shown) {
-  return {cell.x + cell.answerOffset, cell.answerTop + kChoiceStep * shown, cell.boxWidth, kChoiceStep};
+  return stackedChoiceRect({cell.x + cell.answerOffset, cell.answerTop, cell.boxWidth, kChoiceStep}, shown);
 }
 
 PanelRect gridChoiceResultRect(const GridCell& cell, int choiceCount) {

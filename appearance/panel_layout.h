@@ -37,6 +37,11 @@ TextRow textRow(int rowTop);
 // A choice question shows one radio button or check box per choice, one
 // under the other, each a row of this height.
 inline constexpr int kChoiceStep = 20;
+// The choice shown at place `shown` (from 0) of a stack whose first is at
+// `first`: one step lower per place.
+constexpr PanelRect stackedChoiceRect(const PanelRect& first, int shown) {
+  return {first.x, first.y + kChoiceStep * shown, first.width, first.height};
+}
 // The distance from a text row's top to the next one's: a choice question's
 // row holds its choices under the question (choiceCount is 0 for a typed
 // question, whose row keeps kTextRowStep).

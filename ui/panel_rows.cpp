@@ -274,8 +274,7 @@ void PanelRows::createAnswerBox(int boxNumber, const PanelRect& r) {
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answerBoxProc)));
 }
 
-template <typename RectOf>
-void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& choices, RectOf rectOf,
+void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& choices, const PanelRect& first,
                               const PanelRect& result) {
   const bool several = choices.mode == ChoiceMode::Several;
   const std::string& line = boxNumber <= static_cast<int>(lines_.size()) ? lines_[boxNumber - 1] : std::string();
@@ -288,8 +287,9 @@ void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& ch
     const auto c = static_cast<std::size_t>(shown[s]);
     if (c >= choices.texts.size() || c >= kMaxChoices) continue;
     const DWORD style = (several ? kSeveralChoicesStyle : kOneChoiceStyle) | (s == 0 ? firstStyle : 0);
-    HWND button = create("Button", buttonText(choices.texts[c]).c_str(), style, rectOf(static_cast<int>(s)),
-                         choiceButtonId(boxNumber, static_cast<int>(c)), ControlFont::Gui);
+    HWND button = create("Button", buttonText(choices.texts[c]).c_str(), style,
+                         stackedChoiceRect(first, static_cast<int>(s)), choiceButtonId(boxNumber, static_cast<int>(c)),
+                         ControlFont::Gui);
     if (button == nullptr) continue;
     state_.buttonClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&choiceButtonProc)));
@@ -318,8 +318,7 @@ void PanelRows::layOutTextRow(int place) {
          ControlFont::Gui);
   if (const ChoiceParts* choices = choicesOf(i)) {
     // A choice question has one box whatever the layout: box i.
-    const int rowTop = rowTopOf(place);
-    createChoices(i, i, *choices, [rowTop](int shown) { return textChoiceRect(rowTop, shown); }, row.resultLabel);
+    createChoices(i, i, *choices, textChoiceRect(rowTopOf(place), 0), row.resultLabel);
   } else {
     // One box per question whatever the answers per question.
     createAnswerBox(i, row.answerBox);
@@ -377,8 +376,7 @@ void PanelRows::layOutGridCell(int place) {
     createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);
   }
   if (const ChoiceParts* choices = choicesOf(i); choices != nullptr && answers_ == 1) {
-    createChoices(i, gridAnswerNumber(i, answers_, 1), *choices,
-                  [&cell](int shown) { return gridChoiceRect(cell, shown); },
+    createChoices(i, gridAnswerNumber(i, answers_, 1), *choices, gridChoiceRect(cell, 0),
                   gridChoiceResultRect(cell, choiceCountOf(i)));
   } else {
     for (int j = 1; j <= answers_; ++j) {

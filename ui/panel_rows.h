@@ -75,10 +75,10 @@ class PanelRows {
               ControlFont font) const;
   void createNumberLabel(int place, const PanelRect& r) const;
   void createAnswerBox(int boxNumber, const PanelRect& r);
-  // Box `boxNumber`'s buttons, placed by rectOf(shown place), then its
-  // result label at `result`, which closes their dialog group.
-  template <typename RectOf>
-  void createChoices(int question, int boxNumber, const ChoiceParts& choices, RectOf rectOf, const PanelRect& result);
+  // Box `boxNumber`'s buttons, stacked from `first` (stackedChoiceRect), then
+  // its result label at `result`, which closes their dialog group.
+  void createChoices(int question, int boxNumber, const ChoiceParts& choices, const PanelRect& first,
+                     const PanelRect& result);
   void createMediaButton(int id, const PanelRect& r, HICON icon) const;
   void layOutTextRow(int place);
   void layOutGridCell(int place);
