@@ -3,8 +3,8 @@
 # choice of three, two right of four, true or false. Tab comes into each
 # question's buttons, the arrows move among them, Space ticks, Enter judges;
 # each verdict is checked by its label's colour, the score and reward code
-# against a reference quiz's header, the sheet F2 and closing write, and a
-# fresh start that loads it back.
+# against a reference quiz's header, the sheet F2 and closing write, a fresh
+# start that loads it back, and one that refuses a sheet naming no choice.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/judging_lib.sh"
 e2e_setup choice_quiz
@@ -100,4 +100,20 @@ wait_shot restored "$green" 2000 20 || e2e_fail "the restored choices are not ju
 same_score restored right2
 e2e_close "$win"
 sheet_is "after the second close"
-echo "chosen by keyboard, judged, scored, saved and restored; screenshots in $E2E_DIR"
+
+# ---- A sheet whose line names a choice its question lacks (one of another
+# version of the quiz) is refused with the reason before the window shows;
+# nothing of it is loaded, and closing leaves it as it was.
+expected_sheet='Le Rh\xf4ne\r\nLille|Marseille\r\nVrai\r\n'
+printf '%b' "$expected_sheet" >"$E2E_DIR/quiz.txt"
+e2e_start quiz.exe
+message=$(e2e_wait_window Mirvo)
+e2e_focus "$message"
+xdotool key Return
+win=$(e2e_wait_window Choix)
+sleep 1.5
+e2e_screenshot "$E2E_DIR/refused.png"
+(($(count refused "$green") == 0)) || e2e_fail "a line of the refused sheet was loaded"
+e2e_close "$win"
+sheet_is "after closing on a refused sheet"
+echo "chosen by keyboard, judged, scored, saved, restored, a wrong sheet refused; screenshots in $E2E_DIR"
