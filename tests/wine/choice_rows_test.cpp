@@ -229,6 +229,27 @@ TEST_F(ChoicePanel, SheetHoldsTheChosenTextsAndRestoresTicksAndVerdicts) {
   }
 }
 
+// Rows below the first screen come later: the model judges their restored
+// lines at once (the score is whole from the first paint), and their buttons
+// come ticked. A choice line may pass a typed box's 259 bytes.
+TEST_F(ChoicePanel, RestoredLinesOfRowsCreatedLaterAndLongerThanATypedBox) {
+  const std::string longChoice(200, 'x');
+  makeChoiceQuiz(QuizType::Text);
+  setChoices(2, parts({longChoice + "1", longChoice + "2", longChoice + "3"}, 0b111, ChoiceMode::Several));
+  const std::string longLine = longChoice + "1|" + longChoice + "2|" + longChoice + "3";
+  writeWholeFile(answerSheetName(), "Loire\r\nParis|Lille\r\n" + longLine + "\r\nVrai\r\n");
+  buildPanel(900, 700, kFirstRowTop + 1);
+  EXPECT_EQ(choice(4, 0), nullptr) << "question 4 comes later";
+  EXPECT_EQ(score(), " 4 / 4");
+  finishQuestionRows(panel_);
+  EXPECT_TRUE(ticked(3, 0) && ticked(3, 1) && ticked(3, 2));
+  EXPECT_TRUE(ticked(4, 0) && !ticked(4, 1));
+  EXPECT_EQ(result(3), verdict::kRight);
+  EXPECT_EQ(result(4), verdict::kRight);
+  saveAnswerSheet(panel_);
+  EXPECT_EQ(readWholeFile(answerSheetName()), "Loire\r\nParis|Lille\r\n" + longLine + "\r\nVrai\r\n");
+}
+
 TEST_F(ChoicePanel, ASheetNamingNoChoiceOfItsQuestionIsRefusedAndKeptUntilSaved) {
   // Line 2 names a city question 2 does not have (a sheet of another version).
   const std::string sheet = "Loire\r\nParis|Marseille\r\nrome\r\n\r\n";
