@@ -45,6 +45,9 @@ constexpr char kUnjudged[] = "?";
 constexpr DWORD kOneChoiceStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
 constexpr DWORD kSeveralChoicesStyle = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
 
+// One grid row per panel message: a dozen controls, a few milliseconds.
+constexpr int kQuestionsPerBatch = kCellsPerRow;
+
 // A button's text takes "&" for the mark of a keyboard shortcut; doubled, it
 // shows (and is read out) as written.
 std::string buttonText(const std::string& choice) {
@@ -55,8 +58,6 @@ std::string buttonText(const std::string& choice) {
   }
   return text;
 }
-// One grid row per panel message: a dozen controls, a few milliseconds.
-constexpr int kQuestionsPerBatch = kCellsPerRow;
 
 }  // namespace
 
@@ -128,8 +129,10 @@ void PanelRows::refuseSheet(std::size_t line) {
   showMessage(message.c_str(), kLoaderCaption);
 }
 
+// A question of two answers has two boxes and no place for choices (the
+// loader refuses such kinds); it is shown as typed.
 const ChoiceParts* PanelRows::choicesOf(int question) const {
-  if (question < 1 || question > questions_) return nullptr;
+  if (question < 1 || question > questions_ || answers_ != 1) return nullptr;
   const QuestionContent& q = quiz_.content.questions[static_cast<std::size_t>(question - 1)];
   return q.kind == QuestionKind::Choice ? &q.choices : nullptr;
 }
@@ -375,7 +378,7 @@ void PanelRows::layOutGridCell(int place) {
     createMediaButton(kPlayButtonBase + i, playButtonRect(cell), app.media.playIcon);
     createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);
   }
-  if (const ChoiceParts* choices = choicesOf(i); choices != nullptr && answers_ == 1) {
+  if (const ChoiceParts* choices = choicesOf(i)) {
     createChoices(i, gridAnswerNumber(i, answers_, 1), *choices, gridChoiceRect(cell, 0),
                   gridChoiceResultRect(cell, choiceCountOf(i)));
   } else {
