@@ -13,6 +13,8 @@ TextRow textRow(int rowTop) {
   };
 }
 
+PanelRect textChoiceRect(int rowTop, int shown) { return stackedChoiceRect({60, rowTop + 22, 540, kChoiceStep}, shown); }
+
 GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTop, int rowHeight) {
   const int column = (question - 1) % kCellsPerRow;
   const bool media = isMediaType(type);
@@ -25,6 +27,7 @@ GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTo
       .answerOffset = media ? 20 : 0,
       .answerTop = rowTop + areaOffset,
       .answers = answersPerQuestion,
+      .choiceExtra = 0,
   };
 }
 
@@ -64,7 +67,19 @@ PanelRect gridResultLabelRect(const GridCell& cell, int answer) {
   return {left, cell.answerTop + 19, cell.boxWidth, 20};
 }
 
-PanelRect explanationLabelRect(const GridCell& cell) { return {cell.x, cell.answerTop + 46, 260, 65}; }
+PanelRect explanationLabelRect(const GridCell& cell) {
+  return {cell.x, cell.answerTop + cell.choiceExtra + 46, 260, 65};
+}
+
+PanelRect gridChoiceRect(const GridCell& cell, int shown) {
+  return stackedChoiceRect({cell.x + cell.answerOffset, cell.answerTop, cell.boxWidth, kChoiceStep}, shown);
+}
+
+PanelRect gridChoiceResultRect(const GridCell& cell, int choiceCount) {
+  PanelRect r = gridResultLabelRect(cell, 1);
+  r.y += gridChoiceExtra(choiceCount);
+  return r;
+}
 
 int gridRowBottom(int answerTop, RevealMode mode) { return answerTop + (showsExplanation(mode) ? 140 : 60); }
 

@@ -34,6 +34,22 @@ struct TextRow {
 };
 TextRow textRow(int rowTop);
 
+// A choice question shows one radio button or check box per choice, one
+// under the other, each a row of this height.
+inline constexpr int kChoiceStep = 20;
+// The choice shown at place `shown` (from 0) of a stack whose first is at
+// `first`: one step lower per place.
+constexpr PanelRect stackedChoiceRect(const PanelRect& first, int shown) {
+  return {first.x, first.y + kChoiceStep * shown, first.width, first.height};
+}
+// The distance from a text row's top to the next one's: a choice question's
+// row holds its choices under the question (choiceCount is 0 for a typed
+// question, whose row keeps kTextRowStep).
+constexpr int textRowStep(int choiceCount) { return kTextRowStep + choiceCount * kChoiceStep; }
+// The choice shown at place `shown` (from 0) of the row at rowTop: under the
+// question label, indented from it.
+PanelRect textChoiceRect(int rowTop, int shown);
+
 // ---- Grid layout: three cells per row (picture, audio and video quizzes).
 inline constexpr int kGridContentWidth = 890;
 inline constexpr int kCellPitch = 290;
@@ -49,6 +65,10 @@ struct GridCell {
   int answerOffset = 0;  // t: room for the play and stop buttons
   int answerTop = 0;     // Y: top of the answer area
   int answers = 1;       // A
+  // How much lower than a typed box's the row's answer area ends: its
+  // tallest choice question's choices past the first (gridChoiceExtra); 0
+  // in a row of typed questions. The caller sets it for the row.
+  int choiceExtra = 0;
 };
 // rowHeight is the row's picture height; only a picture quiz reads it.
 GridCell gridCell(QuizType type, int answersPerQuestion, int question, int rowTop, int rowHeight);
@@ -73,6 +93,11 @@ PanelRect stopButtonRect(const GridCell& cell);
 PanelRect gridAnswerBoxRect(const GridCell& cell, int answer);    // answer j: 1..A
 PanelRect gridResultLabelRect(const GridCell& cell, int answer);
 PanelRect explanationLabelRect(const GridCell& cell);
+// A choice question's choices stand where its answer box would, one under
+// the other, and its result label under the last of them.
+constexpr int gridChoiceExtra(int choiceCount) { return choiceCount > 1 ? (choiceCount - 1) * kChoiceStep : 0; }
+PanelRect gridChoiceRect(const GridCell& cell, int shown);  // shown: from 0
+PanelRect gridChoiceResultRect(const GridCell& cell, int choiceCount);
 
 // Answer box k of answer j of question i: k = (i - 1) × A + j.
 constexpr int gridAnswerNumber(int question, int answersPerQuestion, int answer) {

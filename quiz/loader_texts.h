@@ -13,8 +13,13 @@ inline constexpr char kCodesEmpty[] = "Codes non renseign\xE9s.";
 inline constexpr char kCodesUnreadable[] = "Erreur dans le d\xE9" "cryptage des codes";
 // A damaged "PATCH" 106: the quiz then plays by the plain rules.
 inline constexpr char kOptionsUnreadable[] = "Erreur dans le d\xE9" "cryptage des options de r\xE9ponse";
-// A damaged "PATCH" 108: every question then plays as typed.
-inline constexpr char kKindsUnreadable[] = "Erreur dans le d\xE9" "cryptage des choix de r\xE9ponse";
+// A damaged "PATCH" 108: the quiz then plays every question as typed.
+inline constexpr char kKindsUnreadable[] = "Erreur dans le d\xE9" "cryptage des choix";
+// An answer sheet whose line N names a choice its question lacks (a sheet of
+// another version of the quiz) is not loaded: the first part, N, the second.
+inline constexpr char kSheetChoiceRefused[] = "Feuille de r\xE9ponses non charg\xE9" "e : sa ligne ";
+inline constexpr char kSheetChoiceRefusedEnd[] =
+    " ne nomme aucun choix de sa question.\r\nElle reste telle quelle tant que les r\xE9ponses ne sont pas sauv\xE9" "es.";
 // Shown by the codec when it cannot allocate its result buffer.
 inline constexpr char kCodecMemoryMessage[] = "Impossible d'allouer la memoire";
 inline constexpr char kCodecMemoryCaption[] = "information";

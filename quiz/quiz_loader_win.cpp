@@ -65,6 +65,18 @@ void loadAnswerOptions(QuizContent& content) {
   }
 }
 
+// Only quizzes with a question of another kind than typed carry the kinds;
+// damaged, they are left out and every question plays as typed (judged on
+// its first right choice, which the description holds as its answer).
+void loadQuestionKinds(QuizContent& content) {
+  const ResourceBytes kinds = findResourceBytes(nullptr, MIRVO_QUESTION_KINDS_ID, MIRVO_PATCH_TYPE);
+  if (!kinds.found()) return;
+  std::vector<std::uint8_t> unpacked;
+  if (lzw::unpack(kinds.bytes, unpacked) != lzw::kOk || readQuestionKinds(unpacked, content) != ReadStatus::Ok) {
+    showMessage(kKindsUnreadable, kLoaderCaption);
+  }
+}
+
 }  // namespace
 
 QuizContent loadQuizContent() {
@@ -74,6 +86,7 @@ QuizContent loadQuizContent() {
   if (description.bytes.empty()) return demonstrationQuiz();
   QuizContent content = unreadQuiz();
   if (!readPackedDescription(description.bytes, content)) return content;
+  loadQuestionKinds(content);
   loadRewardCodes(content);
   loadAnswerOptions(content);
   return content;

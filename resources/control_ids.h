@@ -19,6 +19,15 @@ inline constexpr int kExplanationLabelBase = 8000;  // + i
 inline constexpr int kTextCardBase = 9700;        // + i
 inline constexpr int kPlayerHostId = 9900;
 inline constexpr int kPictureBoxBase = 9900;      // + i
+// Choice c (from 0, in the written order) of choice box k: its radio
+// button or check box. A choice question has one box, so k <= 96.
+inline constexpr int kChoiceButtonBase = 10000;
+inline constexpr int kChoiceIdStride = 16;
+constexpr int choiceButtonId(int box, int choice) { return kChoiceButtonBase + box * kChoiceIdStride + choice; }
+// The box a choice button's identifier belongs to; 0 for any other control.
+constexpr int choiceBoxOf(int id) {
+  return id >= kChoiceButtonBase + kChoiceIdStride ? (id - kChoiceButtonBase) / kChoiceIdStride : 0;
+}
 // The two share 9900 only in appearance: picture boxes count from question 1,
 // so none ever takes the media player host's identifier.
 static_assert(kPictureBoxBase + 1 > kPlayerHostId);

@@ -7,6 +7,8 @@
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "ui/app_state.h"
+#include "ui/judgement.h"
+#include "ui/panel_state.h"
 #include "ui/question_panel.h"
 
 namespace mirvo {
@@ -59,13 +61,19 @@ bool replaceFileContents(const char* path, std::string_view content, FileWriteFu
   return replaceFileContents(wide.c_str(), content, write);
 }
 
-void saveAnswerSheet(HWND questionPanel) {
+void saveAnswerSheet(HWND questionPanel, SheetSave who) {
   const Quiz* quiz = app.quiz;
   if (!quiz) return;
   finishQuestionRows(questionPanel);
   // A panel built without rows (a media quiz without its player) never read
   // the sheet; writing blanks over it would throw the player's answers away.
-  if (!GetDlgItem(questionPanel, kAnswerBoxBase + 1)) return;
+  // Every question's row has its result label, typed or choice.
+  if (!GetDlgItem(questionPanel, kResultLabelBase + 1)) return;
+  if (QuestionPanelState* state = panelStateOf(questionPanel); state != nullptr && state->sheetRefused) {
+    if (who == SheetSave::Closing) return;
+    state->sheetRefused = false;
+  }
+  PlayModel* model = playModelOf(questionPanel);
 
   const int boxes = quiz->boxCount();
   std::string content;
@@ -74,9 +82,13 @@ void saveAnswerSheet(HWND questionPanel) {
     // A box that the layout did not create (a text quiz with two answers per
     // question has one box per question) gives an empty line, so the sheet
     // keeps its A x N lines.
-    char text[kTextSlotSize] = {};
-    GetDlgItemTextA(questionPanel, kAnswerBoxBase + k, text, sizeof text);
-    content += text;
+    if (model != nullptr && model->choicesOf(k) != nullptr) {
+      content += boxLine(questionPanel, *model, k);
+    } else {
+      char text[kTextSlotSize] = {};
+      GetDlgItemTextA(questionPanel, kAnswerBoxBase + k, text, sizeof text);
+      content += text;
+    }
     content += kLineEnd;
   }
   replaceFileContents(answerSheetName().c_str(), content);

@@ -17,10 +17,15 @@ namespace mirvo {
 // The executable's file name with "txt" for its last three characters.
 std::string answerSheetName();
 
+// Who saves: the pupil (F2, "Sauver"), or closing the player, which leaves
+// alone a sheet the panel refused to load.
+enum class SheetSave { Asked, Closing };
+
 // Writes one line per answer box 4001 to 4000 + A x N of the panel (the quiz
-// is app.quiz). The sheet is replaced only once the whole text is written;
-// a panel without any answer box leaves an existing sheet alone.
-void saveAnswerSheet(HWND questionPanel);
+// is app.quiz; a choice box's line names the choices ticked). The sheet is
+// replaced only once the whole text is written; a panel without any answer
+// box leaves an existing sheet alone.
+void saveAnswerSheet(HWND questionPanel, SheetSave who = SheetSave::Asked);
 
 // A read-only view of the whole sheet, held open (shared for reading) while
 // the panel is built. Without a sheet, or for an empty one, bytes is empty.

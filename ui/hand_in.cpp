@@ -139,14 +139,20 @@ std::string resultsFileText(HWND questionPanel, std::string_view pupil) {
   const Quiz* quiz = app.quiz;
   if (quiz == nullptr) return {};
   finishQuestionRows(questionPanel);
-  const PlayModel* model = playModelOf(questionPanel);
+  PlayModel* model = playModelOf(questionPanel);
   const QuestionPanelState* state = panelStateOf(questionPanel);
   std::vector<ResultsBox> boxes;
   for (int k = 1; k <= quiz->boxCount(); ++k) {
     // Every box, as the sheet has one line for each; one the layout did not
     // make is empty.
-    char text[kTextSlotSize] = {};
-    GetDlgItemTextA(questionPanel, kAnswerBoxBase + k, text, sizeof text);
+    std::string text;
+    if (model != nullptr && model->choicesOf(k) != nullptr) {
+      text = boxLine(questionPanel, *model, k);
+    } else {
+      char typed[kTextSlotSize] = {};
+      GetDlgItemTextA(questionPanel, kAnswerBoxBase + k, typed, sizeof typed);
+      text = typed;
+    }
     const std::string_view verdict = model != nullptr ? model->verdict(k) : std::string_view("?");
     boxes.push_back({utf8FromCp1252(text), utf8FromCp1252(verdict), state != nullptr ? state->tries.wrongTries(k) : 0});
   }

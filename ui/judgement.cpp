@@ -11,6 +11,7 @@
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
+#include "ui/choice_buttons.h"
 #include "ui/panel_state.h"
 #include "ui/picture_box.h"
 
@@ -62,6 +63,13 @@ std::string_view verdictOf(HWND questionPanel, int box) {
   return model != nullptr ? model->verdict(box) : verdict::kNothingTyped;
 }
 
+std::string boxLine(HWND questionPanel, PlayModel& model, int box) {
+  const ChoiceParts* choices = model.choicesOf(box);
+  if (choices == nullptr) return readControl(questionPanel, kAnswerBoxBase + box);
+  model.setChosen(box, tickedChoices(questionPanel, box, *choices));
+  return std::string(model.typed(box));
+}
+
 Judgement judgeInModel(PlayModel& model, int boxId, const std::function<std::string(int box)>& textOf) {
   // Every box of the question as it reads now: F1 may have changed the
   // others since they were judged, and the exactness test looks at them all.
@@ -77,7 +85,7 @@ void judgeAnswerBox(Quiz& quiz, HWND questionPanel, int boxId, ScoreUpdate updat
   PlayModel* model = playModelOf(questionPanel);
   if (model == nullptr) return;
   const Judgement judged =
-      judgeInModel(*model, boxId, [questionPanel](int k) { return readControl(questionPanel, kAnswerBoxBase + k); });
+      judgeInModel(*model, boxId, [questionPanel, model](int k) { return boxLine(questionPanel, *model, k); });
   const int explanationLabel = kExplanationLabelBase + judged.questionPosition + 1;
   if (judged.showExplanation) {
     if (const PlayQuestion* q = model->questionAt(judged.questionPosition)) {

@@ -30,6 +30,11 @@ PlayModel* playModelOf(HWND questionPanel);
 // "?" for a box of a panel without a model.
 std::string_view verdictOf(HWND questionPanel, int box);
 
+// What box k (from 1) holds on the panel: an answer box's text, or for a
+// choice question the line of the choices its buttons tick (which the model
+// then holds too).
+std::string boxLine(HWND questionPanel, PlayModel& model, int box);
+
 // The model's part of judgeAnswerBox, with the text of box k (counted from
 // 1) from textOf: the layout judges so the restored answers of rows it
 // creates later.

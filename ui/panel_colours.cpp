@@ -47,6 +47,8 @@ INT_PTR onPanelCtlColorStatic(const Quiz& quiz, HWND panel, HDC dc, HWND control
   }
   if (inBoxRange(quiz, id, kResultLabelBase)) return onResultLabel(quiz, panel, dc, id);
   if (id == kQuestionLabelId) return onColouredLabel(dc, quiz.paint.questionLabel.get());
+  // A choice's button shows its text on the quiz's colour, as a label.
+  if (choiceBoxOf(id) != 0 && choiceBoxOf(id) <= quiz.boxCount()) return onPlainLabel(quiz, dc);
   return 0;
 }
 

@@ -6,14 +6,18 @@
 
 #include "evaluation/play_model.h"
 #include "evaluation/question_order.h"
+#include "evaluation/sheet_lines.h"
 #include "media/media_host_win.h"
 #include "media/picture_loader_win.h"
+#include "quiz/loader_texts.h"
+#include "quiz/message_box_win.h"
 #include "quiz/quiz_paint_win.h"
 #include "resources/control_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/answer_box.h"
 #include "ui/answer_sheet.h"
 #include "ui/app_state.h"
+#include "ui/choice_buttons.h"
 #include "ui/deferred_pictures.h"
 #include "ui/judgement.h"
 #include "ui/panel_state.h"
@@ -38,8 +42,22 @@ constexpr DWORD kAnswerBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP
 constexpr DWORD kPictureBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_BITMAP | SS_CENTERIMAGE;
 constexpr DWORD kMediaButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON | BS_DEFPUSHBUTTON;
 constexpr char kUnjudged[] = "?";
+constexpr DWORD kOneChoiceStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+constexpr DWORD kSeveralChoicesStyle = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+
 // One grid row per panel message: a dozen controls, a few milliseconds.
 constexpr int kQuestionsPerBatch = kCellsPerRow;
+
+// A button's text takes "&" for the mark of a keyboard shortcut; doubled, it
+// shows (and is read out) as written.
+std::string buttonText(const std::string& choice) {
+  std::string text;
+  for (char c : choice) {
+    text += c;
+    if (c == '&') text += c;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -50,8 +68,9 @@ PanelRows::PanelRows(Quiz& quiz, HWND panel, QuestionPanelState& state)
       instance_(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(panel, GWLP_HINSTANCE))),
       questions_(std::clamp(quiz.questionCount(), 0, kMaxQuestions)),
       answers_(quiz.answersPerQuestion()),
+      seed_(GetTickCount()),
       // A shuffled quiz draws its order from the clock, anew at each start.
-      order_(shownOrder(questions_, quiz.content.answerOptions.order, GetTickCount())) {}
+      order_(shownOrder(questions_, quiz.content.answerOptions.order, seed_)) {}
 
 // Pictures measured but never handed to a box (beyond the last question, or
 // rows the panel went without) are released with the rows.
@@ -79,24 +98,60 @@ void PanelRows::createAll() {
 }
 
 // Every line is read now: the sheet is let go before the panel shows, and
-// a box created later starts with the line it would have had.
+// a box created later starts with the line it would have had. A sheet that
+// names a choice one of its questions lacks is not read at all: half of it
+// would mix two versions of the quiz.
 void PanelRows::readSheet() {
   const int boxes = questions_ * boxesShownPerQuestion(quiz_.content.type, answers_);
+  const PlayModel* model = state_.playModel.get();
   AnswerSheetView view = openAnswerSheet();
+  const std::size_t notTaken = model != nullptr ? model->firstLineNotTaken(view.bytes()) : 0;
   std::size_t position = 0;
-  char line[kTextSlotSize] = {};
   lines_.reserve(static_cast<std::size_t>(boxes));
   for (int k = 1; k <= boxes; ++k) {
-    nextSheetLine(view, position, line);
-    lines_.emplace_back(line);
+    if (notTaken != 0) {
+      lines_.emplace_back();
+      continue;
+    }
+    const SheetLine read =
+        readSheetLine(view.bytes(), position, model != nullptr ? model->lineLimit(k) : kMaxTextLength);
+    // A box holds no zero byte: its text ends at the first.
+    lines_.emplace_back(read.text.substr(0, read.text.find('\0')));
+    position = read.next;
   }
   closeAnswerSheet(view);
+  if (notTaken != 0) refuseSheet(notTaken);
+}
+
+void PanelRows::refuseSheet(std::size_t line) {
+  state_.sheetRefused = true;
+  const std::string message = kSheetChoiceRefused + std::to_string(line) + kSheetChoiceRefusedEnd;
+  showMessage(message.c_str(), kLoaderCaption);
+}
+
+// A question of two answers has two boxes and no place for choices (the
+// loader refuses such kinds); it is shown as typed.
+const ChoiceParts* PanelRows::choicesOf(int question) const {
+  if (question < 1 || question > questions_ || answers_ != 1) return nullptr;
+  const QuestionContent& q = quiz_.content.questions[static_cast<std::size_t>(question - 1)];
+  return q.kind == QuestionKind::Choice ? &q.choices : nullptr;
+}
+
+int PanelRows::choiceCountOf(int question) const {
+  const ChoiceParts* choices = choicesOf(question);
+  return choices != nullptr ? static_cast<int>(std::min(choices->texts.size(), kMaxChoices)) : 0;
 }
 
 void PanelRows::plan() {
   PanelSize& content = state_.content;
   content = {};
   if (quiz_.content.type == QuizType::Text) {
+    int top = kFirstRowTop;
+    textTops_.reserve(static_cast<std::size_t>(questions_) + 1);
+    for (int place = 1; place <= questions_ + 1; ++place) {
+      textTops_.push_back(top);
+      if (place <= questions_) top += textRowStep(choiceCountOf(questionAt(place)));
+    }
     if (questions_ > 0) content = {kTextContentWidth, rowTopOf(questions_ + 1)};
   } else if (isGridType(quiz_.content.type)) {
     int top = kFirstRowTop;
@@ -104,8 +159,11 @@ void PanelRows::plan() {
       const int row = (first - 1) / kCellsPerRow;
       rowTops_[row] = top;
       rowHeights_[row] = quiz_.content.type == QuizType::Picture ? measureRow(first) : 0;
+      for (int place = first; place < first + kCellsPerRow && place <= questions_; ++place) {
+        rowChoiceExtras_[row] = std::max(rowChoiceExtras_[row], gridChoiceExtra(choiceCountOf(questionAt(place))));
+      }
       const GridCell cell = gridCell(quiz_.content.type, answers_, first, top, rowHeights_[row]);
-      top = gridRowBottom(cell.answerTop, quiz_.content.revealMode);
+      top = gridRowBottom(cell.answerTop + rowChoiceExtras_[row], quiz_.content.revealMode);
       content = {kGridContentWidth, top};
     }
   }
@@ -152,7 +210,7 @@ PixelSize PanelRows::measureTextCard(const char* text) const {
 }
 
 int PanelRows::rowTopOf(int question) const {
-  if (quiz_.content.type == QuizType::Text) return kFirstRowTop + kTextRowStep * (question - 1);
+  if (quiz_.content.type == QuizType::Text) return textTops_[static_cast<std::size_t>(question - 1)];
   return rowTops_[(question - 1) / kCellsPerRow];
 }
 
@@ -219,6 +277,32 @@ void PanelRows::createAnswerBox(int boxNumber, const PanelRect& r) {
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&answerBoxProc)));
 }
 
+void PanelRows::createChoices(int question, int boxNumber, const ChoiceParts& choices, const PanelRect& first,
+                              const PanelRect& result) {
+  const bool several = choices.mode == ChoiceMode::Several;
+  const std::string& line = boxNumber <= static_cast<int>(lines_.size()) ? lines_[boxNumber - 1] : std::string();
+  const ChoiceSet restored = choicesNamed(choices, line).value_or(ChoiceSet{0});
+  // The first shown opens the group. Tab comes into it there, but into a
+  // radio group on its chosen button, which takes the tab stop when checked.
+  const DWORD firstStyle = WS_GROUP | (several || restored == 0 ? WS_TABSTOP : 0);
+  const std::vector<int> shown = shownChoiceOrder(choices, question - 1, seed_);
+  for (std::size_t s = 0; s < shown.size(); ++s) {
+    const auto c = static_cast<std::size_t>(shown[s]);
+    if (c >= choices.texts.size() || c >= kMaxChoices) continue;
+    const DWORD style = (several ? kSeveralChoicesStyle : kOneChoiceStyle) | (s == 0 ? firstStyle : 0);
+    HWND button = create("Button", buttonText(choices.texts[c]).c_str(), style,
+                         stackedChoiceRect(first, static_cast<int>(s)), choiceButtonId(boxNumber, static_cast<int>(c)),
+                         ControlFont::Gui);
+    if (button == nullptr) continue;
+    state_.buttonClassProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&choiceButtonProc)));
+  }
+  // The label after the buttons starts a group of its own: the arrows stay
+  // among the question's choices, and a radio button clears only those.
+  create("Static", kUnjudged, kFramedLabelStyle | WS_GROUP, result, kResultLabelBase + boxNumber, ControlFont::None);
+  tickChoices(panel_, boxNumber, choices, restored);
+}
+
 void PanelRows::createMediaButton(int id, const PanelRect& r, HICON icon) const {
   HWND button = create("Button", "", kMediaButtonStyle, r, id, ControlFont::None);
   if (button != nullptr) SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
@@ -235,9 +319,14 @@ void PanelRows::layOutTextRow(int place) {
   createNumberLabel(place, row.numberLabel);
   create("Static", quiz_.questionText(i - 1), kFramedLabelStyle, row.questionLabel, kQuestionLabelId,
          ControlFont::Gui);
-  // One box per question whatever the answers per question.
-  createAnswerBox(i, row.answerBox);
-  create("Static", kUnjudged, kFramedLabelStyle, row.resultLabel, kResultLabelBase + i, ControlFont::None);
+  if (const ChoiceParts* choices = choicesOf(i)) {
+    // A choice question has one box whatever the layout: box i.
+    createChoices(i, i, *choices, textChoiceRect(rowTopOf(place), 0), row.resultLabel);
+  } else {
+    // One box per question whatever the answers per question.
+    createAnswerBox(i, row.answerBox);
+    create("Static", kUnjudged, kFramedLabelStyle, row.resultLabel, kResultLabelBase + i, ControlFont::None);
+  }
   judge(i);
 }
 
@@ -274,7 +363,8 @@ void PanelRows::layOutGridCell(int place) {
   const int i = questionAt(place);
   const int rowTop = rowTopOf(place);
   const int rowHeight = rowHeightOf(place);
-  const GridCell cell = gridCell(quiz_.content.type, answers_, place, rowTop, rowHeight);
+  GridCell cell = gridCell(quiz_.content.type, answers_, place, rowTop, rowHeight);
+  cell.choiceExtra = rowChoiceExtras_[(place - 1) / kCellsPerRow];
   if (quiz_.content.type == QuizType::Picture) layOutPicture(place, cell, rowTop, rowHeight);
 
   if (firstInRow(place) && answers_ == 2) {
@@ -288,11 +378,16 @@ void PanelRows::layOutGridCell(int place) {
     createMediaButton(kPlayButtonBase + i, playButtonRect(cell), app.media.playIcon);
     createMediaButton(kStopButtonBase + i, stopButtonRect(cell), app.media.stopIcon);
   }
-  for (int j = 1; j <= answers_; ++j) {
-    const int k = gridAnswerNumber(i, answers_, j);
-    createAnswerBox(k, gridAnswerBoxRect(cell, j));
-    create("Static", kUnjudged, kFramedLabelStyle, gridResultLabelRect(cell, j), kResultLabelBase + k,
-           answers_ == 2 ? ControlFont::Gui : ControlFont::None);
+  if (const ChoiceParts* choices = choicesOf(i)) {
+    createChoices(i, gridAnswerNumber(i, answers_, 1), *choices, gridChoiceRect(cell, 0),
+                  gridChoiceResultRect(cell, choiceCountOf(i)));
+  } else {
+    for (int j = 1; j <= answers_; ++j) {
+      const int k = gridAnswerNumber(i, answers_, j);
+      createAnswerBox(k, gridAnswerBoxRect(cell, j));
+      create("Static", kUnjudged, kFramedLabelStyle, gridResultLabelRect(cell, j), kResultLabelBase + k,
+             answers_ == 2 ? ControlFont::Gui : ControlFont::None);
+    }
   }
   if (showsExplanation(quiz_.content.revealMode)) {
     create("Static", "", kExplanationLabelStyle, explanationLabelRect(cell), kExplanationLabelBase + i,

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class PanelRows {
   int rowTopOf(int question) const;
   int rowHeightOf(int question) const;
   int lastBoxOf(int question) const;
+  // The choices of question i (from 1); null for a typed question.
+  const ChoiceParts* choicesOf(int question) const;
+  int choiceCountOf(int question) const;
+  void refuseSheet(std::size_t line);
   void createQuestion(int place);
   void judgeWithoutWindows(int place);
 
@@ -70,6 +75,10 @@ class PanelRows {
               ControlFont font) const;
   void createNumberLabel(int place, const PanelRect& r) const;
   void createAnswerBox(int boxNumber, const PanelRect& r);
+  // Box `boxNumber`'s buttons, stacked from `first` (stackedChoiceRect), then
+  // its result label at `result`, which closes their dialog group.
+  void createChoices(int question, int boxNumber, const ChoiceParts& choices, const PanelRect& first,
+                     const PanelRect& result);
   void createMediaButton(int id, const PanelRect& r, HICON icon) const;
   void layOutTextRow(int place);
   void layOutGridCell(int place);
@@ -83,6 +92,9 @@ class PanelRows {
   HINSTANCE instance_;
   const int questions_;
   const int answers_;
+  // Drawn from the clock at each start: the questions' order and each
+  // question's order of its shuffled choices.
+  const std::uint32_t seed_;
   // Place s (from 1) shows the question at position order_[s - 1]: the
   // quiz's order, or one drawn at this start. Rows, numbers and the Tab
   // order follow it; boxes, labels and pictures keep the question's numbers.
@@ -94,6 +106,11 @@ class PanelRows {
   // those beyond the last question included, counted from place 1.
   std::array<int, kMaxQuestions / kCellsPerRow + 1> rowTops_{};
   std::array<int, kMaxQuestions / kCellsPerRow + 1> rowHeights_{};
+  // How far each grid row's choices push its explanation and bottom down.
+  std::array<int, kMaxQuestions / kCellsPerRow + 1> rowChoiceExtras_{};
+  // Text layout: the top of the row at place s (from 1) at s - 1, and the
+  // content's bottom after the last.
+  std::vector<int> textTops_;
   std::array<CellPicture, kMaxQuestions + kCellsPerRow> pictures_{};
   // Where created controls go: the panel may have scrolled since the plan.
   POINT scrolled_{};

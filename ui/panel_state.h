@@ -30,6 +30,12 @@ struct QuestionPanelState {
   // The Edit procedure that subclassing an answer box replaced. Every box is
   // a fresh Edit, so one value serves them all.
   WNDPROC editClassProc = nullptr;
+  // The same for the choice buttons (ui/choice_buttons.h).
+  WNDPROC buttonClassProc = nullptr;
+  // The answer sheet named a choice one of its questions lacks: it was not
+  // loaded, and closing the player leaves it as it is (only a save the
+  // pupil asks for replaces it).
+  bool sheetRefused = false;
   std::unique_ptr<PlayModel> playModel;
   // Wrong tries per box, for the results file (ui/hand_in.h).
   TryTally tries;

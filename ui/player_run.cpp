@@ -72,7 +72,7 @@ LRESULT onSize(HWND window, WPARAM kind) {
 
 // Closing saves and ends the loop; the window itself stays until shutdown.
 LRESULT onClose() {
-  saveAnswerSheet(app.questionPanel);
+  saveAnswerSheet(app.questionPanel, SheetSave::Closing);
   DeleteFileA(kCloseClipFile);
   PostQuitMessage(0);
   return 0;

@@ -110,6 +110,30 @@ TEST(PanelLayout, RowBookkeeping) {
   EXPECT_EQ(gridAnswerNumber(5, 1, 1), 5);
 }
 
+// A choice question's buttons: under the question in the text layout, the
+// next row under its last choice; in a grid where the box would be, the
+// verdict under the last, the row's explanation under its tallest question.
+TEST(PanelLayout, ChoicesStackUnderTheQuestionOrInTheBoxesPlace) {
+  const TextRow row = textRow(kFirstRowTop);
+  EXPECT_EQ(textChoiceRect(kFirstRowTop, 0), (PanelRect{60, 27, 540, 20}));
+  EXPECT_EQ(textChoiceRect(kFirstRowTop, 2), (PanelRect{60, 67, 540, 20}));
+  EXPECT_GE(textChoiceRect(kFirstRowTop, 0).y, row.questionLabel.y + row.questionLabel.height);
+  EXPECT_EQ(textRowStep(0), kTextRowStep);
+  const PanelRect last = textChoiceRect(kFirstRowTop, 9);
+  EXPECT_EQ(kFirstRowTop + textRowStep(10), last.y + last.height + 3);
+
+  GridCell cell = gridCell(QuizType::Audio, 1, 2, 5, 0);
+  cell.choiceExtra = gridChoiceExtra(4);
+  EXPECT_EQ(gridChoiceExtra(0), 0);
+  EXPECT_EQ(gridChoiceExtra(4), 60);
+  EXPECT_EQ(gridChoiceRect(cell, 0), gridAnswerBoxRect(cell, 1));
+  EXPECT_EQ(gridChoiceRect(cell, 3), (PanelRect{356, 65, 240, 20}));
+  EXPECT_EQ(gridChoiceResultRect(cell, 4), (PanelRect{356, 84, 240, 20}));
+  EXPECT_EQ(gridChoiceResultRect(cell, 2), (PanelRect{356, 44, 240, 20}));
+  EXPECT_EQ(explanationLabelRect(cell), (PanelRect{336, 111, 260, 65}));
+  EXPECT_GE(explanationLabelRect(cell).y, gridChoiceResultRect(cell, 4).y + 20);
+}
+
 struct ScrollCase {
   int extent, client;
   ScrollBarSetup expected;

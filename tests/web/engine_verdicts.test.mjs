@@ -258,7 +258,7 @@ test('choice boxes: their choices in the shown order, the chosen set as the line
   // Damaged kinds: said by name, and every question plays as typed.
   const opened = choices.open(patches[0], patches[1], patches[2], patches[3], new Uint8Array([1, 2, 3, 4]));
   assert.equal(opened, choices.Open.kindsUnreadable);
-  assert.equal(choices.openMessage(choices.Open.kindsUnreadable), 'Erreur dans le décryptage des choix de réponse');
+  assert.equal(choices.openMessage(choices.Open.kindsUnreadable), 'Erreur dans le décryptage des choix');
   assert.equal(choices.kindOf(2), Kind.typed);
   choices.setTyped(2, 'le rhône');
   assert.equal(choices.judge(2).word, 'BRAVO');

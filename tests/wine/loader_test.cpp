@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quiz/quiz_loader_win.h"
@@ -35,6 +36,8 @@ struct LoaderCase {
   int red, green, blue;
   std::vector<std::string> rewardCodes;
   AnswerOptions answerOptions = {};  // the plain rules unless "PATCH" 106 says otherwise
+  // Per question, what "PATCH" 108 says; every question typed without it.
+  std::vector<std::pair<QuestionKind, ChoiceParts>> kinds = {};
 };
 
 const std::string kTitle = "Quiz d'\xE9t\xE9";
@@ -83,6 +86,13 @@ LoaderCase textQuizWithOptions(const char* fixture, std::vector<RecordedMessage>
           10, 20, 30, kGoodCodes, std::move(options)};
 }
 
+LoaderCase textQuizWithKinds(const char* fixture, std::vector<RecordedMessage> messages,
+                             std::vector<std::pair<QuestionKind, ChoiceParts>> kinds) {
+  LoaderCase c = textQuizWithOptions(fixture, std::move(messages), {});
+  c.kinds = std::move(kinds);
+  return c;
+}
+
 std::vector<LoaderCase> loaderCases() {
   return {
       demonstration("no_patch"),
@@ -115,6 +125,14 @@ std::vector<LoaderCase> loaderCases() {
       // Damaged answer options: their own message, and the quiz as it is.
       textQuizWithOptions("text_quiz_miscounted_options", {{kOptionsUnreadable, "Mirvo"}}, {}),
       textQuizWithOptions("text_quiz_options_bad_stream", {{kOptionsUnreadable, "Mirvo"}}, {}),
+      textQuizWithKinds("text_quiz_with_kinds", {},
+                        {{QuestionKind::Choice,
+                          {{"Paris", "Lyon", "Caf\xE9"}, 0b101, ChoiceMode::Several, ChoiceOrder::Shuffled}},
+                         {QuestionKind::Typed, {}},
+                         {QuestionKind::Typed, {}}}),
+      // Damaged kinds: their own message, and every question typed.
+      textQuizWithKinds("text_quiz_kinds_past_choices", {{kKindsUnreadable, "Mirvo"}}, {}),
+      textQuizWithKinds("text_quiz_kinds_bad_stream", {{kKindsUnreadable, "Mirvo"}}, {}),
   };
 }
 
@@ -158,6 +176,9 @@ TEST(LoadQuiz, FillsTheQuizFromThisExecutablesResources) {
     EXPECT_EQ(content.questions[i].answer2, expected.records[i].answer2);
     EXPECT_EQ(content.questions[i].questionText, expected.records[i].questionText);
     EXPECT_EQ(content.questions[i].explanation, expected.records[i].explanation);
+    const auto kind = i < expected.kinds.size() ? expected.kinds[i] : std::pair<QuestionKind, ChoiceParts>{};
+    EXPECT_EQ(content.questions[i].kind, kind.first);
+    EXPECT_EQ(content.questions[i].choices, kind.second);
   }
 
   EXPECT_EQ(content.backgroundRed, expected.red);

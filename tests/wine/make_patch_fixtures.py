@@ -77,6 +77,21 @@ def answer_options(accents, groups, version=1):
     return bytes(out)
 
 
+def question_kinds(kinds, version=1):
+    """kinds: per question None (typed) or (flags, [choice texts], right set)."""
+    out = bytearray([version, len(kinds)])
+    for kind in kinds:
+        if kind is None:
+            out.append(0)
+            continue
+        flags, texts, right = kind
+        out += bytes([1, flags, len(texts)])
+        for text in texts:
+            out += field(text)
+        out += bytes([right & 0xFF, right >> 8])
+    return bytes(out)
+
+
 HEADER = [b"Quiz d'\xE9t\xE9", b"Cr\xE9" b"ateur", b"Trouvez les noms", b"Pr\xE9nom", b"S\xE9rie"]
 
 TEXT_QUIZ = description(
@@ -117,12 +132,20 @@ TEXT_QUIZ_OPTIONS = answer_options(1, [([b"Lut\xE8" b"ce"], []), ([], []), ([b"c
 # Groups for two questions where the description has three.
 TEXT_QUIZ_OPTIONS_MISCOUNTED = answer_options(1, [([b"Lut\xE8" b"ce"], []), ([], [])])
 
+# Question 1 asks to tick two of three, shown in a shuffled order; the others are typed.
+TEXT_QUIZ_KINDS = question_kinds([(3, [b"Paris", b"Lyon", b"Caf\xE9"], 0b101), None, None])
+# Choices whose right set points past them.
+TEXT_QUIZ_KINDS_PAST = question_kinds([(0, [b"Paris", b"Lyon"], 0b100), None, None])
+
 # name: (packed description or None for absent, packed codes or None[,
-# packed answer options])
+# packed answer options[, packed question kinds]])
 FIXTURES = {
     "text_quiz_with_options": (pack(TEXT_QUIZ), pack(GOOD_CODES), pack(TEXT_QUIZ_OPTIONS)),
     "text_quiz_miscounted_options": (pack(TEXT_QUIZ), pack(GOOD_CODES), pack(TEXT_QUIZ_OPTIONS_MISCOUNTED)),
     "text_quiz_options_bad_stream": (pack(TEXT_QUIZ), pack(GOOD_CODES), BAD_STREAM),
+    "text_quiz_with_kinds": (pack(TEXT_QUIZ), pack(GOOD_CODES), None, pack(TEXT_QUIZ_KINDS)),
+    "text_quiz_kinds_past_choices": (pack(TEXT_QUIZ), pack(GOOD_CODES), None, pack(TEXT_QUIZ_KINDS_PAST)),
+    "text_quiz_kinds_bad_stream": (pack(TEXT_QUIZ), pack(GOOD_CODES), None, BAD_STREAM),
     "empty_description": (b"", pack(GOOD_CODES)),
     "bad_description": (BAD_STREAM, pack(GOOD_CODES)),
     "short_description": (pack(SHORT_DESCRIPTION), pack(GOOD_CODES)),
@@ -148,13 +171,13 @@ def main():
     out_dir = os.path.abspath(sys.argv[1])
     os.makedirs(out_dir, exist_ok=True)
     for name, resources in FIXTURES.items():
-        desc, code_list, options = (resources + (None,))[:3]
+        desc, code_list, options, kinds = (resources + (None, None))[:4]
         # The digest makes the .rc change whenever its data does, so that the
         # resource object is compiled again.
-        digest = hashlib.sha1(repr((desc, code_list, options)).encode()).hexdigest()
+        digest = hashlib.sha1(repr((desc, code_list, options, kinds)).encode()).hexdigest()
         lines = ["// %s\n" % digest]
         for resource_id, data, suffix in ((104, desc, "description"), (105, code_list, "codes"),
-                                          (106, options, "options")):
+                                          (106, options, "options"), (108, kinds, "kinds")):
             if data is None:
                 continue
             path = os.path.join(out_dir, "%s_%s.bin" % (name, suffix))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mirvo_version.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -183,7 +185,8 @@ TEST(PlayerResources, LinkCursorIsMonochromeWithItsHotSpotAtTheFingertip) {
   if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
 }
 
-TEST(PlayerResources, VersionBlockSays212) {
+// The version block says the project's version, as the version label does.
+TEST(PlayerResources, VersionBlockSaysTheProjectVersion) {
   HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
   ASSERT_NE(info, nullptr);
   const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, info)));
@@ -197,9 +200,11 @@ TEST(PlayerResources, VersionBlockSays212) {
     }
   }
   ASSERT_NE(fixed, nullptr);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00020001u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00020000u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00020001u);
+  constexpr DWORD kMostSignificant = (MIRVO_VERSION_MAJOR << 16) | MIRVO_VERSION_MINOR;
+  constexpr DWORD kLeastSignificant = MIRVO_VERSION_PATCH << 16;
+  EXPECT_EQ(fixed->dwFileVersionMS, kMostSignificant);
+  EXPECT_EQ(fixed->dwFileVersionLS, kLeastSignificant);
+  EXPECT_EQ(fixed->dwProductVersionMS, kMostSignificant);
 }
 
 // ---- main window and header panel -----------------------------------------

@@ -6,7 +6,8 @@
 # from an independent writer of the format, run at build time.
 set(MIRVO_PATCH_FIXTURES empty_description bad_description short_description text_quiz
     picture_quiz_without_codes audio_quiz_empty_codes video_quiz_bad_codes unknown_reveal_long_code full_quiz
-    text_quiz_with_options text_quiz_miscounted_options text_quiz_options_bad_stream)
+    text_quiz_with_options text_quiz_miscounted_options text_quiz_options_bad_stream
+    text_quiz_with_kinds text_quiz_kinds_past_choices text_quiz_kinds_bad_stream)
 set(MIRVO_PATCH_FIXTURE_DIR ${CMAKE_CURRENT_BINARY_DIR}/patch_fixtures)
 set(MIRVO_PATCH_FIXTURE_RCS)
 foreach(fixture ${MIRVO_PATCH_FIXTURES})
