@@ -81,10 +81,11 @@ std::optional<std::int64_t> isoSeconds(std::string_view text) {
   return days * 86400 + h * 3600 + mi * 60 + s;
 }
 
-// The bytes a box would hold of an answer typed in the page.
-std::string boxBytesOf(std::string_view utf8) {
+// The bytes a box would hold of an answer typed in the page (or of a
+// choice box's line, which may be longer).
+std::string boxBytesOf(std::string_view utf8, std::size_t limit) {
   std::string bytes = utf8ToCp1252Replacing(utf8, kUnrepresentable);
-  if (bytes.size() > kMaxTextLength) bytes.resize(kMaxTextLength);
+  if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
 
@@ -106,7 +107,8 @@ std::string textMember(const Json& object, const char* key) {
   return v != nullptr && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-ReadFile readResults(const Json& json, std::string_view identity, std::size_t boxCount) {
+ReadFile readResults(const Json& json, std::string_view identity, const PlayModel& model) {
+  const auto boxCount = static_cast<std::size_t>(model.boxCount());
   ReadFile out;
   out.kind = HandedKind::Results;
   const Json* version = member(json, "version");
@@ -139,7 +141,7 @@ ReadFile readResults(const Json& json, std::string_view identity, std::size_t bo
       out.error = message(MessageId::ResultsBoxNoAnswer, out.typed.size() + 1);
       return out;
     }
-    out.typed.push_back(boxBytesOf(answer->get<std::string>()));
+    out.typed.push_back(boxBytesOf(answer->get<std::string>(), model.lineLimit(static_cast<int>(out.typed.size()) + 1)));
     const Json* tries = member(box, "wrongTries");
     if (tries != nullptr && tries->is_number_integer() && tries->get<std::int64_t>() >= 0) {
       out.wrongTries.push_back(static_cast<int>(std::min<std::int64_t>(tries->get<std::int64_t>(), 1 << 20)));
@@ -153,7 +155,8 @@ ReadFile readResults(const Json& json, std::string_view identity, std::size_t bo
   return out;
 }
 
-ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
+ReadFile readSheet(std::span<const std::uint8_t> bytes, const PlayModel& model) {
+  const auto boxCount = static_cast<std::size_t>(model.boxCount());
   ReadFile out;
   const std::span<const char> sheet(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const SheetCheck check = checkAnswerSheet(sheet, boxCount);
@@ -171,7 +174,7 @@ ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
   }
   std::size_t at = 0;
   while (at < sheet.size() && out.typed.size() < boxCount) {
-    const SheetLine line = readSheetLine(sheet, at);
+    const SheetLine line = readSheetLine(sheet, at, model.lineLimit(static_cast<int>(out.typed.size()) + 1));
     out.typed.emplace_back(line.text);
     at = line.next;
   }
@@ -186,11 +189,30 @@ bool looksLikeJson(std::span<const std::uint8_t> bytes) {
   return first != std::string_view::npos && text[first] == '{';
 }
 
-ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, std::size_t boxCount) {
+// A choice box takes only a line of its own choices: a line naming any
+// other text (a choice since removed, a damaged file) leaves the file out
+// rather than count it as an answer the pupil never had to give.
+std::optional<Message> choiceNotTaken(const ReadFile& read, const PlayModel& model) {
+  for (std::size_t i = 0; i < read.typed.size(); ++i) {
+    const int box = static_cast<int>(i) + 1;
+    if (model.takesLine(box, read.typed[i])) continue;
+    const int question = (box - 1) / model.answersPerQuestion() + 1;
+    return message(read.kind == HandedKind::Results ? MessageId::ResultsBoxNoChoice : MessageId::ResultsLineNoChoice, box,
+                   cp1252ToUtf8(read.typed[i]), question);
+  }
+  return std::nullopt;
+}
+
+ReadFile checkedChoices(ReadFile read, const PlayModel& model) {
+  if (!read.error) read.error = choiceNotTaken(read, model);
+  return read;
+}
+
+ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identity, const PlayModel& model) {
   if (looksLikeJson(bytes)) {
     constexpr bool kAllowExceptions = false;  // a broken file parses to a discarded value
     Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, kAllowExceptions);
-    if (!json.is_discarded()) return readResults(json, identity, boxCount);
+    if (!json.is_discarded()) return checkedChoices(readResults(json, identity, model), model);
     // A sheet whose first answer begins with "{" is still a sheet; what says
     // it is a results file and does not parse is a damaged one.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -200,7 +222,7 @@ ReadFile readHanded(std::span<const std::uint8_t> bytes, std::string_view identi
       return out;
     }
   }
-  return readSheet(bytes, boxCount);
+  return checkedChoices(readSheet(bytes, model), model);
 }
 
 std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const std::string> ownSheetNames) {
@@ -255,7 +277,29 @@ PupilResult judgePupil(const PlayQuiz& quiz, const ReadFile& read) {
   return out;
 }
 
-void summarise(ClassResults& r, int boxCount) {
+// A choice box's answers: each choice, right or wrong, with how many pupils
+// chose it (a pupil who ticked two counts for both), every choice listed
+// even if nobody chose it; then those who chose nothing.
+std::vector<GivenAnswer> choicesGiven(const ClassResults& r, int box, const ChoiceParts& choices) {
+  std::vector<GivenAnswer> given;
+  for (std::size_t i = 0; i < choices.texts.size(); ++i) {
+    const bool right = ((choices.right >> i) & 1u) != 0;
+    const std::string_view verdict = right ? verdict::kRight : verdict::kWrong;
+    given.push_back(GivenAnswer{cp1252ToUtf8(choices.texts[i]), cp1252ToUtf8(verdict), toneName(verdict), right, 0});
+  }
+  GivenAnswer nothing{"", cp1252ToUtf8(verdict::kNothingTyped), toneName(verdict::kNothingTyped), false, 0};
+  for (const PupilResult& p : r.pupils) {
+    const std::string line = utf8ToCp1252Replacing(p.boxes[static_cast<std::size_t>(box - 1)].typed, kUnrepresentable);
+    const ChoiceSet chosen = choicesNamed(choices, line).value_or(0);
+    for (std::size_t i = 0; i < given.size(); ++i) given[i].count += ((chosen >> i) & 1u) != 0 ? 1 : 0;
+    nothing.count += chosen == 0 ? 1 : 0;
+  }
+  if (nothing.count > 0) given.push_back(std::move(nothing));
+  return given;
+}
+
+void summarise(ClassResults& r, const PlayModel& model) {
+  const int boxCount = model.boxCount();
   r.rightPerQuestion.assign(static_cast<std::size_t>(r.questions), 0);
   r.scoreCounts.assign(static_cast<std::size_t>(r.questions) + 1, 0);
   for (const PupilResult& p : r.pupils) {
@@ -273,12 +317,17 @@ void summarise(ClassResults& r, int boxCount) {
     s.box = box;
     s.question = (box - 1) / r.answersPerQuestion + 1;
     s.answer = (box - 1) % r.answersPerQuestion + 1;
-    std::map<std::string, std::size_t> at;
-    for (const PupilResult& p : r.pupils) {
-      const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
-      const auto [it, added] = at.emplace(b.typed, s.answers.size());
-      if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0});
-      s.answers[it->second].count++;
+    if (const ChoiceParts* choices = model.choicesOf(box)) {
+      s.choices = true;
+      s.answers = choicesGiven(r, box, *choices);
+    } else {
+      std::map<std::string, std::size_t> at;
+      for (const PupilResult& p : r.pupils) {
+        const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
+        const auto [it, added] = at.emplace(b.typed, s.answers.size());
+        if (added) s.answers.push_back(GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0});
+        s.answers[it->second].count++;
+      }
     }
     std::stable_sort(s.answers.begin(), s.answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
       if (a.right != b.right) return !a.right;
@@ -357,10 +406,10 @@ std::string quizIdentity(std::span<const Resource> resources) {
 ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std::span<const HandedFile> files,
                         std::span<const std::string> ownSheetNames) {
   const PlayQuiz play = PlayQuiz::from(quiz);
-  const int boxCount = PlayModel(play).boxCount();
+  const PlayModel emptyModel(play);  // what each box holds and takes
   ClassResults r;
   r.questions = play.questionCount;
-  r.answersPerQuestion = PlayModel(play).answersPerQuestion();
+  r.answersPerQuestion = emptyModel.answersPerQuestion();
   // The bytes of each file read -> its name; hashed, as a class's files
   // share long beginnings that an ordered map would compare again and again.
   std::unordered_map<std::string_view, std::string> seen;
@@ -371,7 +420,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
       r.leftOut.push_back({name, message(MessageId::ResultsSameAs, it->second)});
       continue;
     }
-    const ReadFile read = readHanded(f.bytes, identity, static_cast<std::size_t>(boxCount));
+    const ReadFile read = readHanded(f.bytes, identity, emptyModel);
     if (read.error) {
       r.leftOut.push_back({name, *read.error});
       continue;
@@ -383,7 +432,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
     pupil.index = static_cast<std::size_t>(&f - files.data());
     r.pupils.push_back(std::move(pupil));
   }
-  summarise(r, boxCount);
+  summarise(r, emptyModel);
   return r;
 }
 
@@ -442,7 +491,9 @@ std::string classJson(const ClassResults& r, std::string_view identity, std::str
   for (std::size_t i = 0; i < r.boxes.size(); ++i) {
     const BoxSummary& s = r.boxes[i];
     o.raw(i ? ",{" : "{").raw("\"box\":").number(s.box).raw(",\"question\":").number(s.question);
-    o.raw(",\"answer\":").number(s.answer).raw(",\"heading\":").text(boxHeading(r, s.box)).raw(",\"answers\":[");
+    o.raw(",\"answer\":").number(s.answer).raw(",\"heading\":").text(boxHeading(r, s.box));
+    if (s.choices) o.raw(",\"choices\":true");
+    o.raw(",\"answers\":[");
     for (std::size_t k = 0; k < s.answers.size(); ++k) {
       const GivenAnswer& a = s.answers[k];
       o.raw(k ? ",{" : "{").raw("\"text\":").text(a.text).raw(",\"verdict\":").text(a.verdict);
