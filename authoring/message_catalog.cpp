@@ -822,9 +822,9 @@ constexpr CatalogText kCatalog[] = {
      "a question is of a kind this mirvo does not know, or one a quiz of two answers has no place for",
      "une question est d’un type que ce mirvo ne connaît pas, ou qu’un quiz à deux réponses ne peut pas recevoir"},
     {ReadBadChoices,
-     "a choice question has fewer than 2 or more than 10 choices, an empty one, or right choices that are "
-     "none, past its choices, or several for one",
-     "une question à choix a moins de 2 ou plus de 10 choix, un choix vide, ou des bons choix absents, hors "
+     "a choice question has fewer than 2 or more than 10 choices, an empty one, one twice, or right choices "
+     "that are none, past its choices, or several for one",
+     "une question à choix a moins de 2 ou plus de 10 choix, un choix vide ou répété, ou des bons choix absents, hors "
      "de ses choix, ou plusieurs là où un seul est juste"},
     {ReadUnknownStatus, "unknown read status", "état de lecture inconnu"},
     {WriteSeparatorInText,
@@ -873,9 +873,9 @@ constexpr CatalogText kCatalog[] = {
      "the website is not an http or https address",
      "le site web n’est pas une adresse http ou https"},
     {WriteBadChoices,
-     "a choice question needs 2 to 10 choices, right ones among them (one only where one is right), and "
-     "answers = 1",
-     "une question à choix demande de 2 à 10 choix, dont les bons (un seul là où un seul est juste), et "
+     "a choice question needs 2 to 10 different choices, right ones among them (one only where one is right), "
+     "and answers = 1",
+     "une question à choix demande de 2 à 10 choix différents, dont les bons (un seul là où un seul est juste), et "
      "answers = 1"},
     {WriteUnknownStatus, "unknown write status", "état d’écriture inconnu"},
     {LzwOutOfMemory, "-4 (out of memory)", "-4 (mémoire insuffisante)"},

@@ -526,4 +526,41 @@ TEST(PictureTexts, RefusesDamagedTextsAndLeavesTheQuestionsAlone) {
   EXPECT_EQ(writePictureTexts(withPictureTexts({{"", std::string(260, 'a')}}), out), WriteStatus::TextTooLong);
 }
 
+// A damaged question kinds resource is refused whole, every question left
+// typed: the player then judges each as its description says.
+TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
+  const Damaged rows[] = {
+      {"empty", "", ReadStatus::EndsEarly},
+      {"version 2 (a later layout)", "\x02\x01\x00"s, ReadStatus::UnknownVersion},
+      {"one question too few", "\x01\x01\x00"s, ReadStatus::CountMismatch},
+      {"a kind this reader does not know", "\x01\x02\x00\x02"s, ReadStatus::BadKind},
+      {"an unknown flag", "\x01\x02\x00\x01\x04\x02" "a|b|\x01\x00"s, ReadStatus::BadChoices},
+      {"one choice", "\x01\x02\x00\x01\x00\x01" "a|\x01\x00"s, ReadStatus::BadChoices},
+      {"eleven choices", "\x01\x02\x00\x01\x00\x0b" "a|b|c|d|e|f|g|h|i|j|k|\x01\x00"s, ReadStatus::BadChoices},
+      {"an empty choice", "\x01\x02\x00\x01\x00\x02" "a||\x01\x00"s, ReadStatus::BadChoices},
+      {"the same choice twice", "\x01\x02\x00\x01\x01\x03" "a|b|a|\x05\x00"s, ReadStatus::BadChoices},
+      {"no right choice", "\x01\x02\x00\x01\x00\x02" "a|b|\x00\x00"s, ReadStatus::BadChoices},
+      {"a right choice past the choices", "\x01\x02\x00\x01\x01\x02" "a|b|\x05\x00"s, ReadStatus::BadChoices},
+      {"two right where one is", "\x01\x02\x00\x01\x00\x02" "a|b|\x03\x00"s, ReadStatus::BadChoices},
+      {"ends inside the right set", "\x01\x02\x00\x01\x00\x02" "a|b|\x01"s, ReadStatus::EndsEarly},
+      {"a byte after the last question", "\x01\x02\x00\x00\x00"s, ReadStatus::TrailingBytes},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QuizContent quiz;
+    quiz.questions.resize(2);
+    quiz.questions[0].answer1 = "avant";
+    const QuizContent before = quiz;
+    EXPECT_EQ(readQuestionKinds(bytesOf(row.bytes), quiz), row.status);
+    EXPECT_EQ(quiz, before);
+  }
+  // What the reader refuses, the writer does not write.
+  QuizContent twice;
+  twice.questions.resize(1);
+  twice.questions[0].kind = QuestionKind::Choice;
+  twice.questions[0].choices = {{"a", "b", "a"}, 0b010, ChoiceMode::One, ChoiceOrder::Written};
+  Bytes out;
+  EXPECT_EQ(writeQuestionKinds(twice, out), WriteStatus::BadChoices);
+}
+
 }  // namespace
