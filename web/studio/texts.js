@@ -250,6 +250,10 @@ const fr = {
     accept: 'Accepter cette réponse',
     acceptLabel: (text, heading) => `Accepter cette réponse : « ${text} » pour ${heading}`,
     accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
+    acceptedChoice: (text, heading) => `« ${text} » est maintenant un bon choix de ${heading} : les élèves y ` +
+      'cochent tous les bons choix, et la classe est jugée à nouveau.',
+    noChoice: '(aucun choix)',
+    chosenBy: (n) => `choisi par ${n} élève${n > 1 ? 's' : ''}`,
     chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
     sortBy: (name) => `Trier par ${name}`,
     count: (n) => `${n} élève${n > 1 ? 's' : ''}`,
@@ -487,6 +491,10 @@ const en = {
     accept: 'Accept this answer',
     acceptLabel: (text, heading) => `Accept this answer: “${text}” for ${heading}`,
     accepted: (text, heading) => `“${text}” is accepted for ${heading}: the class is judged again.`,
+    acceptedChoice: (text, heading) => `“${text}” is now a right choice of ${heading}: pupils tick every right ` +
+      'choice there, and the class is judged again.',
+    noChoice: '(no choice)',
+    chosenBy: (n) => `chosen by ${n} ${plural(n, 'pupil', 'pupils')}`,
     chartRight: 'Share of pupils right by question', chartScores: 'Spread of the scores',
     sortBy: (name) => `Sort by ${name}`,
     count: (n) => `${n} ${plural(n, 'pupil', 'pupils')}`,
