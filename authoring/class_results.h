@@ -86,7 +86,7 @@ struct BoxSummary {
   int answer = 1;                     // 1 or 2
   std::vector<GivenAnswer> answers;   // wrong ones first, then the most given
   // A choice question's box: its answers are its choices, each counted by
-  // the pupils who chose it, then "" for those who chose nothing.
+  // the pupils who chose it, and "" for those who chose nothing (when any).
   bool choices = false;
 };
 
