@@ -117,9 +117,9 @@ for quiz in fleuves.toml fleuves.exe; do
   "$cli" results "$quiz" choices -o "choices-$quiz.csv" > printed.txt 2> said.txt || fail "$quiz: $(cat said.txt)"
   printf '%s\n' "$expected_choices" > expected.csv
   cmp -s "choices-$quiz.csv" expected.csv || fail "$quiz: the CSV differs: $(diff "choices-$quiz.csv" expected.csv)"
-  grep -qF "left out: choices/eve.json: box 2 holds \"2|5\", which is not a line of question 2's choices" said.txt ||
+  grep -qF "left out: choices/eve.json: box 2 holds \"2|5\": question 2 has no such choice, or it is named twice" said.txt ||
     fail "$quiz: eve.json not left out: $(cat said.txt)"
-  grep -qF "left out: choices/typed.txt: line 2 holds \"quatre\", which is not a line of question 2's choices" said.txt ||
+  grep -qF "left out: choices/typed.txt: line 2 holds \"quatre\": question 2 has no such choice, or it is named twice" said.txt ||
     fail "$quiz: typed.txt not left out: $(cat said.txt)"
   grep -q '^3 pupils, 2 files left out$' printed.txt || fail "$quiz: the count: $(tail -1 printed.txt)"
 done

@@ -218,9 +218,9 @@ TEST(ClassResults, ChoicesAreJudgedCountedAndANameOfNoChoiceLeavesTheFileOut) {
   EXPECT_EQ(r.rightPerQuestion, (std::vector<int>{1, 1, 3}));
   ASSERT_EQ(r.leftOut.size(), 2u);
   EXPECT_EQ(renderMessage(r.leftOut[0].reason, Language::English),
-            "box 2 holds \"5\", which is not a line of question 2's choices");
+            "box 2 holds \"5\": question 2 has no such choice, or it is named twice");
   EXPECT_EQ(renderMessage(r.leftOut[1].reason, Language::English),
-            "line 1 holds \"La Seine|La Seine\", which is not a line of question 1's choices");
+            "line 1 holds \"La Seine|La Seine\": question 1 has no such choice, or it is named twice");
   // Each choice with how many chose it, wrong ones first, every choice
   // shown; then those who chose nothing.
   struct Given {
