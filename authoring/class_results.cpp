@@ -69,10 +69,11 @@ std::optional<std::int64_t> isoSeconds(std::string_view text) {
   return days * 86400 + h * 3600 + mi * 60 + s;
 }
 
-// The bytes a box would hold of an answer typed in the page.
-std::string boxBytesOf(std::string_view utf8) {
+// The bytes a box would hold of an answer typed in the page (or of a
+// choice box's line, which may be longer).
+std::string boxBytesOf(std::string_view utf8, std::size_t limit) {
   std::string bytes = utf8ToCp1252Replacing(utf8, kUnrepresentable);
-  if (bytes.size() > kMaxTextLength) bytes.resize(kMaxTextLength);
+  if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
 
@@ -116,7 +117,7 @@ Message otherQuizReason(const std::string& title, std::optional<std::size_t> box
   return title.empty() ? message(MessageId::ResultsOtherQuiz) : message(MessageId::ResultsOtherQuizTitled, title);
 }
 
-ReadFile readResults(const Json& json, const JudgedQuiz& quiz) {
+ReadFile readResults(const Json& json, const JudgedQuiz& quiz, const PlayModel& model) {
   ReadFile out;
   out.kind = HandedKind::Results;
   const Json* version = member(json, "version");
@@ -163,7 +164,7 @@ ReadFile readResults(const Json& json, const JudgedQuiz& quiz) {
       out.error = message(MessageId::ResultsBoxNoAnswer, out.typed.size() + 1);
       return out;
     }
-    out.typed.push_back(boxBytesOf(answer->get<std::string>()));
+    out.typed.push_back(boxBytesOf(answer->get<std::string>(), model.lineLimit(static_cast<int>(out.typed.size()) + 1)));
     const Json* tries = member(box, "wrongTries");
     if (tries != nullptr && tries->is_number_integer() && tries->get<std::int64_t>() >= 0) {
       out.wrongTries.push_back(static_cast<int>(std::min<std::int64_t>(tries->get<std::int64_t>(), 1 << 20)));
@@ -177,7 +178,8 @@ ReadFile readResults(const Json& json, const JudgedQuiz& quiz) {
   return out;
 }
 
-ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
+ReadFile readSheet(std::span<const std::uint8_t> bytes, const PlayModel& model) {
+  const auto boxCount = static_cast<std::size_t>(model.boxCount());
   ReadFile out;
   const std::span<const char> sheet(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const SheetCheck check = checkAnswerSheet(sheet, boxCount);
@@ -195,7 +197,7 @@ ReadFile readSheet(std::span<const std::uint8_t> bytes, std::size_t boxCount) {
   }
   std::size_t at = 0;
   while (at < sheet.size() && out.typed.size() < boxCount) {
-    const SheetLine line = readSheetLine(sheet, at);
+    const SheetLine line = readSheetLine(sheet, at, model.lineLimit(static_cast<int>(out.typed.size()) + 1));
     out.typed.emplace_back(line.text);
     at = line.next;
   }
@@ -210,11 +212,30 @@ bool looksLikeJson(std::span<const std::uint8_t> bytes) {
   return first != std::string_view::npos && text[first] == '{';
 }
 
-ReadFile readHanded(std::span<const std::uint8_t> bytes, const JudgedQuiz& quiz) {
+// A choice box takes only a line of its own choices: a line naming any
+// other text (a choice since removed, a damaged file) leaves the file out
+// rather than count it as an answer the pupil never had to give.
+std::optional<Message> choiceNotTaken(const ReadFile& read, const PlayModel& model) {
+  for (std::size_t i = 0; i < read.typed.size(); ++i) {
+    const int box = static_cast<int>(i) + 1;
+    if (model.takesLine(box, read.typed[i])) continue;
+    const int question = (box - 1) / model.answersPerQuestion() + 1;
+    return message(read.kind == HandedKind::Results ? MessageId::ResultsBoxNoChoice : MessageId::ResultsLineNoChoice, box,
+                   cp1252ToUtf8(read.typed[i]), question);
+  }
+  return std::nullopt;
+}
+
+ReadFile checkedChoices(ReadFile read, const PlayModel& model) {
+  if (!read.error) read.error = choiceNotTaken(read, model);
+  return read;
+}
+
+ReadFile readHanded(std::span<const std::uint8_t> bytes, const JudgedQuiz& quiz, const PlayModel& model) {
   if (looksLikeJson(bytes)) {
     constexpr bool kAllowExceptions = false;  // a broken file parses to a discarded value
     Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, kAllowExceptions);
-    if (!json.is_discarded()) return readResults(json, quiz);
+    if (!json.is_discarded()) return checkedChoices(readResults(json, quiz, model), model);
     // A sheet whose first answer begins with "{" is still a sheet; what says
     // it is a results file and does not parse is a damaged one.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -224,7 +245,7 @@ ReadFile readHanded(std::span<const std::uint8_t> bytes, const JudgedQuiz& quiz)
       return out;
     }
   }
-  return readSheet(bytes, quiz.boxCount);
+  return checkedChoices(readSheet(bytes, model), model);
 }
 
 std::string pupilName(const HandedFile& f, const ReadFile& read, std::span<const std::string> ownSheetNames) {
@@ -324,7 +345,7 @@ std::vector<GivenAnswer> givenAnswers(const ClassResults& r, int box, MatchRules
     const PupilBox& b = p.boxes[static_cast<std::size_t>(box - 1)];
     auto at = exact.find(b.typed);
     if (at == exact.end()) {
-      const std::string judged = boxBytesOf(b.typed);
+      const std::string judged = boxBytesOf(b.typed, kMaxTextLength);
       std::size_t g = 0;
       while (g < groups.size() && !sameAnswer(groups[g].judged, judged, rules)) ++g;
       if (g == groups.size()) groups.push_back({judged, {}, GivenAnswer{b.typed, b.verdict, b.tone, b.right, 0}});
@@ -350,7 +371,29 @@ std::vector<GivenAnswer> givenAnswers(const ClassResults& r, int box, MatchRules
   return answers;
 }
 
-void summarise(ClassResults& r, int boxCount, MatchRules rules) {
+// A choice box's answers: each choice, right or wrong, with how many pupils
+// chose it (a pupil who ticked two counts for both), every choice listed
+// even if nobody chose it; then those who chose nothing.
+std::vector<GivenAnswer> choicesGiven(const ClassResults& r, int box, const ChoiceParts& choices) {
+  std::vector<GivenAnswer> given;
+  for (std::size_t i = 0; i < choices.texts.size(); ++i) {
+    const bool right = ((choices.right >> i) & 1u) != 0;
+    const std::string_view verdict = right ? verdict::kRight : verdict::kWrong;
+    given.push_back(GivenAnswer{cp1252ToUtf8(choices.texts[i]), cp1252ToUtf8(verdict), toneName(verdict), right, 0});
+  }
+  GivenAnswer nothing{"", cp1252ToUtf8(verdict::kNothingTyped), toneName(verdict::kNothingTyped), false, 0};
+  for (const PupilResult& p : r.pupils) {
+    const std::string line = utf8ToCp1252Replacing(p.boxes[static_cast<std::size_t>(box - 1)].typed, kUnrepresentable);
+    const ChoiceSet chosen = choicesNamed(choices, line).value_or(0);
+    for (std::size_t i = 0; i < given.size(); ++i) given[i].count += ((chosen >> i) & 1u) != 0 ? 1 : 0;
+    nothing.count += chosen == 0 ? 1 : 0;
+  }
+  if (nothing.count > 0) given.push_back(std::move(nothing));
+  return given;
+}
+
+void summarise(ClassResults& r, const PlayModel& model, MatchRules rules) {
+  const int boxCount = model.boxCount();
   r.rightPerQuestion.assign(static_cast<std::size_t>(r.questions), 0);
   r.scoreCounts.assign(static_cast<std::size_t>(r.questions) + 1, 0);
   for (const PupilResult& p : r.pupils) {
@@ -368,7 +411,16 @@ void summarise(ClassResults& r, int boxCount, MatchRules rules) {
     s.box = box;
     s.question = (box - 1) / r.answersPerQuestion + 1;
     s.answer = (box - 1) % r.answersPerQuestion + 1;
-    s.answers = givenAnswers(r, box, rules);
+    if (const ChoiceParts* choices = model.choicesOf(box)) {
+      s.choices = true;
+      s.answers = choicesGiven(r, box, *choices);
+      std::stable_sort(s.answers.begin(), s.answers.end(), [](const GivenAnswer& a, const GivenAnswer& b) {
+        if (a.right != b.right) return !a.right;
+        return a.count > b.count;
+      });
+    } else {
+      s.answers = givenAnswers(r, box, rules);
+    }
     r.boxes.push_back(std::move(s));
   }
 }
@@ -453,15 +505,16 @@ std::string quizFamily(std::span<const Resource> resources) {
 ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std::span<const HandedFile> files,
                         std::span<const std::string> ownSheetNames) {
   const PlayQuiz play = PlayQuiz::from(quiz);
-  const int boxCount = PlayModel(play).boxCount();
+  const PlayModel emptyModel(play);  // what each box holds and takes
   ClassResults r;
   r.questions = play.questionCount;
-  r.answersPerQuestion = PlayModel(play).answersPerQuestion();
+  r.answersPerQuestion = emptyModel.answersPerQuestion();
   // The bytes of each file read -> its name; hashed, as a class's files
   // share long beginnings that an ordered map would compare again and again.
   std::unordered_map<std::string_view, std::string> seen;
   const std::vector<std::string> sheetNames = sheetNamesOf(files, ownSheetNames);
-  const JudgedQuiz judged{identity, quizFamily(quiz), cp1252ToUtf8(quiz.title), static_cast<std::size_t>(boxCount)};
+  const JudgedQuiz judged{identity, quizFamily(quiz), cp1252ToUtf8(quiz.title),
+                          static_cast<std::size_t>(emptyModel.boxCount())};
   for (const HandedFile& f : files) {
     const std::string name = validUtf8(withFolder(f));
     const std::string_view bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
@@ -469,7 +522,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
       r.leftOut.push_back({name, message(MessageId::ResultsSameAs, it->second)});
       continue;
     }
-    const ReadFile read = readHanded(f.bytes, judged);
+    const ReadFile read = readHanded(f.bytes, judged, emptyModel);
     if (read.error) {
       r.leftOut.push_back({name, *read.error});
       continue;
@@ -482,7 +535,7 @@ ClassResults judgeClass(const QuizContent& quiz, std::string_view identity, std:
     r.otherVersions += pupil.otherVersion ? 1 : 0;
     r.pupils.push_back(std::move(pupil));
   }
-  summarise(r, boxCount, quiz.answerOptions.rules());
+  summarise(r, emptyModel, quiz.answerOptions.rules());
   return r;
 }
 
@@ -552,7 +605,9 @@ std::string classJson(const ClassResults& r, std::string_view identity, std::str
   for (std::size_t i = 0; i < r.boxes.size(); ++i) {
     const BoxSummary& s = r.boxes[i];
     o.raw(i ? ",{" : "{").raw("\"box\":").number(s.box).raw(",\"question\":").number(s.question);
-    o.raw(",\"answer\":").number(s.answer).raw(",\"heading\":").text(boxHeading(r, s.box)).raw(",\"answers\":[");
+    o.raw(",\"answer\":").number(s.answer).raw(",\"heading\":").text(boxHeading(r, s.box));
+    if (s.choices) o.raw(",\"choices\":true");
+    o.raw(",\"answers\":[");
     for (std::size_t k = 0; k < s.answers.size(); ++k) {
       const GivenAnswer& a = s.answers[k];
       o.raw(k ? ",{" : "{").raw("\"text\":").text(a.text).raw(",\"verdict\":").text(a.verdict);

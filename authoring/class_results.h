@@ -52,7 +52,7 @@ struct HandedFile {
 enum class HandedKind { Results, Sheet };
 
 struct PupilBox {
-  std::string typed;    // UTF-8, as judged (what a box holds of it)
+  std::string typed;    // UTF-8, as judged (what a box holds of it); a choice box's chosen texts joined by "|"
   std::string verdict;  // UTF-8, one of the verdict words
   std::string tone;     // how the page paints it: "none", "right", "wrong", "anagram", "hint"
   bool right = false;
@@ -94,6 +94,9 @@ struct BoxSummary {
   int question = 0;                   // from 1
   int answer = 1;                     // 1 or 2
   std::vector<GivenAnswer> answers;   // wrong ones first, then the most given
+  // A choice question's box: its answers are its choices, each counted by
+  // the pupils who chose it, and "" for those who chose nothing (when any).
+  bool choices = false;
 };
 
 struct ClassResults {

@@ -1,6 +1,7 @@
 // GIFT, the plain-text question format of learning platforms: questions
-// apart by blank lines, answers in braces. Only short-answer questions
-// become quiz questions; every other kind is named and skipped.
+// apart by blank lines, answers in braces. Short-answer, multiple-choice and
+// true/false questions become quiz questions; every other kind is named and
+// skipped.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 namespace mirvo::authoring {
 namespace {
+
+// An answer's weight when it gives none: "=" full marks, "~" none.
+constexpr double kFullWeight = 100.0;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -166,17 +170,38 @@ class GiftReader {
       body = body.substr(0, general);
     }
     const std::string_view answers = trimmed(body);
+    BankQuestion q;
+    q.line = line;
+    // The question's text, once its answers are read: a missing-word
+    // question keeps its place for the answer.
+    const auto keep = [&](BankQuestion&& made) {
+      const std::string_view after = trimmed(s.substr(close + 1));
+      std::string stem(trimmed(s.substr(i, open - i)));
+      if (!after.empty()) stem += " _____ " + std::string(after);
+      made.text = plain(stem, format);
+      if (made.text.empty()) made.text = title;
+      made.explanation = plain(feedback, format);
+      out_.questions.push_back(std::move(made));
+    };
     if (answers.empty()) return skip(line, kindOf(MessageId::KindEssay));
     if (answers.front() == '#') return skip(line, kindOf(MessageId::KindNumerical));
     if (answers.front() != '=' && answers.front() != '~') {
       static constexpr std::array<std::string_view, 4> kTruth = {"T", "F", "TRUE", "FALSE"};
-      const std::string_view word = trimmed(answers.substr(0, findUnescaped(answers, "#")));
+      const std::size_t hash = findUnescaped(answers, "#");
+      const std::string_view word = trimmed(answers.substr(0, hash));
       std::string upper(word);
       for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-      if (std::find(kTruth.begin(), kTruth.end(), upper) != kTruth.end()) {
-        return skip(line, kindOf(MessageId::KindTrueFalse));
+      if (std::find(kTruth.begin(), kTruth.end(), upper) == kTruth.end()) return skip(line, message(MessageId::GiftAnswersNoMark));
+      // {T}, {FALSE}: two choices the import names in the maker's language.
+      const bool isTrue = upper.front() == 'T';
+      q.kind = BankKind::TrueFalse;
+      q.choices = {BankChoice{{}, isTrue, line}, BankChoice{{}, !isTrue, line}};
+      // {T#for a wrong answer#for a right one}: feedback the player has no place for.
+      const std::string_view after = hash == std::string_view::npos ? std::string_view() : answers.substr(hash + 1);
+      if (after.find_first_not_of("# \t\r\n") != std::string_view::npos) {
+        change(line, message(MessageId::ImportFeedbackDropped, std::string(word)));
       }
-      return skip(line, message(MessageId::GiftAnswersNoMark));
+      return keep(std::move(q));
     }
     // Each unescaped "=" or "~" starts an answer.
     struct Choice {
@@ -199,43 +224,50 @@ class GiftReader {
       choices[c].raw = s.substr(from, to - from);
     }
     const auto has = [&](auto test) { return std::any_of(choices.begin(), choices.end(), test); };
-    if (has([](const Choice& c) { return c.mark == '~'; })) return skip(line, kindOf(MessageId::KindMultipleChoice));
     if (has([](const Choice& c) { return findUnescaped(c.raw, "->") != std::string_view::npos; })) {
       return skip(line, kindOf(MessageId::KindMatching));
     }
-    BankQuestion q;
-    q.line = line;
+    // A "~" makes choices. With an "=" the pupil picks one; without, every
+    // choice of a positive weight is one to tick.
+    const bool choice = has([](const Choice& c) { return c.mark == '~'; });
+    if (choice) {
+      q.kind = BankKind::Choice;
+      q.mode = has([](const Choice& c) { return c.mark == '='; }) ? ChoiceMode::One : ChoiceMode::Several;
+    }
     for (const Choice& c : choices) {
       std::string_view raw = trimmed(c.raw);
       const std::uint32_t at = block.lineAt(c.offset);
-      int weight = 100;
+      double weight = c.mark == '=' ? kFullWeight : 0;
+      std::string writtenWeight;
       if (raw.starts_with('%')) {
         const std::size_t end = raw.find('%', 1);
         if (end != std::string_view::npos) {
-          weight = std::atoi(std::string(raw.substr(1, end - 1)).c_str());
+          writtenWeight = std::string(raw.substr(1, end - 1));
+          weight = std::strtod(writtenWeight.c_str(), nullptr);
           raw = trimmed(raw.substr(end + 1));
         }
       }
       const std::size_t hash = findUnescaped(raw, "#");
       const std::string answer = plain(raw.substr(0, hash), format);
-      if (weight != 100) {
-        change(at, message(MessageId::GiftPartialCredit, answer, weight));
-        continue;
-      }
       if (hash != std::string_view::npos && !trimmed(raw.substr(hash + 1)).empty()) {
         change(at, message(MessageId::ImportFeedbackDropped, answer));
       }
+      if (choice) {
+        const bool right = weight > 0;
+        if (right && q.mode == ChoiceMode::One && weight < kFullWeight) {
+          change(at, message(MessageId::GiftPartialChoice, answer, writtenWeight));
+        }
+        q.choices.push_back({answer, right, at});
+        continue;
+      }
+      if (weight != kFullWeight) {
+        change(at, message(MessageId::GiftPartialCredit, answer, writtenWeight));
+        continue;
+      }
       (q.answer.empty() ? q.answer : q.accept.emplace_back()) = answer;
     }
-    if (q.answer.empty()) return skip(line, message(MessageId::ImportNoFullMarks));
-    // A missing-word question keeps its place for the answer.
-    const std::string_view after = trimmed(s.substr(close + 1));
-    std::string stem(trimmed(s.substr(i, open - i)));
-    if (!after.empty()) stem += " _____ " + std::string(after);
-    q.text = plain(stem, format);
-    if (q.text.empty()) q.text = title;
-    q.explanation = plain(feedback, format);
-    out_.questions.push_back(std::move(q));
+    if (!choice && q.answer.empty()) return skip(line, message(MessageId::ImportNoFullMarks));
+    keep(std::move(q));
   }
 
   BankReading out_;

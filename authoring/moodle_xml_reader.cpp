@@ -1,6 +1,7 @@
 // Question-bank XML files as learning platforms export them: <quiz> holding
-// <question type="..."> elements. Short-answer questions come in with their
-// pictures; every other type is named and skipped. The XML is read by
+// <question type="..."> elements. Short-answer, multiple-choice and
+// true/false questions come in with their pictures; every other type is
+// named and skipped. The XML is read by
 // rapidxml, which gives no line numbers: a node's place in the buffer it
 // parsed in place is counted back to a line of the untouched text.
 #include <rapidxml/rapidxml.hpp>
@@ -12,6 +13,7 @@
 #include "authoring/base64.h"
 #include "authoring/html_text.h"
 #include "authoring/question_import.h"
+#include "authoring/text_encoding.h"
 
 namespace mirvo::authoring {
 namespace {
@@ -22,9 +24,7 @@ struct TypeName {
   std::string_view type;
   MessageId said;
 };
-constexpr std::array<TypeName, 10> kTypes = {{{"multichoice", MessageId::KindMultipleChoice},
-                                              {"truefalse", MessageId::KindTrueFalse},
-                                              {"matching", MessageId::KindMatching},
+constexpr std::array<TypeName, 8> kTypes = {{{"matching", MessageId::KindMatching},
                                               {"numerical", MessageId::KindNumerical},
                                               {"essay", MessageId::KindEssay},
                                               {"description", MessageId::KindDescription},
@@ -62,6 +62,21 @@ bool isHtmlFormat(const Node* n) {
   const std::string format = n ? attribute(n, "format") : std::string();
   return format != "plain_text" && format != "markdown";
 }
+
+// <single>, <shuffleanswers>: "true", "false", "1" or "0"; the platform's
+// own default when the element is missing or says anything else.
+bool flag(const Node* q, const char* child, bool missing) {
+  const Node* n = q->first_node(child);
+  if (!n) return missing;
+  const std::string text = textOf(n);
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  return missing;
+}
+
+// A platform writes a flag as "true" or "false"; a missing one means its default.
+constexpr bool kSingleByDefault = true;
+constexpr bool kShuffledByDefault = true;
 
 std::string readable(const Node* n, const char* child) {
   const Node* c = n->first_node(child);
@@ -135,17 +150,15 @@ class MoodleReader {
       if (!name.empty()) out_.notes.push_back({lineOf(q), Severity::Warning, message(MessageId::ImportCategoryNotKept, name)});
       return;
     }
+    if (type == "multichoice") return multichoice(q);
+    if (type == "truefalse") return trueFalse(q);
     if (type != "shortanswer") {
       const auto known = std::find_if(kTypes.begin(), kTypes.end(), [&](const TypeName& t) { return t.type == type; });
       const Message said = known != kTypes.end() ? message(known->said) : message(MessageId::KindOther, type);
       out_.notes.push_back({lineOf(q), Severity::Error, message(MessageId::ImportSkippedKind, said)});
       return;
     }
-    BankQuestion b;
-    b.line = lineOf(q);
-    b.text = readable(q, "questiontext");
-    b.explanation = readable(q, "generalfeedback");
-    picture(q, b);
+    BankQuestion b = common(q);
     // Capitals that count make the whole quiz case = "exact" (see writeQuiz).
     if (const Node* u = q->first_node("usecase"); u && std::atoi(textOf(u).c_str()) == 1) b.caseMatters = true;
     for (const Node* a = q->first_node("answer"); a; a = a->next_sibling("answer")) {
@@ -158,14 +171,69 @@ class MoodleReader {
       if (text.find('*') != std::string::npos) {
         change(a, message(MessageId::XmlWildcard, text));
       }
-      if (!plainTextOfHtml(innerText(a, "feedback")).empty()) {
-        change(a, message(MessageId::ImportFeedbackDropped, text));
-      }
+      feedback(a, text);
       (b.answer.empty() ? b.answer : b.accept.emplace_back()) = text;
     }
     if (b.answer.empty()) {
       out_.notes.push_back({b.line, Severity::Error, message(MessageId::ImportNoFullMarks)});
       return;
+    }
+    out_.questions.push_back(std::move(b));
+  }
+
+  // What every type has: where it starts, its text, its general feedback
+  // (the explanation) and its picture.
+  BankQuestion common(const Node* q) {
+    BankQuestion b;
+    b.line = lineOf(q);
+    b.text = readable(q, "questiontext");
+    b.explanation = readable(q, "generalfeedback");
+    picture(q, b);
+    return b;
+  }
+
+  // An answer's own feedback has no place: the player has one explanation.
+  void feedback(const Node* a, const std::string& text) {
+    if (!plainTextOfHtml(innerText(a, "feedback")).empty()) change(a, message(MessageId::ImportFeedbackDropped, text));
+  }
+
+  // Answers by fraction: above 0 right, 0 or below wrong. In a question of
+  // one answer a fraction between 0 and 100 is a partly right choice, which
+  // the player counts as right; in one of several answers the right ones
+  // share the marks, and that is simply what the pupil must tick.
+  void multichoice(const Node* q) {
+    BankQuestion b = common(q);
+    b.kind = BankKind::Choice;
+    b.mode = flag(q, "single", kSingleByDefault) ? ChoiceMode::One : ChoiceMode::Several;
+    b.order = flag(q, "shuffleanswers", kShuffledByDefault) ? ChoiceOrder::Shuffled : ChoiceOrder::Written;
+    for (const Node* a = q->first_node("answer"); a; a = a->next_sibling("answer")) {
+      const std::string raw = textOf(a->first_node("text"));
+      const std::string text = isHtmlFormat(a) ? plainTextOfHtml(raw) : raw;
+      const std::string written = attribute(a, "fraction");
+      const double fraction = std::strtod(written.c_str(), nullptr);
+      const bool right = fraction > kFractionTolerance;
+      if (right && b.mode == ChoiceMode::One && fraction < kFullMarks - kFractionTolerance) {
+        change(a, message(MessageId::XmlPartialChoice, text, written));
+      }
+      feedback(a, text);
+      b.choices.push_back({text, right, lineOf(a)});
+    }
+    out_.questions.push_back(std::move(b));
+  }
+
+  // Two answers, "true" and "false", the right one by its fraction.
+  void trueFalse(const Node* q) {
+    BankQuestion b = common(q);
+    b.kind = BankKind::TrueFalse;
+    b.choices = {BankChoice{}, BankChoice{}};  // named by the import in the maker's language
+    b.choices[0].line = b.choices[1].line = b.line;
+    for (const Node* a = q->first_node("answer"); a; a = a->next_sibling("answer")) {
+      const std::string text = lowerAscii(collapseBlanks(textOf(a->first_node("text"))));
+      if (text != "true" && text != "false") continue;
+      BankChoice& c = b.choices[text == "true" ? 0 : 1];
+      c.right = std::strtod(attribute(a, "fraction").c_str(), nullptr) > kFractionTolerance;
+      c.line = lineOf(a);
+      feedback(a, text);
     }
     out_.questions.push_back(std::move(b));
   }

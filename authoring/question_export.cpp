@@ -1,6 +1,7 @@
 #include "authoring/question_export.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "authoring/base64.h"
 #include "authoring/text_encoding.h"
@@ -15,7 +16,41 @@ struct BankEntry {
   std::string text, answer, explanation;  // UTF-8
   std::vector<std::string> accept;
   const MediaFile* picture = nullptr;
+  const ChoiceParts* choices = nullptr;  // a choice question's; null for a typed one
 };
+
+// A choice question of two, "Vrai" then "Faux" (or "True" then "False"),
+// picked in the written order: what both formats hold as true or false,
+// which the import names back in the maker's language.
+enum class Truth { NotTrueFalse, True, False };
+Truth truthOf(const ChoiceParts& c) {
+  if (c.texts.size() != 2 || c.mode != ChoiceMode::One || c.order != ChoiceOrder::Written) return Truth::NotTrueFalse;
+  for (const Language language : {Language::French, Language::English}) {
+    if (cp1252ToUtf8(c.texts[0]) == renderMessage(message(MessageId::ImportTrueWord), language) &&
+        cp1252ToUtf8(c.texts[1]) == renderMessage(message(MessageId::ImportFalseWord), language)) {
+      return c.right == 1 ? Truth::True : Truth::False;
+    }
+  }
+  return Truth::NotTrueFalse;
+}
+
+bool isRight(const ChoiceParts& c, std::size_t i) { return ((c.right >> i) & 1u) != 0; }
+
+// Each right choice's share of the marks where several are ticked: 50,
+// 33.33333, 12.5, as platforms write them.
+std::string shareOfMarks(const ChoiceParts& c) {
+  int rights = 0;
+  for (std::size_t i = 0; i < c.texts.size(); ++i) rights += isRight(c, i) ? 1 : 0;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.5f", 100.0 / std::max(rights, 1));
+  std::string share = number;
+  share.erase(share.find_last_not_of('0') + 1);
+  if (share.back() == '.') share.pop_back();
+  return share;
+}
+// A wrong choice ticked where several are right takes all the marks away,
+// as the player judges the question wrong.
+constexpr std::string_view kWrongTicked = "-100";
 
 std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaFile> media) {
   std::vector<BankEntry> entries;
@@ -37,6 +72,7 @@ std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaF
         e.text = e.text.empty() ? which : e.text + " (" + which + ")";
       }
       e.answer = cp1252ToUtf8(box == 1 ? q.answer1 : q.answer2);
+      if (q.kind == QuestionKind::Choice) e.choices = &q.choices;
       for (const std::string& a : quiz.answerOptions.acceptedFor(position, box)) e.accept.push_back(cp1252ToUtf8(a));
       if (explained) e.explanation = cp1252ToUtf8(q.explanation);
       e.picture = picture;
@@ -67,8 +103,23 @@ std::string writeGift(const QuizContent& quiz, const std::vector<BankEntry>& ent
     const BankEntry& e = entries[i];
     // A text that opens with "[" would be read as a format such as [html].
     s += "\n::Q" + std::to_string(i + 1) + "::" + (e.text.starts_with('[') ? "[plain]" : "") + giftEscaped(e.text);
-    s += " {=" + giftEscaped(e.answer);
-    for (const std::string& a : e.accept) s += " =" + giftEscaped(a);
+    if (!e.choices) {
+      s += " {=" + giftEscaped(e.answer);
+      for (const std::string& a : e.accept) s += " =" + giftEscaped(a);
+    } else if (const Truth truth = truthOf(*e.choices); truth != Truth::NotTrueFalse) {
+      s += truth == Truth::True ? " {T" : " {F";
+    } else {
+      // "=" marks the one right choice; without one, each right choice to
+      // tick carries its share of the marks and each wrong one takes them away.
+      const ChoiceParts& c = *e.choices;
+      s += " {";
+      for (std::size_t k = 0; k < c.texts.size(); ++k) {
+        if (k) s += ' ';
+        if (c.mode == ChoiceMode::One) s += isRight(c, k) ? "=" : "~";
+        else s += "~%" + (isRight(c, k) ? shareOfMarks(c) : std::string(kWrongTicked)) + "%";
+        s += giftEscaped(cp1252ToUtf8(c.texts[k]));
+      }
+    }
     if (!e.explanation.empty()) s += " ####" + giftEscaped(e.explanation);
     s += "}\n";
   }
@@ -104,13 +155,40 @@ std::string pictureName(const MediaFile& m) {
   return slash == std::string::npos ? m.name : m.name.substr(slash + 1);
 }
 
+// A true/false question's two answers, or a multiple-choice question's
+// choices by fraction: 100 the right one and 0 the others where one is
+// picked; where several are ticked, each right one its share and each
+// wrong one -100.
+void writeChoices(XmlWriter& xml, XmlWriter::Node* q, const ChoiceParts& c, Truth truth) {
+  const auto answer = [&](std::string_view text, std::string_view fraction, const char* format) {
+    auto* a = texted(xml, q, "answer", text, format);
+    xml.attribute(a, "fraction", fraction);
+    texted(xml, a, "feedback", "", "html");
+  };
+  if (truth != Truth::NotTrueFalse) {
+    answer("true", truth == Truth::True ? "100" : "0", "moodle_auto_format");
+    answer("false", truth == Truth::False ? "100" : "0", "moodle_auto_format");
+    return;
+  }
+  xml.element(q, "single", c.mode == ChoiceMode::One ? "true" : "false");
+  xml.element(q, "shuffleanswers", c.order == ChoiceOrder::Shuffled ? "true" : "false");
+  xml.element(q, "answernumbering", "abc");
+  const std::string share = shareOfMarks(c);
+  for (std::size_t k = 0; k < c.texts.size(); ++k) {
+    const std::string_view right = c.mode == ChoiceMode::One ? "100" : std::string_view(share);
+    const std::string_view wrong = c.mode == ChoiceMode::One ? "0" : kWrongTicked;
+    answer("<p>" + htmlEscaped(cp1252ToUtf8(c.texts[k])) + "</p>", isRight(c, k) ? right : wrong, "html");
+  }
+}
+
 std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule letterCase) {
   XmlWriter xml;
   auto* quiz = xml.element(nullptr, "quiz");
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const BankEntry& e = entries[i];
     auto* q = xml.element(quiz, "question");
-    xml.attribute(q, "type", "shortanswer");
+    const Truth truth = e.choices ? truthOf(*e.choices) : Truth::NotTrueFalse;
+    xml.attribute(q, "type", !e.choices ? "shortanswer" : truth != Truth::NotTrueFalse ? "truefalse" : "multichoice");
     texted(xml, q, "name", e.text.empty() ? "Q" + std::to_string(i + 1) : e.text, nullptr);
     std::string html = "<p>" + htmlEscaped(e.text) + "</p>";
     if (e.picture) {
@@ -140,6 +218,10 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule lette
     xml.element(q, "defaultgrade", "1");
     xml.element(q, "penalty", "0");
     xml.element(q, "hidden", "0");
+    if (e.choices) {
+      writeChoices(xml, q, *e.choices, truth);
+      continue;
+    }
     xml.element(q, "usecase", letterCase == CaseRule::Exact ? "1" : "0");
     std::vector<std::string> answers = {e.answer};
     answers.insert(answers.end(), e.accept.begin(), e.accept.end());
@@ -178,6 +260,13 @@ std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFil
     notes.push_back(message(MessageId::AsWritten, "case = \"exact\""));
   }
   if (format == BankFormat::Gift && quiz.type == QuizType::Picture) notes.push_back(message(MessageId::ExportNoPictures));
+  // GIFT has no way to say that choices are drawn in a new order; the XML's shuffleanswers does.
+  const auto shuffled = [](const QuestionContent& q) {
+    return q.kind == QuestionKind::Choice && q.choices.order == ChoiceOrder::Shuffled;
+  };
+  if (format == BankFormat::Gift && std::any_of(quiz.questions.begin(), quiz.questions.end(), shuffled)) {
+    notes.push_back(message(MessageId::AsWritten, "shuffle = true"));
+  }
   return notes;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A quiz written out as short-answer questions for a learning platform's
-// question bank, in GIFT or in its XML format: the answer and the accepted
-// ones, the explanation as general feedback, the pictures embedded in the
-// XML. importQuestions reads either back to the same questions.
+// A quiz written out for a learning platform's question bank, in GIFT or in
+// its XML format: a typed question as a short-answer one (the answer and the
+// accepted ones), a choice question as a multiple-choice one (or true/false,
+// for "Vrai" and "Faux"), the explanation as general feedback, the pictures
+// embedded in the XML. importQuestions reads either back to the same
+// questions; what a format cannot hold is named in the notes.
 
 #include <span>
 #include <string>

@@ -39,9 +39,10 @@ enum class TextNeed { Required, Optional };
 
 class QuizAssembler {
  public:
-  explicit QuizAssembler(std::vector<SourceProblem>& notes) : notes_(notes) {}
+  QuizAssembler(std::vector<SourceProblem>& notes, Language language) : notes_(notes), language_(language) {}
 
   std::optional<QuizQuestion> question(const BankQuestion& b) {
+    if (b.kind != BankKind::Typed) return choiceQuestion(b);
     QuizQuestion q;
     q.line = b.line;
     q.bank = &b;
@@ -67,6 +68,63 @@ class QuizAssembler {
       }
       q.accept.push_back(std::move(cp1252));
     }
+    return withExplanationAndMedia(b, std::move(q));
+  }
+
+  void change(std::uint32_t line, Message what) { notes_.push_back({line, Severity::Warning, std::move(what)}); }
+
+ private:
+  // A choice or true/false question: its choices as the source checks them
+  // (2 to 10, none empty or given twice, at least one right), else skipped
+  // with the reason.
+  std::optional<QuizQuestion> choiceQuestion(const BankQuestion& b) {
+    QuizQuestion q;
+    q.line = b.line;
+    q.bank = &b;
+    q.content.kind = QuestionKind::Choice;
+    std::vector<BankChoice> choices = b.choices;
+    if (b.kind == BankKind::TrueFalse && choices.size() == 2) {
+      choices[0].text = renderMessage(message(MessageId::ImportTrueWord), language_);
+      choices[1].text = renderMessage(message(MessageId::ImportFalseWord), language_);
+    }
+    if (choices.size() > kMaxChoices) return skip(b.line, message(MessageId::ImportChoicesTooMany, choices.size(), kMaxChoices));
+    if (choices.size() < kMinChoices) return skip(b.line, message(MessageId::ImportChoicesTooFew, choices.size(), kMinChoices));
+    if (std::none_of(choices.begin(), choices.end(), [](const BankChoice& c) { return c.right; })) {
+      return skip(b.line, message(MessageId::ImportChoiceNoneRight));
+    }
+    if (!held(b.line, collapseBlanks(b.text), key("text"), q.content.questionText, TextNeed::Required)) return std::nullopt;
+    ChoiceParts& parts = q.content.choices;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const Message name = message(MessageId::NameNumbered, "choices", i + 1);
+      const std::string text = collapseBlanks(choices[i].text);
+      const std::uint32_t line = choices[i].line != 0 ? choices[i].line : b.line;
+      std::string cp1252;
+      if (text.empty()) return skip(line, message(MessageId::ImportChoiceTextSkipped, message(MessageId::ChoiceEmpty, name)));
+      if (!held(line, text, name, cp1252, TextNeed::Required, TextUse::Typed)) return std::nullopt;
+      if (std::find(parts.texts.begin(), parts.texts.end(), cp1252) != parts.texts.end()) {
+        return skip(line, message(MessageId::ImportChoiceTwice, text));
+      }
+      parts.texts.push_back(std::move(cp1252));
+      if (choices[i].right) parts.right = static_cast<ChoiceSet>(parts.right | (1u << i));
+    }
+    parts.order = b.order;
+    const bool severalRight = (parts.right & (parts.right - 1)) != 0;
+    parts.mode = b.mode;
+    if (severalRight && b.mode == ChoiceMode::One) {
+      parts.mode = ChoiceMode::Several;
+      change(b.line, message(MessageId::ImportSeveralRight));
+    }
+    // A player that cannot read the choices judges the first right one as typed.
+    for (std::size_t i = 0; i < parts.texts.size(); ++i) {
+      if (((parts.right >> i) & 1u) != 0) {
+        q.content.answer1 = parts.texts[i];
+        break;
+      }
+    }
+    return withExplanationAndMedia(b, std::move(q));
+  }
+
+  std::optional<QuizQuestion> withExplanationAndMedia(const BankQuestion& b, QuizQuestion q) {
     held(b.line, collapseBlanks(b.explanation), key("explanation"), q.content.explanation, TextNeed::Optional);
     if (!b.mediaName.empty()) {
       if (mediaKind(b) == QuizType::Text) {
@@ -78,9 +136,6 @@ class QuizAssembler {
     return q;
   }
 
-  void change(std::uint32_t line, Message what) { notes_.push_back({line, Severity::Warning, std::move(what)}); }
-
- private:
   std::nullopt_t skip(std::uint32_t line, Message what) {
     notes_.push_back({line, Severity::Error, std::move(what)});
     return std::nullopt;
@@ -105,6 +160,7 @@ class QuizAssembler {
   }
 
   std::vector<SourceProblem>& notes_;
+  Language language_;
 };
 
 // Up to kMaxQuestions a quiz, the quizzes as even as they can be.
@@ -153,7 +209,7 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
     quiz.answerOptions.letterCase = CaseRule::Exact;
     for (const QuizQuestion& q : questions) {
-      if (!caseMatters(q)) {
+      if (!caseMatters(q) && q.content.kind == QuestionKind::Typed) {  // a choice is picked, never typed
         notes.push_back({q.line, Severity::Warning, message(MessageId::ImportCaseMixed)});
       }
     }
@@ -243,7 +299,7 @@ ImportResult importQuestions(std::span<const std::uint8_t> bytes, const ImportOp
     case ImportFormat::Delimited: reading = readDelimited(text, options.separator, options.media); break;
   }
   result.notes.insert(result.notes.end(), reading.notes.begin(), reading.notes.end());
-  QuizAssembler assembler(result.notes);
+  QuizAssembler assembler(result.notes, options.language);
   std::vector<QuizQuestion> questions;
   for (const BankQuestion& b : reading.questions) {
     if (std::optional<QuizQuestion> q = assembler.question(b)) questions.push_back(std::move(*q));

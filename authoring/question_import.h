@@ -19,9 +19,24 @@ namespace mirvo::authoring {
 
 enum class ImportFormat { Gift, MoodleXml, Delimited };
 
-// A short-answer question as a bank holds it, before it is a quiz's: texts
-// in UTF-8, as the file had them.
+// What a bank question asks: a typed answer (short answer), one or several
+// of its choices (multiple choice), or true or false, whose two choices the
+// import names in the maker's language ("Vrai", "Faux").
+enum class BankKind { Typed, Choice, TrueFalse };
+
+// One of a choice question's choices; a true/false question's have no text
+// until they are named.
+struct BankChoice {
+  std::string text;
+  bool right = false;
+  std::uint32_t line = 0;  // where the file gives it
+  friend bool operator==(const BankChoice&, const BankChoice&) = default;
+};
+
+// A question as a bank holds it, before it is a quiz's: texts in UTF-8, as
+// the file had them.
 struct BankQuestion {
+  BankKind kind = BankKind::Typed;
   std::uint32_t line = 0;  // where the question starts in the file
   std::string text;
   std::string answer;
@@ -30,6 +45,12 @@ struct BankQuestion {
   std::string mediaName;  // as the file names it; empty without one
   std::vector<std::uint8_t> media;
   bool caseMatters = false;  // the bank judges its capitals (question-bank XML usecase 1)
+  // A choice or true/false question's: its choices in the bank's order, and
+  // whether the pupil picks one (radio buttons) or ticks every right one
+  // (check boxes), in the written order or one drawn at each start.
+  std::vector<BankChoice> choices;
+  ChoiceMode mode = ChoiceMode::One;
+  ChoiceOrder order = ChoiceOrder::Written;
 };
 
 // Notes are SourceProblems so they print as check's do: an error is a
@@ -57,6 +78,7 @@ struct ImportOptions {
   std::string name;          // the file's stem (UTF-8): the quiz's title and file name
   std::string fromFile;      // as the note atop each source names it
   MediaReader media;         // files a spreadsheet's media column names
+  Language language = Language::French;  // the words a true/false question's choices are given
 };
 
 struct ImportedQuiz {

@@ -55,6 +55,7 @@ void runImport(const ImportVerbOptions& o) {
   options.name = shown(input.stem());
   options.fromFile = shown(input.filename());
   options.media = folderMediaReader(input.parent_path());
+  options.language = cliLanguage();
   const ImportResult result = importQuestions(bytes, options);
   for (const SourceProblem& p : result.notes) std::cerr << describeProblem(o.input, p, cliLanguage()) << '\n';
   if (result.refusal) failVerb(kImportVerb, say(MessageId::CliAbout, o.input, *result.refusal));

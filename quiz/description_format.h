@@ -30,7 +30,7 @@ enum class ReadStatus {
   BadRule,            // answer options' case, typo or order byte other than 0 or 1
   BadWebsite,         // answer options' website that is not an http or https address
   BadKind,            // a question kind this program does not know, or one the quiz's layout has no place for
-  BadChoices,         // choices out of 2..10, an empty one, or right choices that are none, past them, or several for one
+  BadChoices,         // choices out of 2..10, an empty one, one twice, or right choices that are none, past them, or several for one
 };
 
 // First byte of the answer options: the layout that follows. A reader takes

@@ -72,10 +72,14 @@ struct ChoiceParts {
 
   // Every choice of the written order.
   ChoiceSet all() const { return static_cast<ChoiceSet>((1u << std::min(texts.size(), kMaxChoices)) - 1); }
-  // What the player can show and judge: 2 to 10 choices, at least one right,
+  // What the player can show and judge: 2 to 10 choices, no two the same
+  // (a box's line names its choices by their texts), at least one right,
   // none past them, and a single one where one is right.
   bool wellFormed() const {
     if (texts.size() < kMinChoices || texts.size() > kMaxChoices) return false;
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      if (std::find(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(i), texts[i]) != texts.begin() + static_cast<std::ptrdiff_t>(i)) return false;
+    }
     if (right == 0 || (right & ~all()) != 0) return false;
     return mode == ChoiceMode::Several || (right & (right - 1)) == 0;
   }

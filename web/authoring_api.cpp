@@ -647,6 +647,7 @@ const char* mirvo_author_import(const std::uint8_t* data, int size, const char* 
   options.name = stemOf(name);
   options.fromFile = std::string(name);
   options.media = sessionMedia();
+  options.language = s.language;
   s.imported = importQuestions(bytes, options);
   const ImportResult& r = s.imported;
   std::string json = "{\"count\":";

@@ -9,18 +9,22 @@ DATA=$ROOT/tests/data
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 scratch_folder import-verb
 
-# A GIFT file: the short-answer questions in, every other kind named by line.
-"$CLI" import "$DATA/import/capitals.gift" -o gift >gift.out 2>gift.err || fail "gift: $(cat gift.err)"
+# A GIFT file: the short-answer, multiple-choice and true/false questions
+# in (true or false named in the maker's language), every other kind named
+# by line.
+MIRVO_LANG=en "$CLI" import "$DATA/import/capitals.gift" -o gift >gift.out 2>gift.err || fail "gift: $(cat gift.err)"
 "$CLI" check gift/capitals.toml >/dev/null 2>check.err || fail "gift: check: $(cat check.err)"
-grep -q "^wrote gift/capitals.toml (6 questions)$" gift.out || fail "gift: $(cat gift.out)"
-for line in "capitals.gift:21: skipped a multiple-choice question" "capitals.gift:23: skipped a true/false question" \
-  "capitals.gift:25: skipped a matching question" "capitals.gift:27: skipped a numerical question" \
+grep -q "^wrote gift/capitals.toml (8 questions)$" gift.out || fail "gift: $(cat gift.out)"
+grep -A1 -F 'choices = ["Anvers", "Bruxelles", "Liège"]' gift/capitals.toml | grep -q '^answer = "Bruxelles"' ||
+  fail "gift: no choice question in: $(cat gift/capitals.toml)"
+grep -q '^choices = \["True", "False"\]$' gift/capitals.toml || fail "gift: no true/false question in: $(cat gift/capitals.toml)"
+for line in "capitals.gift:25: skipped a matching question" "capitals.gift:27: skipped a numerical question" \
   "capitals.gift:29: skipped an essay question" "capitals.gift:31: skipped a description" \
   "capitals.gift:6: warning: the feedback of answer" "capitals.gift:12: warning: partial-credit answer" \
   "capitals.gift:2: warning: the bank's category \"\$course\$/top/Géographie\" is not kept"; do
   grep -q "$line" gift.err || fail "gift: no \"$line\" in: $(cat gift.err)"
 done
-grep -q "^mirvo import: 6 questions imported, 6 skipped, 4 warnings$" gift.err || fail "gift count: $(cat gift.err)"
+grep -q "^mirvo import: 8 questions imported, 4 skipped, 4 warnings$" gift.err || fail "gift count: $(cat gift.err)"
 
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"
@@ -101,7 +105,7 @@ grep -q "^mirvo import: 100 questions imported into 2 quizzes$" split.err || fai
 [[ -f parts/lot-1.toml && -f parts/lot-2.toml ]] || fail "split to lot.toml: $(ls parts)"
 
 # Nothing to import: exit 1 and nothing written.
-printf 'Qui{~a =b}\n' >none.gift
+printf 'Paires{=a -> 1 =b -> 2}\n' >none.gift
 set +e
 "$CLI" import none.gift -o none >/dev/null 2>none.err
 rc=$?
@@ -109,7 +113,7 @@ rc=$?
 sep_rc=$?
 set -e
 [[ $rc == 1 ]] || fail "nothing imported: exit $rc"
-grep -q "none.gift: no short-answer question could be imported" none.err || fail "none: $(cat none.err)"
+grep -q "none.gift: no question could be imported" none.err || fail "none: $(cat none.err)"
 [[ ! -e none ]] || fail "nothing imported, yet a folder was made"
 [[ $sep_rc == 2 ]] || fail "--separator tabs: exit $sep_rc"
 

@@ -86,4 +86,47 @@ done
 "$cli" results capitales.toml nowhere > /dev/null 2> said.txt && fail "a missing file succeeded"
 grep -q 'nowhere: no such file or directory' said.txt || fail "a missing file: $(cat said.txt)"
 
+# A quiz of choices, from its source and its executable: a box holds the
+# chosen texts joined by "|", from a results file or a sheet; a file naming
+# a choice its question lacks is left out with the reason, the others kept.
+cat > fleuves.toml <<'EOF'
+title = "Fleuves"
+[[question]]
+text = "Paris"
+choices = ["La Loire", "La Seine", "Le Rhône"]
+answer = "La Seine"
+[[question]]
+text = "Pairs"
+choices = ["2", "3", "4"]
+answer = ["2", "4"]
+EOF
+"$cli" build fleuves.toml --player "$root/tests/data/authoring/tiny.exe" -o fleuves.exe >/dev/null ||
+  die "build of the choice quiz failed"
+"$cli" export fleuves.toml -o fleuves.html >/dev/null || die "export of the choice quiz failed"
+choice_identity=$(grep -o '"identity":"[0-9a-f]*"' fleuves.html | cut -d'"' -f4)
+chosen() {  # pupil answer1 answer2
+  printf '{"format":"mirvo-results","version":1,"quiz":"%s","title":"Fleuves","pupil":"%s","boxes":[' "$choice_identity" "$1"
+  printf '{"answer":"%s","wrongTries":0},{"answer":"%s","wrongTries":0}]}' "$2" "$3"
+}
+mkdir -p choices/Max
+chosen "Ana" "La Seine" "2|4" > choices/ana.json
+chosen "Ben" "La Loire" "4" > choices/ben.json
+chosen "Eve" "La Seine" "2|5" > choices/eve.json
+printf 'Le Rh\xF4ne\r\n2|3|4\r\n' > choices/Max/fleuves.txt
+printf 'La Seine\r\nquatre\r\n' > choices/typed.txt
+expected_choices=$'\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve;Score;Sur;Code;Justes du premier coup;Temps (s);Q1;Q1 r\xC3\xA9ponse;Q2;Q2 r\xC3\xA9ponse\r
+Max;0;2;;;;FAUX;Le Rh\xC3\xB4ne;FAUX;2|3|4\r
+Ana;2;2;;2;;BRAVO;La Seine;BRAVO;2|4\r
+Ben;0;2;;0;;FAUX;La Loire;Incomplet;4\r'
+for quiz in fleuves.toml fleuves.exe; do
+  "$cli" results "$quiz" choices -o "choices-$quiz.csv" > printed.txt 2> said.txt || fail "$quiz: $(cat said.txt)"
+  printf '%s\n' "$expected_choices" > expected.csv
+  cmp -s "choices-$quiz.csv" expected.csv || fail "$quiz: the CSV differs: $(diff "choices-$quiz.csv" expected.csv)"
+  grep -qF "left out: choices/eve.json: box 2 holds \"2|5\": question 2 has no such choice, or it is named twice" said.txt ||
+    fail "$quiz: eve.json not left out: $(cat said.txt)"
+  grep -qF "left out: choices/typed.txt: line 2 holds \"quatre\": question 2 has no such choice, or it is named twice" said.txt ||
+    fail "$quiz: typed.txt not left out: $(cat said.txt)"
+  grep -q '^3 pupils, 2 files left out$' printed.txt || fail "$quiz: the count: $(tail -1 printed.txt)"
+done
+
 finish "results: the class table and CSV agree for the source and the executable"

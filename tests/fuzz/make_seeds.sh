@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 corpus=$here/corpus
 
-mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,answer_options,picture_texts,sheet_lines,pe_image,pe_resource_writer,quiz_source}
+mkdir -p "$corpus"/{lzw_unpack,description,reward_codes,answer_options,picture_texts,question_kinds,sheet_lines,pe_image,pe_resource_writer,quiz_source,class_results}
 put() { printf '%b' "$2" >"$corpus/$1"; }
 
 # Descriptions: text / picture layouts, one and two answers, every reveal mode.
@@ -38,6 +38,26 @@ put answer_options/one_answer '\x04\x01\x00\x02\x01Lut\xe8ce|\x00\x02a|b|\x00'
 put picture_texts/both '\x01\x01\x01Un ch\xeane|Un gland|'
 put picture_texts/some_empty '\x02\x01\x02|||La tour|'
 put picture_texts/later_version '\x01\x02\x01a|b|'
+
+# Question kinds: the first byte is the question count (+0x80 for two
+# answers), then the resource: version 1, the count, per question its kind
+# (0 typed, 1 choice) and a choice question's flags (1 several, 2 shuffled),
+# choice count, "|"-ended texts and right set (2 bytes, low first).
+put question_kinds/one_right '\x02\x01\x02\x00\x01\x00\x03La Loire|La Seine|Le Rh\xf4ne|\x02\x00'
+put question_kinds/several_shuffled '\x01\x01\x01\x01\x03\x04a|b|c|d|\x05\x00'
+put question_kinds/ten_choices '\x01\x01\x01\x01\x03\x0a0|1|2|3|4|5|6|7|8|9|\x00\x03'
+put question_kinds/right_past_choices '\x01\x01\x01\x01\x01\x02a|b|\x04\x00'
+put question_kinds/two_answers '\x81\x01\x01\x01\x00\x02a|b|\x01\x00'
+put question_kinds/unknown_kind '\x01\x01\x01\x07'
+
+# Handed-in files, for the fuzz target's quiz (identity 0123456789abcdef):
+# a typed box, one right choice, several to tick.
+put class_results/results.json '{"format":"mirvo-results","version":1,"quiz":"0123456789abcdef","title":"Fleuves","pupil":"L\xc3\xa9a","started":"2026-03-09T10:00:00.000Z","handedIn":"2026-03-09T10:12:05.500Z","boxes":[{"answer":"Paris","wrongTries":0},{"answer":"La Seine","wrongTries":1},{"answer":"2|4","wrongTries":0}]}'
+put class_results/results_no_choice.json '{"format":"mirvo-results","version":1,"quiz":"0123456789abcdef","boxes":[{"answer":"Paris"},{"answer":"La Seine|La Seine"},{"answer":"5"}]}'
+put class_results/results_other_quiz.json '{"format":"mirvo-results","version":1,"quiz":"fedcba9876543210","title":"Autre","boxes":[]}'
+put class_results/sheet.txt 'paris\r\nLe Rh\xf4ne\r\n2|3|4\r\n'
+put class_results/sheet_no_choice.txt 'Paris\r\nla seine\r\n\r\n'
+put class_results/sheet_four_lines.txt 'a\r\nb\r\nc\r\nd\r\n'
 
 put sheet_lines/plain 'Paris\r\n\r\nRome\r\nMilan\r\n\r\nx\r\n'
 put sheet_lines/mixed_ends 'ab\rcd\r\nef\r\nlf only\nstill one\r\nno end'

@@ -185,6 +185,78 @@ TEST(ClassResults, TriesTimeAndWhatTheClassAnswered) {
   EXPECT_EQ(r.boxes[2].answers[0].count, 2);
 }
 
+// A typed question, one of one right choice and one of several: each box
+// holds the chosen texts joined by "|", from a results file or a sheet.
+constexpr std::string_view kChoiceQuiz = R"(title = "Fleuves"
+[[question]]
+text = "Paris"
+choices = ["La Loire", "La Seine", "Le Rhône"]
+answer = "La Seine"
+[[question]]
+text = "Pairs"
+choices = ["2", "3", "4"]
+answer = ["2", "4"]
+shuffle = true
+[[question]]
+text = "Capitale"
+answer = "Paris"
+)";
+
+TEST(ClassResults, ChoicesAreJudgedCountedAndANameOfNoChoiceLeavesTheFileOut) {
+  Class c;
+  c.quiz = checked(kChoiceQuiz);
+  c.identity = quizIdentity(c.quiz.resources);
+  const ClassResults r = c.judge({
+      {"ana.json", "", bytes(c.results("Ana", {{"La Seine", 0}, {"2|4", 0}, {"Paris", 0}})), ""},
+      {"ben.json", "", bytes(c.results("Ben", {{"La Loire", 1}, {"4", 0}, {"Paris", 0}})), ""},
+      {"cy.txt", "", bytes("Le Rh\xF4ne\r\n2|3|4\r\nParis\r\n"), ""},
+      {"dan.txt", "", bytes("\r\n4\r\n\r\n"), ""},
+      // Named choices that the questions lack: the file is left out, the others kept.
+      {"eve.json", "", bytes(c.results("Eve", {{"La Seine", 0}, {"5", 0}, {"Paris", 0}})), ""},
+      {"fay.txt", "", bytes("La Seine|La Seine\r\n2\r\nParis\r\n"), ""},
+  });
+  const auto verdicts = [](const PupilResult& p) {
+    std::vector<std::string> v;
+    for (const PupilBox& b : p.boxes) v.push_back(b.verdict);
+    return v;
+  };
+  ASSERT_EQ(r.pupils.size(), 4u);
+  EXPECT_EQ(verdicts(r.pupils[0]), (std::vector<std::string>{"BRAVO", "BRAVO", "BRAVO"}));
+  EXPECT_EQ(verdicts(r.pupils[1]), (std::vector<std::string>{"FAUX", "Incomplet", "BRAVO"}));
+  EXPECT_EQ(verdicts(r.pupils[2]), (std::vector<std::string>{"FAUX", "FAUX", "BRAVO"}));
+  EXPECT_EQ(verdicts(r.pupils[3]), (std::vector<std::string>{"?", "Incomplet", "?"}));
+  EXPECT_EQ(r.pupils[2].boxes[0].typed, "Le Rh\xC3\xB4ne");
+  EXPECT_EQ(r.pupils[2].boxes[1].typed, "2|3|4");
+  EXPECT_EQ(r.rightPerQuestion, (std::vector<int>{1, 1, 3}));
+  ASSERT_EQ(r.leftOut.size(), 2u);
+  EXPECT_EQ(renderMessage(r.leftOut[0].reason, Language::English),
+            "box 2 holds \"5\": question 2 has no such choice, or it is named twice");
+  EXPECT_EQ(renderMessage(r.leftOut[1].reason, Language::English),
+            "line 1 holds \"La Seine|La Seine\": question 1 has no such choice, or it is named twice");
+  // Each choice with how many chose it, wrong ones first, every choice
+  // shown; then those who chose nothing.
+  struct Given {
+    std::string text;
+    bool right;
+    int count;
+    bool operator==(const Given&) const = default;
+  };
+  const auto given = [&](int box) {
+    std::vector<Given> out;
+    for (const GivenAnswer& a : r.boxes[static_cast<std::size_t>(box - 1)].answers) out.push_back({a.text, a.right, a.count});
+    return out;
+  };
+  EXPECT_TRUE(r.boxes[0].choices);
+  EXPECT_EQ(given(1), (std::vector<Given>{{"La Loire", false, 1}, {"Le Rh\xC3\xB4ne", false, 1}, {"", false, 1},
+                                          {"La Seine", true, 1}}));
+  EXPECT_EQ(given(2), (std::vector<Given>{{"3", false, 1}, {"4", true, 4}, {"2", true, 2}}));
+  EXPECT_FALSE(r.boxes[2].choices);
+  // The CSV and the class's JSON hold the chosen texts as typed ones.
+  const std::string json = classJson(r, c.identity, classCsv(r), Language::English);
+  EXPECT_NE(json.find(R"("typed":"2|3|4")"), std::string::npos);
+  EXPECT_NE(json.find(R"("heading":"Q2","choices":true)"), std::string::npos);
+}
+
 TEST(ClassResults, TheCsvOpensInASpreadsheetWithoutRunningAnything) {
   const Class c;
   ClassResults r = c.judge({

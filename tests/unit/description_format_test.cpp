@@ -583,6 +583,7 @@ TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
       {"one choice", two + "\x01\x00\x01" "a|\x01\x00"s, ReadStatus::BadChoices},
       {"eleven choices", two + "\x01\x00\x0B" "a|b|c|d|e|f|g|h|i|j|k|\x01\x00"s, ReadStatus::BadChoices},
       {"an empty choice", two + "\x01\x00\x02" "a||\x01\x00"s, ReadStatus::BadChoices},
+      {"the same choice twice", two + "\x01\x01\x03" "a|b|a|\x05\x00"s, ReadStatus::BadChoices},
       {"a choice of 260 bytes", two + "\x01\x00\x02"s + std::string(260, 'x') + "|b|\x01\x00", ReadStatus::FieldTooLong},
       {"no right choice", two + "\x01\x00\x02" "a|b|\x00\x00"s, ReadStatus::BadChoices},
       {"a right choice past the choices", two + "\x01\x00\x02" "a|b|\x04\x00"s, ReadStatus::BadChoices},
@@ -612,6 +613,7 @@ TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
       {"no right choice", withChoices({{0, choices({"a", "c"}, 0)}}), WriteStatus::BadChoices},
       {"two right in a one-right question", withChoices({{0, choices({"a", "c"}, 3)}}), WriteStatus::BadChoices},
       {"eleven choices", withChoices({{0, choices(std::vector<std::string>(11, "x"), 1)}}), WriteStatus::BadChoices},
+      {"the same choice twice", withChoices({{0, choices({"a", "b", "a"}, 0b010)}}), WriteStatus::BadChoices},
   };
   for (const auto& row : unwritable) {
     SCOPED_TRACE(row.name);

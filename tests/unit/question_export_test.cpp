@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -37,6 +39,37 @@ QuizContent textQuiz() {
                  question("a=b", "Le _____ dort.", "x < y & z")};
   q.questions[0].questionText = "Capitale de la France : {1} = ~2 # \\ :: <b>&amp;</b>";
   q.answerOptions.accepted = {{{"Lut\xE8" "ce", "Ville lumi\xE8re"}, {}}, {}, {{"a = b", "#{}"}, {}}};
+  return q;
+}
+
+QuestionContent choiceQuestion(std::string text, std::vector<std::string> choices, ChoiceSet right,
+                               ChoiceMode mode = ChoiceMode::One, ChoiceOrder order = ChoiceOrder::Written) {
+  QuestionContent q;
+  q.questionText = std::move(text);
+  q.kind = QuestionKind::Choice;
+  q.choices = {std::move(choices), right, mode, order};
+  for (std::size_t i = 0; i < q.choices.texts.size(); ++i) {
+    if (((right >> i) & 1u) != 0) {
+      q.answer1 = q.choices.texts[i];
+      break;
+    }
+  }
+  return q;
+}
+
+// Every way a choice question is written: one right, several, true or
+// false (and "Faux" then "Vrai", which is no true/false question), beside a
+// typed one; texts with what either format escapes.
+QuizContent choiceQuiz(ChoiceOrder order) {
+  QuizContent q;
+  q.title = "Choix";
+  q.questions = {choiceQuestion("Fleuve de Paris : {=~#}", {"La Loire", "La Seine", "Le Rh\xF4ne <b>&amp;"}, 0b010,
+                                ChoiceMode::One, order),
+                 choiceQuestion("Pairs", {"2", "3", "4", "6", "7", "8"}, 0b101101, ChoiceMode::Several),
+                 choiceQuestion("Un seul \xE0 cocher", {"a", "b"}, 0b01, ChoiceMode::Several),
+                 choiceQuestion("La Terre est plate.", {"Vrai", "Faux"}, 0b10),
+                 choiceQuestion("Dans l'autre ordre", {"Faux", "Vrai"}, 0b10),
+                 question("Paris", "Capitale")};
   return q;
 }
 
@@ -82,6 +115,9 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
       {"text quiz, GIFT", textQuiz(), {}, BankFormat::Gift, ImportFormat::Gift},
       {"text quiz, XML", textQuiz(), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
       {"picture quiz, XML", pictureQuiz(), pictures, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+      {"choices, GIFT", choiceQuiz(ChoiceOrder::Written), {}, BankFormat::Gift, ImportFormat::Gift},
+      {"choices, XML", choiceQuiz(ChoiceOrder::Written), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+      {"choices shuffled, XML", choiceQuiz(ChoiceOrder::Shuffled), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,10 +127,53 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
     // A text quiz's explanations come back shown: in the picture layout,
     // each question's text on a card (the text layout shows none).
     QuizContent expected = c.quiz;
-    if (expected.type == QuizType::Text) expected.type = QuizType::Picture;
+    const bool explained = std::any_of(expected.questions.begin(), expected.questions.end(),
+                                       [](const QuestionContent& q) { return !q.explanation.empty(); });
+    if (explained && expected.type == QuizType::Text) expected.type = QuizType::Picture;
     EXPECT_EQ(content, expected);
     ASSERT_EQ(media.size(), c.media.size());
     for (std::size_t i = 0; i < media.size(); ++i) EXPECT_EQ(media[i].bytes, c.media[i].bytes);
+  }
+}
+
+// A bank as a platform writes it, imported, written out and imported
+// again: the same questions.
+TEST(QuestionExport, ABankInOutAndInAgainIsTheSame) {
+  struct Case {
+    const char* name;
+    std::string bank;
+    ImportFormat reader;
+    BankFormat writer;
+  };
+  const std::vector<Case> cases = {
+      {"GIFT",
+       "::Fleuve::Quel fleuve traverse Paris ? {~La Loire =La Seine ~Le Rh\xC3\xB4ne}\n\n"
+       "Nombres pairs {~%50%2 ~%-50%3 ~%50%4}\n\nLa Terre est plate. {F}\n\nRonde ? {TRUE}\n\n"
+       "Capitale {=Paris =Lut\xC3\xA8" "ce}\n",
+       ImportFormat::Gift, BankFormat::Gift},
+      {"XML",
+       "<quiz><question type=\"multichoice\"><questiontext format=\"html\"><text>&lt;p&gt;Fleuve&lt;/p&gt;</text>"
+       "</questiontext><single>true</single><shuffleanswers>true</shuffleanswers>"
+       "<answer fraction=\"0\"><text>La Loire</text></answer><answer fraction=\"100\"><text>La Seine</text></answer>"
+       "</question><question type=\"multichoice\"><questiontext><text>Pairs</text></questiontext><single>false</single>"
+       "<shuffleanswers>0</shuffleanswers><answer fraction=\"33.33333\"><text>2</text></answer>"
+       "<answer fraction=\"-100\"><text>3</text></answer><answer fraction=\"33.33333\"><text>4</text></answer>"
+       "<answer fraction=\"33.33333\"><text>6</text></answer></question>"
+       "<question type=\"truefalse\"><questiontext><text>Plate</text></questiontext>"
+       "<answer fraction=\"0\"><text>true</text></answer><answer fraction=\"100\"><text>false</text></answer></question>"
+       "<question type=\"shortanswer\"><questiontext><text>Capitale</text></questiontext>"
+       "<answer fraction=\"100\"><text>Paris</text></answer></question></quiz>\n",
+       ImportFormat::MoodleXml, BankFormat::MoodleXml},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [first, firstMedia] = reimported(c.bank, c.reader, "Banque");
+    ASSERT_EQ(first.questions.size(), 5u - (c.reader == ImportFormat::MoodleXml ? 1u : 0u));
+    EXPECT_TRUE(hasQuestionKinds(first.questions));
+    const WrittenBank out = writeQuestionBank(first, firstMedia, c.writer);
+    EXPECT_TRUE(out.notes.empty());
+    const auto [again, againMedia] = reimported(out.text, c.reader, "Banque");
+    EXPECT_EQ(again, first) << out.text;
   }
 }
 
@@ -116,6 +195,12 @@ TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
   // Each box its own question, its column label saying which.
   EXPECT_NE(gift.text.find("::Q1::Quelle couleur ? (Couleur) {=Rouge}"), std::string::npos) << gift.text;
   EXPECT_NE(gift.text.find("::Q2::Quelle couleur ? (answer 2) {=Red}"), std::string::npos) << gift.text;
+  // GIFT has no shuffled order; the XML does.
+  const QuizContent shuffled = choiceQuiz(ChoiceOrder::Shuffled);
+  const WrittenBank giftChoices = writeQuestionBank(shuffled, {}, BankFormat::Gift);
+  ASSERT_EQ(giftChoices.notes.size(), 1u);
+  EXPECT_EQ(renderMessage(giftChoices.notes[0], Language::French), "shuffle = true");
+  EXPECT_TRUE(writeQuestionBank(shuffled, {}, BankFormat::MoodleXml).notes.empty());
 }
 
 }  // namespace

@@ -19,16 +19,45 @@ namespace mirvo::authoring {
 namespace {
 
 struct Q {
+  Q(std::string text_, std::string answer_, std::vector<std::string> accept_ = {}, std::string explanation_ = {})
+      : text(std::move(text_)), answer(std::move(answer_)), accept(std::move(accept_)), explanation(std::move(explanation_)) {}
   std::string text, answer;
   std::vector<std::string> accept;
   std::string explanation;
+  // A choice question's (UTF-8); answer is then its first right choice.
+  std::vector<std::string> choices;
+  ChoiceSet right = 0;
+  ChoiceMode mode = ChoiceMode::One;
+  ChoiceOrder order = ChoiceOrder::Written;
   friend bool operator==(const Q&, const Q&) = default;
 };
+
+// A choice question as import should give it.
+Q choiceQ(std::string text, std::string explanation, std::vector<std::string> choices, ChoiceSet right,
+          ChoiceMode mode = ChoiceMode::One, ChoiceOrder order = ChoiceOrder::Written) {
+  std::string first;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (((right >> i) & 1u) != 0 && first.empty()) first = choices[i];
+  }
+  Q q(std::move(text), first, {}, std::move(explanation));
+  q.choices = std::move(choices);
+  q.right = right;
+  q.mode = mode;
+  q.order = order;
+  return q;
+}
 
 std::ostream& operator<<(std::ostream& os, const Q& q) {
   os << "{" << q.text << " | " << q.answer << " |";
   for (const auto& a : q.accept) os << " " << a;
-  return os << " | " << q.explanation << "}";
+  os << " | " << q.explanation;
+  if (!q.choices.empty()) {
+    os << " | choices";
+    for (const auto& c : q.choices) os << " [" << c << "]";
+    os << " right " << q.right << (q.mode == ChoiceMode::Several ? " several" : " one")
+       << (q.order == ChoiceOrder::Shuffled ? " shuffled" : "");
+  }
+  return os << "}";
 }
 
 // What an import gives, read back through check as `mirvo check` reads it.
@@ -74,9 +103,16 @@ Imported import(std::string_view file, ImportFormat format, char separator = 0, 
     std::vector<Q> qs;
     const QuizContent& c = checked.source.content;
     for (std::size_t i = 0; i < c.questions.size(); ++i) {
-      Q q{cp1252ToUtf8(c.questions[i].questionText), cp1252ToUtf8(c.questions[i].answer1), {},
-          cp1252ToUtf8(c.questions[i].explanation)};
+      Q q(cp1252ToUtf8(c.questions[i].questionText), cp1252ToUtf8(c.questions[i].answer1), {},
+          cp1252ToUtf8(c.questions[i].explanation));
       for (const std::string& a : c.answerOptions.acceptedFor(static_cast<int>(i), 1)) q.accept.push_back(cp1252ToUtf8(a));
+      if (c.questions[i].kind == QuestionKind::Choice) {
+        const ChoiceParts& parts = c.questions[i].choices;
+        for (const std::string& t : parts.texts) q.choices.push_back(cp1252ToUtf8(t));
+        q.right = parts.right;
+        q.mode = parts.mode;
+        q.order = parts.order;
+      }
       qs.push_back(q);
     }
     out.quizzes.push_back(qs);
@@ -104,7 +140,14 @@ void expectCase(const Case& c, const Imported& got) {
   EXPECT_EQ(got.notes, c.notes);
 }
 
-const std::string kOnlyShort = " (only short-answer questions are imported)";
+const std::string kOnlyShort = " (only short-answer, multiple-choice and true/false questions are imported)";
+constexpr ChoiceMode kOne = ChoiceMode::One;
+constexpr ChoiceMode kSeveral = ChoiceMode::Several;
+constexpr ChoiceOrder kWritten = ChoiceOrder::Written;
+constexpr ChoiceOrder kShuffled = ChoiceOrder::Shuffled;
+// "Vrai" then "Faux", the right one as a set.
+constexpr ChoiceSet kTrue = 0b01;
+constexpr ChoiceSet kFalse = 0b10;
 
 TEST(ImportGift, EachRule) {
   const std::vector<Case> cases = {
@@ -135,12 +178,56 @@ TEST(ImportGift, EachRule) {
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Gift));
 }
 
+TEST(ImportGift, Choices) {
+  const std::string seine = "La Seine", loire = "La Loire", rhone = "Le Rh\xC3\xB4ne";
+  const std::vector<Case> cases = {
+      {"one right: radio buttons, in the written order",
+       "Fleuve de Paris{~La Loire =La Seine ~Le Rh\xC3\xB4ne}",
+       {choiceQ("Fleuve de Paris", "", {loire, seine, rhone}, 0b010, kOne, kWritten)}, {}},
+      {"no \"=\": each choice of a positive weight to tick, negative ones wrong",
+       "Pairs{\n~%50%2\n~%-50%3\n~%50%4\n~5\n}",
+       {choiceQ("Pairs", "", {"2", "3", "4", "5"}, 0b0101, kSeveral, kWritten)}, {}},
+      {"a partial weight beside \"=\" is kept as right; then both are ticked",
+       "Q{=a ~%50%b ~c#non}",
+       {choiceQ("Q", "", {"a", "b", "c"}, 0b011, kSeveral, kWritten)},
+       {"1:w choice \"b\" (50%) kept as a right one: the player judges a choice question right or wrong",
+        "1:w the feedback of answer \"c\" dropped: the player has one explanation a question",
+        "1:w several choices are right in a question of one answer: the pupil ticks them all (check boxes)"}},
+      {"missing word, general feedback", "Le {=chat ~chien####Miaou} dort.",
+       {choiceQ("Le _____ dort.", "Miaou", {"chat", "chien"}, 0b01, kOne, kWritten)}, {}},
+      {"true or false, named in the maker's language",
+       "Vrai{T}\n\nFaux{FALSE#non#oui}\n\nAussi{true}\n\nEt{f####Parce que.}",
+       {choiceQ("Vrai", "", {"Vrai", "Faux"}, kTrue, kOne, kWritten),
+        choiceQ("Faux", "", {"Vrai", "Faux"}, kFalse, kOne, kWritten),
+        choiceQ("Aussi", "", {"Vrai", "Faux"}, kTrue, kOne, kWritten),
+        choiceQ("Et", "Parce que.", {"Vrai", "Faux"}, kFalse, kOne, kWritten)},
+       {"3:w the feedback of answer \"FALSE\" dropped: the player has one explanation a question"}},
+      {"no right choice, a choice twice, more than 10: skipped by place, the others kept",
+       "Aucun{~a ~b}\n\nDeux fois{=a ~b ~a}\n\nTrop{=c1 ~c2 ~c3 ~c4 ~c5 ~c6 ~c7 ~c8 ~c9 ~c10 ~c11}\n\nGarde{=x ~y}",
+       {choiceQ("Garde", "", {"x", "y"}, 0b01, kOne, kWritten)},
+       {"1: skipped a choice question with no right choice",
+        "3: skipped a choice question that gives choice \"a\" twice",
+        "5: skipped a choice question of 11 choices: at most 10 fit"}},
+      {"a choice the player cannot hold", "Q{=a|b ~c}", {},
+       {"1: skipped a question: choices 1: a \"|\" cannot be part of a text (it separates the quiz's fields)"}},
+  };
+  for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Gift));
+}
+
+TEST(ImportGift, TrueOrFalseInEnglishForAnEnglishMaker) {
+  ImportOptions o;
+  o.format = ImportFormat::Gift;
+  o.name = "bank";
+  o.language = Language::English;
+  const ImportResult r = importQuestions(bytesOf("Sky is blue{T}"), o);
+  ASSERT_EQ(r.quizzes.size(), 1u);
+  EXPECT_NE(r.quizzes[0].source.find("choices = [\"True\", \"False\"]\nanswer = \"True\"\n"), std::string::npos)
+      << r.quizzes[0].source;
+}
+
 TEST(ImportGift, SkipsEveryOtherTypeNamingItsLine) {
   const std::string file =
       "// types a quiz cannot ask\n"
-      "Qui{~a =b ~c}\n\n"
-      "Vrai{T}\n\n"
-      "Faux{FALSE#non}\n\n"
       "Paires{=a -> 1 =b -> 2 =c -> 3}\n\n"
       "Combien{#3:0.5}\n\n"
       "Racontez{}\n\n"
@@ -150,13 +237,10 @@ TEST(ImportGift, SkipsEveryOtherTypeNamingItsLine) {
   ASSERT_EQ(got.quizzes.size(), 1u);
   EXPECT_EQ(got.quizzes[0], (std::vector<Q>{{"Gardee", "oui", {}, ""}}));
   EXPECT_EQ(got.notes, (std::vector<std::string>{
-                           "2: skipped a multiple-choice question" + kOnlyShort,
-                           "4: skipped a true/false question" + kOnlyShort,
-                           "6: skipped a true/false question" + kOnlyShort,
-                           "8: skipped a matching question" + kOnlyShort,
-                           "10: skipped a numerical question" + kOnlyShort,
-                           "12: skipped an essay question" + kOnlyShort,
-                           "14: skipped a description (no answer in braces)",
+                           "2: skipped a matching question" + kOnlyShort,
+                           "4: skipped a numerical question" + kOnlyShort,
+                           "6: skipped an essay question" + kOnlyShort,
+                           "8: skipped a description (no answer in braces)",
                        }));
 }
 
@@ -205,7 +289,7 @@ TEST(ImportMoodleXml, EachRule) {
               "<question type=\"essay\"></question>\n<question type=\"description\"></question>\n"
               "<question type=\"ordering\"></question>\n"),
        {},
-       {"4: skipped a multiple-choice question" + kOnlyShort, "5: skipped a true/false question" + kOnlyShort,
+       {"4: skipped a choice question of 0 choices: it needs at least 2", "5: skipped a choice question with no right choice",
         "6: skipped a matching question" + kOnlyShort, "7: skipped a numerical question" + kOnlyShort,
         "8: skipped an essay question" + kOnlyShort, "9: skipped a description" + kOnlyShort,
         "10: skipped a \"ordering\" question" + kOnlyShort}},
@@ -213,6 +297,73 @@ TEST(ImportMoodleXml, EachRule) {
        {"2: skipped the whole file: it is not well-formed XML (unexpected end of data)"}},
   };
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::MoodleXml));
+}
+
+std::string choice(const std::string& fraction, const std::string& text, const std::string& feedback = "") {
+  return "<answer fraction=\"" + fraction + "\" format=\"html\"><text><![CDATA[<p>" + text +
+         "</p>]]></text><feedback format=\"html\"><text>" + feedback + "</text></feedback></answer>\n";
+}
+
+std::string multichoice(const std::string& text, const std::string& flags, const std::string& answers) {
+  return "<question type=\"multichoice\">\n<questiontext format=\"html\"><text>" + text + "</text></questiontext>\n" +
+         flags + answers + "</question>\n";
+}
+
+TEST(ImportMoodleXml, Choices) {
+  const std::string seine = "La Seine", loire = "La Loire", rhone = "Le Rh\xC3\xB4ne";
+  const std::string written = "<single>true</single><shuffleanswers>false</shuffleanswers>\n";
+  std::string fortyChoices;
+  for (int i = 0; i < 40; ++i) fortyChoices += choice(i == 0 ? "100" : "0", "c" + std::to_string(i));
+  const std::vector<Case> cases = {
+      {"single: 100 right, 0 wrong, HTML made text",
+       moodle(multichoice("Fleuve", written,
+                          choice("0", loire) + choice("100", seine) + choice("0", "Le Rh&ocirc;ne"))),
+       {choiceQ("Fleuve", "", {loire, seine, rhone}, 0b010, kOne, kWritten)}, {}},
+      {"shuffleanswers 1 or missing draws the order, as the platform does",
+       moodle(multichoice("A", "<single>1</single><shuffleanswers>1</shuffleanswers>\n", choice("100", "a") + choice("0", "b")) +
+              multichoice("B", "", choice("100", "a") + choice("0", "b"))),
+       {choiceQ("A", "", {"a", "b"}, 0b01, kOne, kShuffled), choiceQ("B", "", {"a", "b"}, 0b01, kOne, kShuffled)}, {}},
+      {"several: positive fractions to tick, negative and 0 wrong",
+       moodle(multichoice("Pairs", "<single>false</single><shuffleanswers>0</shuffleanswers>\n",
+                          choice("50", "2") + choice("-100", "3") + choice("50.00000", "4") + choice("0", "5"))),
+       {choiceQ("Pairs", "", {"2", "3", "4", "5"}, 0b0101, kSeveral, kWritten)}, {}},
+      {"single with a partial fraction: kept as right, noted, both ticked",
+       moodle(multichoice("Q", written, choice("100", "a") + choice("33.33333", "b") + choice("-50", "c", "Non"))),
+       {choiceQ("Q", "", {"a", "b", "c"}, 0b011, kSeveral, kWritten)},
+       {"3:w several choices are right in a question of one answer: the pupil ticks them all (check boxes)",
+        "7:w choice \"b\" (fraction 33.33333) kept as a right one: the player judges a choice question right or wrong",
+        "8:w the feedback of answer \"c\" dropped: the player has one explanation a question"}},
+      {"true/false, named in the maker's language",
+       moodle("<question type=\"truefalse\"><questiontext><text>Plate</text></questiontext>\n"
+              "<generalfeedback><text>Ronde.</text></generalfeedback>\n"
+              "<answer fraction=\"0\"><text>true</text></answer>\n<answer fraction=\"100\"><text>false</text></answer>\n"
+              "</question>\n"),
+       {choiceQ("Plate", "Ronde.", {"Vrai", "Faux"}, kFalse, kOne, kWritten)}, {}},
+      {"no right choice, 40 choices: skipped by place, the others kept",
+       moodle(multichoice("Aucun", written, choice("0", "a") + choice("-100", "b")) +
+              multichoice("Quarante", written, fortyChoices) + multichoice("Garde", written, choice("100", "x") + choice("0", "y"))),
+       {choiceQ("Garde", "", {"x", "y"}, 0b01, kOne, kWritten)},
+       {"3: skipped a choice question with no right choice", "9: skipped a choice question of 40 choices: at most 10 fit"}},
+  };
+  for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::MoodleXml));
+}
+
+// A bank of one question of each common kind keeps its short-answer,
+// multiple-choice and true/false questions and names the others.
+TEST(ImportMoodleXml, OneQuestionOfEachCommonKind) {
+  const Imported got = import(moodle(shortAnswer("Capitale", "<answer fraction=\"100\"><text>Paris</text></answer>\n") +
+                                     multichoice("Fleuve", "", choice("100", "La Seine") + choice("0", "La Loire")) +
+                                     "<question type=\"truefalse\"><questiontext><text>Ronde</text></questiontext>"
+                                     "<answer fraction=\"100\"><text>true</text></answer>"
+                                     "<answer fraction=\"0\"><text>false</text></answer></question>\n"
+                                     "<question type=\"matching\"></question>\n<question type=\"numerical\"></question>\n"
+                                     "<question type=\"cloze\"></question>\n"),
+                              ImportFormat::MoodleXml);
+  ASSERT_EQ(got.quizzes.size(), 1u);
+  EXPECT_EQ(got.quizzes[0].size(), 3u);
+  EXPECT_EQ(got.notes, (std::vector<std::string>{"14: skipped a matching question" + kOnlyShort,
+                                                 "15: skipped a numerical question" + kOnlyShort,
+                                                 "16: skipped an embedded-answers (cloze) question" + kOnlyShort}));
 }
 
 const std::vector<std::uint8_t> kJpeg = testPicture("q180x349.jpg");

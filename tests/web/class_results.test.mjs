@@ -240,3 +240,83 @@ test('the class hands in, the studio shows it as mirvo results and mirvo judge d
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// A class of a quiz of choices: the studio counts each choice as the files
+// say, its table and CSV are `mirvo results`'s, and accepting a wrong choice
+// makes it one of the right ones until undone.
+test('a choice question: each choice counted, a wrong one accepted and taken back', async () => {
+  const dir = path.join(out, 'choices');
+  fs.mkdirSync(path.join(dir, 'handed-in', 'Max'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'fleuves.toml'), `title = "Fleuves"
+[[question]]
+text = "Paris"
+choices = ["La Loire", "La Seine", "Le Rhône"]
+answer = "La Seine"
+[[question]]
+text = "Pairs"
+choices = ["2", "3", "4"]
+answer = ["2", "4"]
+[[question]]
+text = "Capitale"
+answer = "Paris"
+`);
+  mirvo(dir, 'export', 'fleuves.toml', '-o', 'fleuves.html');
+  const identity = /"identity":"([0-9a-f]{16})"/.exec(fs.readFileSync(path.join(dir, 'fleuves.html'), 'utf8'))[1];
+  // What each pupil chose, box by box: the chosen texts joined by "|".
+  const chosen = { Ana: ['La Seine', '2|4', 'Paris'], Ben: ['La Loire', '4', 'Paris'], Cy: ['La Loire', '2|3|4', 'Rome'],
+    Dan: ['', '', 'Paris'] };
+  for (const [pupil, answers] of Object.entries(chosen)) {
+    fs.writeFileSync(path.join(dir, 'handed-in', `${pupil}.json`), JSON.stringify({ format: 'mirvo-results', version: 1,
+      quiz: identity, title: 'Fleuves', pupil, boxes: answers.map((answer) => ({ answer, wrongTries: 0 })) }));
+  }
+  // The player's sheet, and a file naming a choice the question lacks.
+  fs.writeFileSync(path.join(dir, 'handed-in', 'Max', 'Max.txt'), Buffer.from('Le Rhône\r\n2|4\r\nParis\r\n', 'latin1'));
+  fs.writeFileSync(path.join(dir, 'handed-in', 'eve.json'), JSON.stringify({ format: 'mirvo-results', version: 1,
+    quiz: identity, pupil: 'Eve', boxes: [{ answer: 'La Seine|La Garonne' }, { answer: '' }, { answer: '' }] }));
+  const cliRun = mirvo(dir, 'results', 'fleuves.toml', 'handed-in', '-o', 'class.csv');
+  assert.match(cliRun.stderr, /eve\.json: box 1 holds "La Seine\|La Garonne"/);
+
+  const context = await newContext();
+  const studio = await context.newPage();
+  const errors = [];
+  studio.on('pageerror', (e) => errors.push(e.message));
+  await studio.goto('file://' + path.join(out, 'studio.html'));
+  await studio.waitForSelector('body[data-ready]');
+  await studio.setInputFiles('[data-action="open"]', path.join(dir, 'fleuves.toml'));
+  await studio.waitForFunction(() => document.querySelector('[data-field="title"]')?.value === 'Fleuves');
+  await studio.click('[data-action="results-view"]');
+  const files = fs.readdirSync(path.join(dir, 'handed-in'), { recursive: true }).map((f) => path.join(dir, 'handed-in', f))
+    .filter((f) => fs.statSync(f).isFile()).sort();
+  await studio.setInputFiles('[data-action="open-results"]', files);
+  await studio.waitForSelector('[data-results][data-settled]');
+  assert.ok((await studio.textContent('[data-left-out]')).includes('eve.json'));
+
+  // Each choice with the pupils who chose it, as the files say; wrong ones first.
+  const counts = (box) => studio.$$eval(`[data-answers="${box}"] li`, (items) => items.map((li) =>
+    [li.dataset.answer, Number(li.querySelector('[data-count]').dataset.count)]));
+  const lines = [...Object.values(chosen), ['Le Rhône', '2|4', 'Paris']];
+  const tally = (box, choice) => lines.filter((l) => l[box - 1].split('|').includes(choice)).length;
+  assert.deepEqual(await counts(1), [['La Loire', tally(1, 'La Loire')], ['Le Rhône', 1], ['', 1], ['La Seine', 1]]);
+  assert.deepEqual(await counts(2), [['3', tally(2, '3')], ['', 1], ['4', tally(2, '4')], ['2', tally(2, '2')]]);
+
+  // The CSV is `mirvo results`'s (the sheet named after its file in both).
+  const csv = await download(studio, () => studio.click('[data-action="download-results-csv"]'));
+  assert.deepEqual(csv.bytes.toString('utf8').split('\r\n').sort(),
+    fs.readFileSync(path.join(dir, 'class.csv'), 'utf8').split('\r\n').sort());
+
+  // "La Loire" accepted: now a right choice, so no longer offered; undo takes it back.
+  const accept = '[data-answers="1"] [data-answer="La Loire"] [data-action="accept-answer"]';
+  await studio.click(accept);
+  await studio.waitForFunction((s) => !document.querySelector(s), accept);
+  assert.equal(await studio.getAttribute('[data-answers="1"] [data-answer="La Loire"] .verdict', 'class'), 'verdict tone-right');
+  await studio.click('[data-action="undo"]');
+  await studio.waitForSelector(accept);
+
+  await studio.addScriptTag({ content: axeSource });
+  const axe = await studio.evaluate(async () => (await window.axe.run('#results')).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  assert.deepEqual(axe, []);
+  await studio.screenshot({ path: path.join(dir, 'class-view.png'), fullPage: true });
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -5,6 +5,7 @@
 // downloads are `mirvo export`'s bytes; and it speaks French or English.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -61,7 +62,11 @@ function written(dir) {
 function imported(file, label, ...options) {
   const dir = path.join(out, label);
   fs.rmSync(dir, { recursive: true, force: true });
-  const r = mirvo(out, 'import', file, '-o', dir, ...options);
+  // In French, as the studio speaks here: a true/false question's choices
+  // are named in the maker's language.
+  const r = spawnSync(process.env.MIRVO_CLI, ['import', file, '-o', dir, ...options],
+    { cwd: out, encoding: 'utf8', env: { ...process.env, MIRVO_LANG: 'fr' } });
+  assert.equal(r.status, 0, `mirvo import ${file}: ${r.stderr}`);
   // Each note names the file, and its line when it has one (0: the file as a whole).
   const notes = r.stderr.split('\n').filter((l) => l.startsWith(`${file}:`))
     .map((l) => Number(/^:(\d+):/.exec(l.slice(file.length))?.[1] ?? 0));
@@ -134,7 +139,7 @@ test('each file of questions, opened or dropped, gives the source and media mirv
   await page.click(openQuiz('capitals'));
   await page.waitForSelector('[data-import-notes]:not([hidden])');
   const shown = await page.textContent('[data-import-notes]');
-  assert.match(shown, /ligne 21 /);
+  assert.match(shown, /ligne 25 /);
   await page.click('[data-action="library"]');
   await page.click(openQuiz('cartes'));
   await page.click('[data-action="library"]');

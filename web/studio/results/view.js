@@ -258,14 +258,19 @@ const StudioResults = (() => {
 
     function accept(box, text) {
       const doc = ctx.doc();
-      const key = box.answer === 2 ? 'accept2' : 'accept';
-      const current = doc.questions[box.question - 1]?.[key];
-      const list = Array.isArray(current) ? current : [];
+      const question = doc.questions[box.question - 1];
+      // A wrong choice accepted becomes one of the right ones: the answer a
+      // list of them, in the order the choices are written.
+      const choices = box.choices && Array.isArray(question?.choices) ? question.choices : null;
+      const key = choices ? 'answer' : box.answer === 2 ? 'accept2' : 'accept';
+      const current = question?.[key];
+      const list = Array.isArray(current) ? current : choices && typeof current === 'string' ? [current] : [];
+      const value = choices ? choices.filter((c) => c === text || list.includes(c)) : [...list, text];
       // Said only when taken: a tab that only reads the quiz refuses edits.
-      ctx.apply('setQuestionKey', [box.question, key, [...list, text]])
+      ctx.apply('setQuestionKey', [box.question, key, value])
         .then(() => {
           if (ctx.doc() === doc) return;
-          said.textContent = T.accepted(text, box.heading);
+          said.textContent = (choices ? T.acceptedChoice : T.accepted)(text, box.heading);
           saidFor = ctx.doc();
         });
     }
@@ -275,7 +280,9 @@ const StudioResults = (() => {
       return h('section', { class: 'results-questions', 'aria-labelledby': 'results-per-question' },
         h('h3', { id: 'results-per-question', text: T.perQuestion }),
         results.boxes.map((box) => {
-          const right = box.answers.filter((a) => a.right).reduce((n, a) => n + a.count, 0);
+          // A choice box lists each choice a pupil ticked: its pupils right are the question's.
+          const right = box.choices ? results.rightPerQuestion[box.question - 1]
+            : box.answers.filter((a) => a.right).reduce((n, a) => n + a.count, 0);
           const doc = ctx.doc();
           const asked = doc.questions[box.question - 1]?.text;
           return h('div', { class: 'results-box' },
@@ -284,9 +291,11 @@ const StudioResults = (() => {
             h('ul', { class: 'given', dataset: { answers: String(box.box) } }, box.answers.map((a) =>
               h('li', { dataset: { answer: a.text } },
                 // Blanks around an answer change its verdict: they are shown.
-                h('span', { class: 'given-text', text: a.text === '' ? T.empty : a.text.trim() !== a.text ? T.quoted(a.text) : a.text }),
+                h('span', { class: 'given-text', text: a.text === '' ? (box.choices ? T.noChoice : T.empty)
+                  : a.text.trim() !== a.text ? T.quoted(a.text) : a.text }),
                 h('span', { class: `verdict tone-${a.tone}`, text: a.verdict }),
-                h('span', { class: 'given-count', dataset: { count: String(a.count) }, text: T.given(a.count) }),
+                h('span', { class: 'given-count', dataset: { count: String(a.count) },
+                  text: box.choices ? T.chosenBy(a.count) : T.given(a.count) }),
                 !a.right && a.text.trim() !== '' ? h('button', { type: 'button', class: 'no-print',
                   dataset: { action: 'accept-answer' }, text: T.accept, 'aria-label': T.acceptLabel(a.text, box.heading),
                   onClick: () => accept(box, a.text) }) : null))));
