@@ -123,12 +123,15 @@ TEST(ImportGift, EachRule) {
        "Le {\n  =chat\n  =matou\n} dort.\n", {{"Le _____ dort.", "chat", {"matou"}, ""}}, {}},
       {"partial credit dropped, full credit kept",
        "Deux et deux{\n=%50%quatre\n=%100%4\n}", {{"Deux et deux", "4", {}, ""}},
-       {"2:w partial-credit answer \"quatre\" (50%) dropped: the player judges an answer right or wrong"}},
+       {"2:w partial-credit answer \"quatre\" (50%) dropped: a quiz judges an answer right or wrong, with no part of "
+        "the marks"}},
       {"feedback of an answer dropped", "Q{=a#bien\n=b}", {{"Q", "a", {"b"}, ""}},
-       {"1:w the feedback of answer \"a\" dropped: the player has one explanation a question"}},
+       {"1:w the feedback of answer \"a\" dropped: a question has one explanation, shown whatever the answer "
+        "(explanation)"}},
       {"no answer worth full marks", "Q{=%50%a}",
        {},
-       {"1:w partial-credit answer \"a\" (50%) dropped: the player judges an answer right or wrong",
+       {"1:w partial-credit answer \"a\" (50%) dropped: a quiz judges an answer right or wrong, with no part of the "
+        "marks",
         "1: skipped a short-answer question with no answer worth full marks"}},
       {"a title alone gives the text", "::Capitale::{=Paris}", {{"Capitale", "Paris", {}, ""}}, {}},
   };
@@ -176,7 +179,8 @@ TEST(ImportMoodleXml, EachRule) {
                                     "<answer fraction=\"50\"><text>Marseille</text></answer>\n"
                                     "<answer fraction=\"100.0000000\"><text>Lut&#232;ce</text></answer>\n")),
        {{"France", "Paris", {"Lut\xC3\xA8" "ce"}, ""}},
-       {"7:w answer \"Marseille\" (fraction 50) dropped: the player judges an answer right or wrong"}},
+       {"7:w answer \"Marseille\" dropped: the bank gives it part of the marks (fraction 50), and a quiz judges an "
+        "answer right or wrong"}},
       {"HTML becomes plain text, entities decoded",
        moodle(shortAnswer("<p dir=\"ltr\">La&nbsp;<b>capitale</b><br>de l&#x2019;&Eacute;tat &amp; co</p>",
                           "<answer fraction=\"100\"><text>Paris</text></answer>\n")),
@@ -196,8 +200,8 @@ TEST(ImportMoodleXml, EachRule) {
               "<question type=\"shortanswer\"><questiontext><text>R</text></questiontext>\n<usecase>0</usecase>\n"
               "<answer fraction=\"100\"><text>b</text></answer></question>\n"),
        {{"Q", "a", {}, ""}, {"R", "b", {}, ""}},
-       {"6:w usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
-        "question's capitals count too"}},
+       {"6:w capitals count in the whole quiz (case = \"exact\"), in this question too, though the bank let them "
+        "not count here (usecase 0): a quiz has one rule for all its questions"}},
       {"other types skipped and named, categories passed over",
        moodle("<question type=\"category\"><category><text>$course$/x</text></category></question>\n"
               "<question type=\"multichoice\"></question>\n<question type=\"truefalse\"></question>\n"
@@ -254,8 +258,8 @@ TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuiz) {
   ASSERT_EQ(some.types.size(), 1u);
   EXPECT_EQ(some.types[0], QuizType::Picture);
   EXPECT_EQ(some.media, 1u);
-  EXPECT_EQ(some.notes, (std::vector<std::string>{"0:w a picture quiz: 1 of the 2 questions has a picture; the others "
-                                                  "show their text in its place, as a card"}));
+  EXPECT_EQ(some.notes, (std::vector<std::string>{"0:w a picture quiz (layout = \"picture\"): 1 of the 2 questions has a "
+                                                  "picture; the others show their text in its place, as a card"}));
 }
 
 TEST(ImportDelimited, EachRule) {
@@ -313,8 +317,8 @@ TEST(ImportDelimited, LayoutFromTheMediaOfEveryQuestion) {
     if (name.ends_with(".jpg")) return MediaBytes::found(kJpeg);
     return MediaBytes::found(std::vector<std::uint8_t>{'I', 'D', '3', 3, 0});
   };
-  const std::string picturesNote = "0:w a picture quiz: 2 of the 3 questions have a picture; the others show their "
-                                   "text in its place, as a card";
+  const std::string picturesNote = "0:w a picture quiz (layout = \"picture\"): 2 of the 3 questions have a "
+                                   "picture; the others show their text in its place, as a card";
   struct LayoutCase {
     const char* name;
     std::string rows;  // after the header
@@ -383,8 +387,8 @@ TEST(ImportQuestions, TextsThePlayerCannotHoldAreReportedAsCheckDoes) {
       {"an accepted answer the same as the answer", "Q\tParis\tparis\n", {{"Q", "Paris", {}, ""}},
        {"1:w accepted answer \"paris\" dropped: the same as an answer before it"}},
       {"a binary file", std::string("PK\3\4\0\0Q\tA\n", 10), {},
-       {"0: skipped the whole file: it holds zero bytes, so it is no text file (save a spreadsheet as CSV or as text "
-        "with tabs)"}},
+       {"0: skipped the whole file: it holds bytes of value zero, so it is no text file (save a spreadsheet as CSV "
+        "or as text with tabs)"}},
   };
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Delimited));
 }
