@@ -368,19 +368,22 @@ test('an import\'s notes and the banks\' notes follow the studio\'s language, sw
   await page.setInputFiles('[data-action="open"]', file);
   await page.waitForSelector('[data-import-notes]:not([hidden])');
   assert.deepEqual(await shown(), said.fr);
-  // A reward code and forgiven slips, which a question bank cannot carry.
+  // A reward code and forgiven slips, which a question bank cannot carry
+  // (nor GIFT the pictures of the picture layout the feedback brought).
   await page.click('[data-field="codes"] button');
   await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
   await page.selectOption('[data-field="typos"]', 'forgive');
-  await page.waitForSelector('[data-bank-notes] [data-notes-of="gift"][data-count="2"]');
+  const bankNotesSay = (pattern) => page.waitForFunction((source) => new RegExp(source)
+    .test(document.querySelector('[data-bank-notes] [data-notes-of="gift"]')?.textContent), pattern.source);
+  await bankNotesSay(/typos/);
   assert.equal(await bankNotes(), 'Non écrit dans le fichier GIFT : les codes de récompense (codes) ; '
-    + 'qu’une faute d’une lettre compte comme juste (typos = "forgive").');
+    + 'qu’une faute d’une lettre compte comme juste (typos = "forgive") ; les images (GIFT ne contient que du texte).');
 
   await switchTo('en');
   assert.deepEqual(await shown(), said.en);
-  await page.waitForFunction(() => /^Not written/.test(document.querySelector('[data-bank-notes] [data-notes-of="gift"]')?.textContent));
+  await bankNotesSay(/^Not written/);
   assert.equal(await bankNotes(), 'Not written to the GIFT file: the reward codes (codes); '
-    + 'that a slip of one letter counts as right (typos = "forgive").');
+    + 'that a slip of one letter counts as right (typos = "forgive"); the pictures (GIFT holds text only).');
   // Kept with the quiz: English again after a reload in English, French again after a switch back.
   await page.reload();
   await ready(page);
