@@ -492,8 +492,8 @@ constexpr CatalogText kCatalog[] = {
      "accepted answer \"{1}\" dropped: the same as an answer before it",
      "réponse acceptée \"{1}\" laissée de côté : la même qu’une réponse avant elle"},
     {ImportAcceptedTooMany,
-     "accepted answer \"{1}\" dropped: at most {2} fit",
-     "réponse acceptée \"{1}\" laissée de côté : {2} au plus"},
+     "accepted answer \"{1}\" dropped: a question accepts at most {2} other answers (accept)",
+     "réponse acceptée \"{1}\" laissée de côté : une question accepte au plus {2} autres réponses (accept)"},
     {ImportMediaNotPlayable,
      "media \"{1}\" dropped: a quiz shows JPEG, GIF, PNG and BMP pictures and plays MP3 and AVI clips",
      "média \"{1}\" laissé de côté : un quiz montre des images JPEG, GIF, PNG et BMP et joue des extraits "
@@ -509,22 +509,22 @@ constexpr CatalogText kCatalog[] = {
      "la catégorie \"{1}\" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand "
      "même)"},
     {ImportCaseMixed,
-     "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
-     "question's capitals count too",
-     "usecase 0 (majuscules ignorées) ne peut pas être gardé à côté de usecase 1 : le quiz a case = "
-     "\"exact\", donc les majuscules de cette question comptent aussi"},
+     "capitals count in the whole quiz (case = \"exact\"), in this question too, though the bank let them not "
+     "count here (usecase 0): a quiz has one rule for all its questions",
+     "les majuscules comptent dans tout le quiz (case = \"exact\"), dans cette question aussi, bien que la banque "
+     "ne les y fasse pas compter (usecase 0) : un quiz a une règle pour toutes ses questions"},
     {ImportPictureQuizWithCards,
-     "a picture quiz: {1} of the {2} {2|question|questions} {1|has|have} a picture; the others show their text in "
-     "its place, as a card",
-     "un quiz en images : {1} des {2} questions {1|a|ont} une image ; les autres montrent leur texte à sa place, "
-     "sur une carte"},
+     "a picture quiz (layout = \"picture\"): {1} of the {2} {2|question|questions} {1|has|have} a picture; the "
+     "others show their text in its place, as a card",
+     "un quiz en images (layout = \"picture\") : {1} des {2} questions {1|a|ont} une image ; les autres montrent "
+     "leur texte à sa place, sur une carte"},
     {ImportClipDropped,
      "media \"{1}\" dropped: a clip plays only in a quiz in which every question has a clip of its kind",
      "média \"{1}\" laissé de côté : un extrait ne se lit que dans un quiz dont chaque question a un extrait "
      "du même type"},
     {ImportZeroBytes,
-     "skipped the whole file: it holds zero bytes, so it is no text file (save a spreadsheet as CSV or as "
-     "text with tabs)",
+     "skipped the whole file: it holds bytes of value zero, so it is no text file (save a spreadsheet as CSV or "
+     "as text with tabs)",
      "fichier entier ignoré : il contient des octets nuls, ce n’est donc pas un fichier texte (enregistrez "
      "un tableur en CSV ou en texte avec tabulations)"},
     {ImportTooManyQuestions,
@@ -580,8 +580,10 @@ constexpr CatalogText kCatalog[] = {
      "a \"{1}\" question",
      "une question \"{1}\""},
     {ImportFeedbackDropped,
-     "the feedback of answer \"{1}\" dropped: the player has one explanation a question",
-     "le commentaire de la réponse \"{1}\" est laissé de côté : le lecteur a une explication par question"},
+     "the feedback of answer \"{1}\" dropped: a question has one explanation, shown whatever the answer "
+     "(explanation)",
+     "le commentaire de la réponse \"{1}\" est laissé de côté : une question a une seule explication, montrée "
+     "quelle que soit la réponse (explanation)"},
     {ImportNoFullMarks,
      "skipped a short-answer question with no answer worth full marks",
      "question ignorée : une question à réponse courte sans réponse à la note maximale"},
@@ -618,11 +620,15 @@ constexpr CatalogText kCatalog[] = {
      "skipped a question whose answers do not start with \"=\" or \"~\"",
      "question ignorée : ses réponses ne commencent pas par \"=\" ou \"~\""},
     {GiftPartialCredit,
-     "partial-credit answer \"{1}\" ({2}%) dropped: the player judges an answer right or wrong",
-     "réponse à crédit partiel \"{1}\" ({2} %) laissée de côté : le lecteur juge une réponse juste ou fausse"},
+     "partial-credit answer \"{1}\" ({2}%) dropped: a quiz judges an answer right or wrong, with no part of "
+     "the marks",
+     "réponse à crédit partiel \"{1}\" ({2} %) laissée de côté : un quiz juge une réponse juste ou fausse, "
+     "sans part des points"},
     {GiftPartialChoice,
-     "choice \"{1}\" ({2}%) kept as a right one: the player judges a choice question right or wrong",
-     "choix \"{1}\" ({2} %) gardé comme un bon choix : le lecteur juge une question à choix juste ou fausse"},
+     "choice \"{1}\" kept as a right one: the bank gives it part of the marks ({2}%), and a quiz judges a "
+     "choice question right or wrong",
+     "choix \"{1}\" gardé comme un bon choix : la banque lui donne une part des points ({2} %), et un quiz juge "
+     "une question à choix juste ou fausse"},
     {XmlNotWellFormed,
      "skipped the whole file: it is not well-formed XML ({1})",
      "fichier entier ignoré : ce n’est pas du XML bien formé ({1})"},
@@ -630,14 +636,19 @@ constexpr CatalogText kCatalog[] = {
      "skipped the whole file: no <quiz> element, so no question-bank XML",
      "fichier entier ignoré : pas d’élément <quiz>, donc pas de XML de banque de questions"},
     {XmlFraction,
-     "answer \"{1}\" (fraction {2}) dropped: the player judges an answer right or wrong",
-     "réponse \"{1}\" (fraction {2}) laissée de côté : le lecteur juge une réponse juste ou fausse"},
+     "answer \"{1}\" dropped: the bank gives it part of the marks (fraction {2}), and a quiz judges an answer "
+     "right or wrong",
+     "réponse \"{1}\" laissée de côté : la banque lui donne une part des points (fraction {2}), et un quiz juge "
+     "une réponse juste ou fausse"},
     {XmlPartialChoice,
-     "choice \"{1}\" (fraction {2}) kept as a right one: the player judges a choice question right or wrong",
-     "choix \"{1}\" (fraction {2}) gardé comme un bon choix : le lecteur juge une question à choix juste ou fausse"},
+     "choice \"{1}\" kept as a right one: the bank gives it part of the marks (fraction {2}), and a quiz judges a "
+     "choice question right or wrong",
+     "choix \"{1}\" gardé comme un bon choix : la banque lui donne une part des points (fraction {2}), et un quiz "
+     "juge une question à choix juste ou fausse"},
     {XmlWildcard,
-     "answer \"{1}\": \"*\" is a wildcard there; the player takes it as a character",
-     "réponse \"{1}\" : \"*\" y est un joker ; le lecteur le prend pour un caractère"},
+     "answer \"{1}\": in the bank \"*\" stands for any text; the quiz takes it as the character itself",
+     "réponse \"{1}\" : dans la banque \"*\" tient lieu de n’importe quel texte ; le quiz le prend pour le "
+     "caractère lui-même"},
     {XmlPictureExtra,
      "picture \"{1}\" dropped: a question shows one picture",
      "image \"{1}\" laissée de côté : une question montre une seule image"},
@@ -659,23 +670,35 @@ constexpr CatalogText kCatalog[] = {
 
     // export: what a question bank does not carry
     {ExportTwoAnswersAsTwo,
-     "each question's two answers are written as two questions",
-     "les deux réponses de chaque question sont écrites comme deux questions"},
+     "a question's two answers together: each is written as a question of its own (answers = 2)",
+     "les deux réponses d’une question ensemble : chacune est écrite comme une question à part (answers = 2)"},
     {ExportNoClips,
      "the clips (only pictures go into a question bank)",
      "les extraits (seules les images vont dans une banque de questions)"},
     {ExportNoAnswerPictures,
-     "the pictures shown for a right answer",
-     "les images montrées pour une bonne réponse"},
+     "the pictures shown for a right answer (answer_picture)",
+     "les images montrées pour une bonne réponse (answer_picture)"},
     {ExportNoCodes,
-     "the reward codes",
-     "les codes de récompense"},
+     "the reward codes (codes)",
+     "les codes de récompense (codes)"},
     {ExportNoWebsite,
-     "the website",
-     "le site web"},
+     "the website named under the title (website)",
+     "le site web nommé sous le titre (website)"},
     {ExportNoPictures,
      "the pictures (GIFT holds text only)",
      "les images (GIFT ne contient que du texte)"},
+    {ExportNoAccentsIgnored,
+     "that accents do not count (accents = \"ignore\")",
+     "que les accents ne comptent pas (accents = \"ignore\")"},
+    {ExportNoTyposForgiven,
+     "that a slip of one letter counts as right (typos = \"forgive\")",
+     "qu’une faute d’une lettre compte comme juste (typos = \"forgive\")"},
+    {ExportNoShuffledOrder,
+     "that the questions come in a shuffled order (order = \"shuffled\")",
+     "que les questions viennent dans un ordre mélangé (order = \"shuffled\")"},
+    {ExportNoCaseExact,
+     "that capitals count (case = \"exact\")",
+     "que les majuscules comptent (case = \"exact\")"},
 
     // results: why a handed-in file is left out
     {ResultsNotResultsFile,

@@ -239,6 +239,10 @@ enum class MessageId : std::uint16_t {
   ExportNoCodes,
   ExportNoWebsite,
   ExportNoPictures,
+  ExportNoAccentsIgnored,
+  ExportNoTyposForgiven,
+  ExportNoShuffledOrder,
+  ExportNoCaseExact,
 
   // results: why a handed-in file is left out
   ResultsNotResultsFile,

@@ -251,13 +251,13 @@ std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFil
     notes.push_back(message(MessageId::ExportNoCodes));
   }
   const AnswerOptions& options = quiz.answerOptions;
-  if (options.accents == AccentRule::Ignore) notes.push_back(message(MessageId::AsWritten, "accents = \"ignore\""));
-  if (options.typos == TypoRule::Forgive) notes.push_back(message(MessageId::AsWritten, "typos = \"forgive\""));
-  if (options.order == QuestionOrder::Shuffled) notes.push_back(message(MessageId::AsWritten, "order = \"shuffled\""));
+  if (options.accents == AccentRule::Ignore) notes.push_back(message(MessageId::ExportNoAccentsIgnored));
+  if (options.typos == TypoRule::Forgive) notes.push_back(message(MessageId::ExportNoTyposForgiven));
+  if (options.order == QuestionOrder::Shuffled) notes.push_back(message(MessageId::ExportNoShuffledOrder));
   if (!options.website.empty()) notes.push_back(message(MessageId::ExportNoWebsite));
   // GIFT has no way to say that capitals count; the XML's usecase does.
   if (format == BankFormat::Gift && options.letterCase == CaseRule::Exact) {
-    notes.push_back(message(MessageId::AsWritten, "case = \"exact\""));
+    notes.push_back(message(MessageId::ExportNoCaseExact));
   }
   if (format == BankFormat::Gift && quiz.type == QuizType::Picture) notes.push_back(message(MessageId::ExportNoPictures));
   // GIFT has no way to say that choices are drawn in a new order; the XML's shuffleanswers does.

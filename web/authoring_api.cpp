@@ -8,7 +8,6 @@
 // and a size. What a call produces stays valid until the next call that
 // produces the same kind of thing.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -21,6 +20,7 @@
 #include "authoring/authoring.h"
 #include "authoring/class_results.h"
 #include "authoring/json_text.h"
+#include "authoring/message_record.h"
 #include "authoring/nearest_word.h"
 #include "authoring/question_export.h"
 #include "authoring/question_import.h"
@@ -34,9 +34,11 @@ namespace {
 using namespace mirvo::authoring;
 
 // Which preparation a picture kept by the studio came from: raised whenever
-// preparePicture would give other bytes or facts for the same file, so that
-// a studio never hands back a picture an older one prepared otherwise.
-constexpr int kPreparedPictureVersion = 2;
+// preparePicture would give other bytes or facts for the same file, or its
+// reason is kept another way, so that a studio never hands back a picture an
+// older one prepared otherwise. 3: the reason kept as a message's record (by
+// the identifier's name; 2 kept its number, which other messages shift).
+constexpr int kPreparedPictureVersion = 3;
 
 // A picture prepared for a check, by the media it came from (a number that
 // changes when the bytes under a name change) and how it was asked for.
@@ -183,30 +185,6 @@ PageQuiz pageQuizOf(CheckedSource& checked) {
   return page;
 }
 
-// A prepared picture's reason as the studio keeps it beside the picture,
-// to be rendered again in whichever language is shown then: the message's
-// number, then each argument after a U+001F.
-constexpr char kUnitSeparator = '\x1F';
-std::string packedMessage(const Message& m) {
-  std::string packed = std::to_string(static_cast<unsigned>(m.id));
-  for (const std::string& arg : m.args) packed += kUnitSeparator + arg;
-  return packed;
-}
-std::optional<Message> unpackedMessage(std::string_view packed) {
-  Message m;
-  const std::size_t end = std::min(packed.find(kUnitSeparator), packed.size());
-  unsigned id = 0;
-  const auto [at, ec] = std::from_chars(packed.data(), packed.data() + end, id);
-  if (ec != std::errc{} || at != packed.data() + end || id >= static_cast<unsigned>(MessageId::Count)) return std::nullopt;
-  m.id = static_cast<MessageId>(id);
-  for (std::size_t from = end; from < packed.size();) {
-    const std::size_t next = std::min(packed.find(kUnitSeparator, from + 1), packed.size());
-    m.args.emplace_back(packed.substr(from + 1, next - from - 1));
-    from = next;
-  }
-  return m;
-}
-
 DocumentTable& documentTable() {
   SourceDocument& d = session().document;
   return d.questions.empty() ? d.quiz : d.questions.back();
@@ -327,7 +305,7 @@ const char* mirvo_author_prepared_list() {
       json += ",\"red\":" + std::to_string(key.red) + ",\"green\":" + std::to_string(key.green) +
               ",\"blue\":" + std::to_string(key.blue) + ",\"keep\":" + (key.keepAsGiven ? "true" : "false") +
               ",\"ok\":" + (picture.ok ? "true" : "false") + ",\"why\":";
-      appendJsonString(json, packedMessage(picture.why));
+      appendJsonString(json, messageRecord(picture.why));
       json += ",\"format\":" + std::to_string(static_cast<int>(picture.format)) +
               ",\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) +
               ",\"converted\":" + (picture.converted ? "true" : "false") +
@@ -363,7 +341,7 @@ void mirvo_author_prepared_add(const char* name, int nameSize, int red, int gree
                         static_cast<std::uint8_t>(blue), keep != 0};
   PreparedPicture picture;
   picture.ok = ok != 0;
-  const std::optional<Message> reason = unpackedMessage(textOf(why, whySize));
+  const std::optional<Message> reason = messageFromRecord(textOf(why, whySize));
   if (!reason) return;  // kept by another studio: prepared again
   picture.why = *reason;
   picture.format = static_cast<PictureFormat>(format);
@@ -634,9 +612,11 @@ int mirvo_author_results(const char* text, int size, const char* ownSheetNames, 
 // text) read as `mirvo import FILE` reads it: its format from its name and
 // bytes, the quiz named after the file, media a spreadsheet names taken
 // from the media given (by their path beside the file). Answers
-// {"count":"…","refusal":"…","notes":[{line,warning,message}],
+// {"count":"…","countSaid":"…","refusal":"…","notes":[{line,warning,message,said}],
 //  "quizzes":[{"fileName":"…","source":"…","questions":12,"media":["media/…"]}]};
 // each quiz's media bytes are read with mirvo_author_imported_data/_size.
+// countSaid and each note's said are the messages' records, for the studio
+// to keep and say again in another language (mirvo_author_render).
 const char* mirvo_author_import(const std::uint8_t* data, int size, const char* fileName, int fileNameSize, int split) {
   Session& s = session();
   const std::string_view name = textOf(fileName, fileNameSize);
@@ -650,14 +630,22 @@ const char* mirvo_author_import(const std::uint8_t* data, int size, const char* 
   options.language = s.language;
   s.imported = importQuestions(bytes, options);
   const ImportResult& r = s.imported;
+  const Message count = importCount(r);
   std::string json = "{\"count\":";
-  appendJsonString(json, renderMessage(importCount(r), session().language));
+  appendJsonString(json, renderMessage(count, session().language));
+  json += ",\"countSaid\":";
+  appendJsonString(json, messageRecord(count));
   json += ",\"refusal\":";
   appendJsonString(json, r.refusal ? renderMessage(*r.refusal, session().language) : std::string());
   json += ",\"notes\":[";
   for (std::size_t i = 0; i < r.notes.size(); ++i) {
     if (i) json += ",";
     appendProblemJson(json, r.notes[i]);
+    // The note's record, kept with the quiz and said again in the language shown then.
+    json.pop_back();
+    json += ",\"said\":";
+    appendJsonString(json, messageRecord(r.notes[i].message));
+    json += "}";
   }
   json += "],\"quizzes\":[";
   for (std::size_t i = 0; i < r.quizzes.size(); ++i) {
@@ -756,6 +744,13 @@ int mirvo_author_bank_notes(const char* text, int size) {
   give("{\"gift\":" + notesJson(bankNotes(quiz, media, BankFormat::Gift)) +
        ",\"moodle-xml\":" + notesJson(bankNotes(quiz, media, BankFormat::MoodleXml)) + "}");
   return 0;
+}
+
+// A message kept as its record (messageRecord), in the session's language:
+// the text, or nothing when the record names no message this build has.
+const char* mirvo_author_render(const char* record, int size) {
+  const std::optional<Message> m = messageFromRecord(textOf(record, size));
+  return give(m ? renderMessage(*m, session().language) : std::string());
 }
 
 // The language of every message returned from now on: "fr" or "en"

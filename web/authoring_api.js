@@ -157,10 +157,11 @@ var MirvoAuthoringApi = (function () {
         return status === 0 ? { results: JSON.parse(message()) } : { report: JSON.parse(message()) };
       },
       // A file of questions read as `mirvo import` reads it (the media a
-      // spreadsheet names are those given with setMedia): { count, refusal,
-      // notes: [{ line, warning, message }], quizzes: [{ fileName, source,
-      // questions, media: [{ name, bytes }] }] }. `split`: more than a quiz
-      // holds becomes several quizzes (--split).
+      // spreadsheet names are those given with setMedia): { count, countSaid,
+      // refusal, notes: [{ line, warning, message, said }], quizzes: [{
+      // fileName, source, questions, media: [{ name, bytes }] }] }; countSaid
+      // and said are records for render. `split`: more than a quiz holds
+      // becomes several quizzes (--split).
       importQuestions: (bytes, fileName, split) => {
         const r = JSON.parse(withBytes(bytes, (b, bn) => withText(fileName,
           (n, nn) => (M._mirvo_author_import(b, bn, n, nn, split ? 1 : 0), message()))));
@@ -189,6 +190,9 @@ var MirvoAuthoringApi = (function () {
         if (status !== 0) return { report: JSON.parse(message()) };
         return { bytes: bytesOf(M._mirvo_author_output(), M._mirvo_author_output_size()), notes: JSON.parse(message()) };
       },
+      // A message kept as its record, in the language set: '' when the
+      // record names no message of this module.
+      render: (record) => withText(record, (p, n) => (M._mirvo_author_render(p, n), message())),
       // { gift: [...], 'moodle-xml': [...] }: what each bank format cannot
       // carry of the source, as bank notes it, no bank written; or { report }.
       bankNotes: (source) => {

@@ -54,6 +54,31 @@ cmp -s page.exe from-source.html || fail "export -o page.exe wrote another page"
 "$CLI" export tiny.exe -o demo.html >/dev/null 2>demo.err || fail "export of the bare player: $(cat demo.err)"
 grep -q 'demonstration quiz' demo.err || fail "no demonstration note: $(cat demo.err)"
 
+# What a question bank cannot carry is said as what it means for the quiz,
+# its key in parentheses, in the language of the command line.
+cat >rules.toml <<'TOML'
+title = "Règles"
+case = "exact"
+typos = "forgive"
+codes = ["UN"]
+
+[[question]]
+text = "Capitale de la France ?"
+answer = "Paris"
+TOML
+MIRVO_LANG=en "$CLI" export rules.toml --format gift -o rules.gift >/dev/null 2>rules-en.err || fail "gift: $(cat rules-en.err)"
+MIRVO_LANG=fr "$CLI" export rules.toml --format gift -o rules-fr.gift >/dev/null 2>rules-fr.err || fail "gift in French: $(cat rules-fr.err)"
+diff - rules-en.err <<'SAID' || fail "gift: the notes above differ"
+mirvo export: note: not written: the reward codes (codes)
+mirvo export: note: not written: that a slip of one letter counts as right (typos = "forgive")
+mirvo export: note: not written: that capitals count (case = "exact")
+SAID
+diff - rules-fr.err <<'SAID' || fail "gift in French: the notes above differ"
+mirvo export: remarque : non écrit : les codes de récompense (codes)
+mirvo export: remarque : non écrit : qu’une faute d’une lettre compte comme juste (typos = "forgive")
+mirvo export: remarque : non écrit : que les majuscules comptent (case = "exact")
+SAID
+
 # A film that cannot be converted, and no ffmpeg: each stops naming the film.
 cat >film.toml <<'TOML'
 title = "Film"

@@ -26,6 +26,37 @@ for line in "capitals.gift:25: skipped a matching question" "capitals.gift:27: s
 done
 grep -q "^mirvo import: 8 questions imported, 4 skipped, 4 warnings$" gift.err || fail "gift count: $(cat gift.err)"
 
+# The notes say what becomes of the quiz, the key in parentheses, in the
+# language of the command line: the same file in French, and a bank whose
+# questions disagree on capitals.
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<quiz>'
+  for row in "Q|1|a" "R|0|b"; do
+    IFS='|' read -r text usecase answer <<<"$row"
+    echo "<question type=\"shortanswer\"><questiontext><text>$text</text></questiontext>"
+    echo "<usecase>$usecase</usecase><answer fraction=\"100\"><text>$answer</text></answer></question>"
+  done
+  echo '</quiz>'
+} >usecase.xml
+for lang in en fr; do
+  MIRVO_LANG=$lang "$CLI" import "$DATA/import/capitals.gift" -o "gift-$lang" >/dev/null 2>"gift-$lang.err" ||
+    fail "gift in $lang: $(cat "gift-$lang.err")"
+  MIRVO_LANG=$lang "$CLI" import usecase.xml -o "usecase-$lang" >/dev/null 2>"usecase-$lang.err" ||
+    fail "usecase in $lang: $(cat "usecase-$lang.err")"
+done
+while IFS='|' read -r lang file line; do
+  grep -qxF "$line" "$file-$lang.err" || fail "$file in $lang: no \"$line\" in: $(cat "$file-$lang.err")"
+done <<LINES
+en|gift|$DATA/import/capitals.gift:6: warning: the feedback of answer "Lutèce" dropped: a question has one explanation, shown whatever the answer (explanation)
+fr|gift|$DATA/import/capitals.gift:6: avertissement : le commentaire de la réponse "Lutèce" est laissé de côté : une question a une seule explication, montrée quelle que soit la réponse (explanation)
+fr|gift|$DATA/import/capitals.gift:2: avertissement : la catégorie "\$course\$/top/Géographie" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand même)
+fr|gift|mirvo import: 8 questions importées, 4 ignorées, 4 avertissements
+en|usecase|usecase.xml:5: warning: capitals count in the whole quiz (case = "exact"), in this question too, though the bank let them not count here (usecase 0): a quiz has one rule for all its questions
+fr|usecase|usecase.xml:5: avertissement : les majuscules comptent dans tout le quiz (case = "exact"), dans cette question aussi, bien que la banque ne les y fasse pas compter (usecase 0) : un quiz a une règle pour toutes ses questions
+LINES
+grep -q '^case = "exact"' usecase-en/usecase.toml || fail "usecase: capitals do not count: $(cat usecase-en/usecase.toml)"
+
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"
 grep -q "gift/capitals.toml already exists" again.err || fail "again: $(cat again.err)"
@@ -76,7 +107,7 @@ grep -q "named/couleurs.toml" named.out || fail "named: $(cat named.out)"
   echo '</quiz>'
 } >mixed.xml
 "$CLI" import mixed.xml -o mixed >mixed.out 2>mixed.err || fail "mixed: $(cat mixed.err)"
-grep -q "^mixed.xml: warning: a picture quiz: 2 of the 3 questions have a picture; the others show their text in its place, as a card$" mixed.err ||
+grep -qxF 'mixed.xml: warning: a picture quiz (layout = "picture"): 2 of the 3 questions have a picture; the others show their text in its place, as a card' mixed.err ||
   fail "mixed: no note of the picture quiz in: $(cat mixed.err)"
 grep -q '^layout = "picture"' mixed/mixed.toml || fail "mixed: not a picture quiz"
 "$CLI" check mixed/mixed.toml >check.out 2>check.err || fail "mixed: check: $(cat check.err)"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/message_record.h"
 #include "authoring/quiz_source.h"
 
 namespace mirvo::authoring {
@@ -54,6 +55,76 @@ TEST(MessageCatalog, EveryMessageRendersInEachLanguage) {
       }
     }
   }
+}
+
+// What an import or an export says of a key is what it means for the quiz,
+// the key itself in parentheses after it: « capitals count in the whole quiz
+// (case = "exact") », never « the quiz has case = "exact" ».
+TEST(MessageCatalog, ImportAndExportNotesSayKeysOnlyInParentheses) {
+  const auto first = static_cast<int>(MessageId::ImportQuestionSkipped);
+  const auto end = static_cast<int>(MessageId::ResultsNotResultsFile);
+  for (const CatalogText& t : messageCatalog()) {
+    const auto id = static_cast<int>(t.id);
+    if (id < first || id >= end) continue;
+    for (const std::string_view text : {t.english, t.french}) {
+      SCOPED_TRACE(std::string(text));
+      int depth = 0;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+        if (depth > 0) continue;
+        EXPECT_NE(text.substr(i, 3), " = ") << "a key's value outside parentheses";
+        EXPECT_NE(text.substr(i, 7), "usecase") << "the bank's key outside parentheses";
+      }
+    }
+  }
+}
+
+// Kept by the studio and said again another day, maybe by a studio whose
+// catalog has more messages: by the identifier's name, with its arguments.
+TEST(MessageRecord, EveryIdentifierHasItsOwnName) {
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    const auto id = static_cast<MessageId>(i);
+    const std::string_view name = messageName(id);
+    EXPECT_FALSE(name.empty()) << i;
+    EXPECT_TRUE(names.insert(name).second) << name;
+    EXPECT_EQ(messageNamed(name), id) << name;
+  }
+  EXPECT_EQ(messageName(MessageId::ImportCaseMixed), "ImportCaseMixed");
+  EXPECT_EQ(messageNamed("Count"), std::nullopt);
+}
+
+TEST(MessageRecord, AMessageComesBackFromItsRecordAndSaysTheSame) {
+  const Message count = message(MessageId::ImportCountWarnings,
+                                message(MessageId::ImportCountSkipped, message(MessageId::ImportCount, 6), 6), 4);
+  const Message skipped = message(MessageId::ImportSkippedKind, message(MessageId::KindOther, "ddimageortext"));
+  for (const Message& m : {count, skipped, message(MessageId::ImportCategoryNotKept, "Géographie \"1\""),
+                           message(MessageId::ImportCaseMixed)}) {
+    const std::string record = messageRecord(m);
+    SCOPED_TRACE(record);
+    const std::optional<Message> back = messageFromRecord(record);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, m);
+    EXPECT_EQ(renderMessage(*back, Language::English), renderMessage(m, Language::English));
+  }
+  EXPECT_EQ(messageRecord(message(MessageId::ImportAcceptedTooMany, "Lyon", 9)),
+            R"({"args":["Lyon","9"],"id":"ImportAcceptedTooMany"})");
+  EXPECT_EQ(renderMessage(*messageFromRecord(messageRecord(count)), Language::French),
+            "6 questions importées, 6 ignorées, 4 avertissements");
+}
+
+TEST(MessageRecord, WhatIsNoRecordGivesNoMessage) {
+  // The form a studio kept before (the identifier's number), the wrong shapes, an unknown name.
+  for (const std::string_view text : {"", "12\x1f" "a", "[]", R"("ImportCount")", R"({"id":"ImportCount"})",
+                                      R"({"id":7,"args":[]})", R"({"id":"NoSuchMessage","args":[]})",
+                                      R"({"id":"ImportCount","args":[3]})", R"({"id":"ImportCount","args":["1"])"}) {
+    EXPECT_EQ(messageFromRecord(text), std::nullopt) << text;
+  }
+  // Nested past any message of the catalog: refused, not followed down.
+  std::string deep = R"({"id":"AsWritten","args":["x"]})";
+  for (int i = 0; i < 1000; ++i) deep = R"({"id":"ImportQuestionSkipped","args":[)" + deep + "]}";
+  EXPECT_EQ(messageFromRecord(deep), std::nullopt);
 }
 
 TEST(MessageCatalog, RendersArgumentsAndPluralsByLanguage) {

@@ -189,9 +189,10 @@ TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
   const WrittenBank gift = writeQuestionBank(q, media, BankFormat::Gift);
   std::vector<std::string> notes;
   for (const Message& n : gift.notes) notes.push_back(renderMessage(n, Language::English));
-  EXPECT_EQ(notes, (std::vector<std::string>{"each question's two answers are written as two questions",
-                                                  "the pictures shown for a right answer", "the reward codes",
-                                                  "accents = \"ignore\"", "the pictures (GIFT holds text only)"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "a question's two answers together: each is written as a question of its own (answers = 2)",
+                       "the pictures shown for a right answer (answer_picture)", "the reward codes (codes)",
+                       "that accents do not count (accents = \"ignore\")", "the pictures (GIFT holds text only)"}));
   // Each box its own question, its column label saying which.
   EXPECT_NE(gift.text.find("::Q1::Quelle couleur ? (Couleur) {=Rouge}"), std::string::npos) << gift.text;
   EXPECT_NE(gift.text.find("::Q2::Quelle couleur ? (answer 2) {=Red}"), std::string::npos) << gift.text;

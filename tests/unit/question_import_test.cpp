@@ -166,12 +166,15 @@ TEST(ImportGift, EachRule) {
        "Le {\n  =chat\n  =matou\n} dort.\n", {{"Le _____ dort.", "chat", {"matou"}, ""}}, {}},
       {"partial credit dropped, full credit kept",
        "Deux et deux{\n=%50%quatre\n=%100%4\n}", {{"Deux et deux", "4", {}, ""}},
-       {"2:w partial-credit answer \"quatre\" (50%) dropped: the player judges an answer right or wrong"}},
+       {"2:w partial-credit answer \"quatre\" (50%) dropped: a quiz judges an answer right or wrong, with no part of "
+        "the marks"}},
       {"feedback of an answer dropped", "Q{=a#bien\n=b}", {{"Q", "a", {"b"}, ""}},
-       {"1:w the feedback of answer \"a\" dropped: the player has one explanation a question"}},
+       {"1:w the feedback of answer \"a\" dropped: a question has one explanation, shown whatever the answer "
+        "(explanation)"}},
       {"no answer worth full marks", "Q{=%50%a}",
        {},
-       {"1:w partial-credit answer \"a\" (50%) dropped: the player judges an answer right or wrong",
+       {"1:w partial-credit answer \"a\" (50%) dropped: a quiz judges an answer right or wrong, with no part of the "
+        "marks",
         "1: skipped a short-answer question with no answer worth full marks"}},
       {"a title alone gives the text", "::Capitale::{=Paris}", {{"Capitale", "Paris", {}, ""}}, {}},
   };
@@ -190,8 +193,9 @@ TEST(ImportGift, Choices) {
       {"a partial weight beside \"=\" is kept as right; then both are ticked",
        "Q{=a ~%50%b ~c#non}",
        {choiceQ("Q", "", {"a", "b", "c"}, 0b011, kSeveral, kWritten)},
-       {"1:w choice \"b\" (50%) kept as a right one: the player judges a choice question right or wrong",
-        "1:w the feedback of answer \"c\" dropped: the player has one explanation a question",
+       {"1:w choice \"b\" kept as a right one: the bank gives it part of the marks (50%), and a quiz judges a "
+        "choice question right or wrong",
+        "1:w the feedback of answer \"c\" dropped: a question has one explanation, shown whatever the answer (explanation)",
         "1:w several choices are right in a question of one answer: the pupil ticks them all (check boxes)"}},
       {"missing word, general feedback", "Le {=chat ~chien####Miaou} dort.",
        {choiceQ("Le _____ dort.", "Miaou", {"chat", "chien"}, 0b01, kOne, kWritten)}, {}},
@@ -201,7 +205,7 @@ TEST(ImportGift, Choices) {
         choiceQ("Faux", "", {"Vrai", "Faux"}, kFalse, kOne, kWritten),
         choiceQ("Aussi", "", {"Vrai", "Faux"}, kTrue, kOne, kWritten),
         choiceQ("Et", "Parce que.", {"Vrai", "Faux"}, kFalse, kOne, kWritten)},
-       {"3:w the feedback of answer \"FALSE\" dropped: the player has one explanation a question"}},
+       {"3:w the feedback of answer \"FALSE\" dropped: a question has one explanation, shown whatever the answer (explanation)"}},
       {"no right choice, a choice twice, more than 10: skipped by place, the others kept",
        "Aucun{~a ~b}\n\nDeux fois{=a ~b ~a}\n\nTrop{=c1 ~c2 ~c3 ~c4 ~c5 ~c6 ~c7 ~c8 ~c9 ~c10 ~c11}\n\nGarde{=x ~y}",
        {choiceQ("Garde", "", {"x", "y"}, 0b01, kOne, kWritten)},
@@ -260,7 +264,8 @@ TEST(ImportMoodleXml, EachRule) {
                                     "<answer fraction=\"50\"><text>Marseille</text></answer>\n"
                                     "<answer fraction=\"100.0000000\"><text>Lut&#232;ce</text></answer>\n")),
        {{"France", "Paris", {"Lut\xC3\xA8" "ce"}, ""}},
-       {"7:w answer \"Marseille\" (fraction 50) dropped: the player judges an answer right or wrong"}},
+       {"7:w answer \"Marseille\" dropped: the bank gives it part of the marks (fraction 50), and a quiz judges an "
+        "answer right or wrong"}},
       {"HTML becomes plain text, entities decoded",
        moodle(shortAnswer("<p dir=\"ltr\">La&nbsp;<b>capitale</b><br>de l&#x2019;&Eacute;tat &amp; co</p>",
                           "<answer fraction=\"100\"><text>Paris</text></answer>\n")),
@@ -280,8 +285,8 @@ TEST(ImportMoodleXml, EachRule) {
               "<question type=\"shortanswer\"><questiontext><text>R</text></questiontext>\n<usecase>0</usecase>\n"
               "<answer fraction=\"100\"><text>b</text></answer></question>\n"),
        {{"Q", "a", {}, ""}, {"R", "b", {}, ""}},
-       {"6:w usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
-        "question's capitals count too"}},
+       {"6:w capitals count in the whole quiz (case = \"exact\"), in this question too, though the bank let them "
+        "not count here (usecase 0): a quiz has one rule for all its questions"}},
       {"other types skipped and named, categories passed over",
        moodle("<question type=\"category\"><category><text>$course$/x</text></category></question>\n"
               "<question type=\"multichoice\"></question>\n<question type=\"truefalse\"></question>\n"
@@ -331,8 +336,9 @@ TEST(ImportMoodleXml, Choices) {
        moodle(multichoice("Q", written, choice("100", "a") + choice("33.33333", "b") + choice("-50", "c", "Non"))),
        {choiceQ("Q", "", {"a", "b", "c"}, 0b011, kSeveral, kWritten)},
        {"3:w several choices are right in a question of one answer: the pupil ticks them all (check boxes)",
-        "7:w choice \"b\" (fraction 33.33333) kept as a right one: the player judges a choice question right or wrong",
-        "8:w the feedback of answer \"c\" dropped: the player has one explanation a question"}},
+        "7:w choice \"b\" kept as a right one: the bank gives it part of the marks (fraction 33.33333), and a "
+        "quiz judges a choice question right or wrong",
+        "8:w the feedback of answer \"c\" dropped: a question has one explanation, shown whatever the answer (explanation)"}},
       {"true/false, named in the maker's language",
        moodle("<question type=\"truefalse\"><questiontext><text>Plate</text></questiontext>\n"
               "<generalfeedback><text>Ronde.</text></generalfeedback>\n"
@@ -405,8 +411,8 @@ TEST(ImportMoodleXml, EmbeddedPicturesMakeAPictureQuiz) {
   ASSERT_EQ(some.types.size(), 1u);
   EXPECT_EQ(some.types[0], QuizType::Picture);
   EXPECT_EQ(some.media, 1u);
-  EXPECT_EQ(some.notes, (std::vector<std::string>{"0:w a picture quiz: 1 of the 2 questions has a picture; the others "
-                                                  "show their text in its place, as a card"}));
+  EXPECT_EQ(some.notes, (std::vector<std::string>{"0:w a picture quiz (layout = \"picture\"): 1 of the 2 questions has a "
+                                                  "picture; the others show their text in its place, as a card"}));
 }
 
 TEST(ImportDelimited, EachRule) {
@@ -464,8 +470,8 @@ TEST(ImportDelimited, LayoutFromTheMediaOfEveryQuestion) {
     if (name.ends_with(".jpg")) return MediaBytes::found(kJpeg);
     return MediaBytes::found(std::vector<std::uint8_t>{'I', 'D', '3', 3, 0});
   };
-  const std::string picturesNote = "0:w a picture quiz: 2 of the 3 questions have a picture; the others show their "
-                                   "text in its place, as a card";
+  const std::string picturesNote = "0:w a picture quiz (layout = \"picture\"): 2 of the 3 questions have a "
+                                   "picture; the others show their text in its place, as a card";
   struct LayoutCase {
     const char* name;
     std::string rows;  // after the header
@@ -534,8 +540,8 @@ TEST(ImportQuestions, TextsThePlayerCannotHoldAreReportedAsCheckDoes) {
       {"an accepted answer the same as the answer", "Q\tParis\tparis\n", {{"Q", "Paris", {}, ""}},
        {"1:w accepted answer \"paris\" dropped: the same as an answer before it"}},
       {"a binary file", std::string("PK\3\4\0\0Q\tA\n", 10), {},
-       {"0: skipped the whole file: it holds zero bytes, so it is no text file (save a spreadsheet as CSV or as text "
-        "with tabs)"}},
+       {"0: skipped the whole file: it holds bytes of value zero, so it is no text file (save a spreadsheet as CSV "
+        "or as text with tabs)"}},
   };
   for (const Case& c : cases) expectCase(c, import(c.file, ImportFormat::Delimited));
 }

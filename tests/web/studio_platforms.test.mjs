@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { mirvo } from './studio_outputs.mjs';
@@ -336,6 +337,82 @@ test('the studio speaks the browser\'s language, French or English, switches in 
     assert.equal(await other.getAttribute('html', 'lang'), lang, locale);
     await other.context().close();
   }
+});
+
+// What `mirvo import FILE` says in a language: its notes without their
+// file, line and "warning:", and its count.
+function importSays(file, lang) {
+  const dir = path.join(out, `says-${lang}`);
+  fs.rmSync(dir, { recursive: true, force: true });
+  const r = spawnSync(process.env.MIRVO_CLI, ['import', file, '-o', dir], { cwd: out, encoding: 'utf8',
+    env: { ...process.env, MIRVO_LANG: lang } });
+  assert.equal(r.status, 0, r.stderr);
+  const lines = r.stderr.split('\n');
+  return {
+    notes: lines.filter((l) => l.startsWith(`${file}:`))
+      .map((l) => l.slice(file.length).replace(/^(:\d+)?: (warning: |avertissement : )?/, '')),
+    count: lines.map((l) => /^mirvo import ?: (.*)$/.exec(l)?.[1]).find(Boolean),
+  };
+}
+
+test('an import\'s notes and the banks\' notes follow the studio\'s language, switched or reloaded; notes kept before show as they were', async () => {
+  const file = path.join(data, 'import/capitals.gift');
+  const said = { fr: importSays(file, 'fr'), en: importSays(file, 'en') };
+  assert.notDeepEqual(said.fr.notes, said.en.notes);
+  const page = await openStudio({ locale: 'fr-FR' });
+  const shown = () => page.$eval('[data-import-notes]', (notes) => ({
+    notes: [...notes.querySelectorAll('li[data-line] > span:not(.where)')].map((s) => s.textContent),
+    count: notes.querySelector('.counts').textContent,
+  }));
+  const bankNotes = () => page.textContent('[data-bank-notes] [data-notes-of="gift"]');
+  const switchTo = async (lang) => {
+    await page.selectOption('[data-action="language"]', lang);
+    await page.waitForFunction((l) => document.documentElement.lang === l, lang);
+    await page.evaluate(() => mirvoStudio.settled());
+  };
+  await page.setInputFiles('[data-action="open"]', file);
+  await page.waitForSelector('[data-import-notes]:not([hidden])');
+  assert.deepEqual(await shown(), said.fr);
+  // A reward code and forgiven slips, which a question bank cannot carry
+  // (nor GIFT the pictures of the picture layout the feedback brought).
+  await page.click('[data-field="codes"] button');
+  await page.fill('[data-field="codes"] [data-item="1"]', 'BRAVO');
+  await page.selectOption('[data-field="typos"]', 'forgive');
+  const bankNotesSay = (pattern) => page.waitForFunction((source) => new RegExp(source)
+    .test(document.querySelector('[data-bank-notes] [data-notes-of="gift"]')?.textContent), pattern.source);
+  await bankNotesSay(/typos/);
+  assert.equal(await bankNotes(), 'Non écrit dans le fichier GIFT : les codes de récompense (codes) ; '
+    + 'qu’une faute d’une lettre compte comme juste (typos = "forgive") ; les images (GIFT ne contient que du texte).');
+
+  await switchTo('en');
+  assert.deepEqual(await shown(), said.en);
+  await bankNotesSay(/^Not written/);
+  assert.equal(await bankNotes(), 'Not written to the GIFT file: the reward codes (codes); '
+    + 'that a slip of one letter counts as right (typos = "forgive"); the pictures (GIFT holds text only).');
+  // Kept with the quiz: English again after a reload in English, French again after a switch back.
+  await page.reload();
+  await ready(page);
+  await page.waitForSelector('[data-import-notes]:not([hidden])');
+  assert.deepEqual(await shown(), said.en);
+  await switchTo('fr');
+  assert.deepEqual(await shown(), said.fr);
+
+  // Notes a studio kept before as texts, and a note of a message this
+  // studio does not have (kept by a later one): shown as they were written.
+  await page.evaluate(() => StudioStore.updateQuiz(StudioSession.current, () => ({ imported: {
+    file: 'ancien.gift', count: '2 questions importées',
+    notes: [{ line: 3, warning: true, message: 'une note d’avant' },
+      { line: 4, warning: false, message: 'a note of a later studio', said: '{"id":"NotInThisStudio","args":[]}' }],
+  } })));
+  await page.reload();
+  await ready(page);
+  await page.waitForSelector('[data-import-notes]:not([hidden])');
+  const before = { notes: ['une note d’avant', 'a note of a later studio'], count: '2 questions importées' };
+  assert.deepEqual(await shown(), before);
+  await switchTo('en');
+  assert.deepEqual(await shown(), before);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 test('axe-core finds nothing on the editor, the import notes, the library and the results, in French and in English, wide and narrow', async () => {

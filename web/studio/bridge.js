@@ -146,5 +146,10 @@ const StudioBridge = (() => {
     return api.bankNotes(sourceText(doc));
   }
 
-  return { start, setLanguage, questionTextShown, importQuestions, scorm, bank, bankNotes, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, storedMedia, build, page, readSource, inspect, tryAnswer, classResults };
+  // A message the core gave as a record (an import's note, kept with its
+  // quiz), said in the studio's language now: '' when this studio's core
+  // has no such message (kept by another version of the studio).
+  const renderMessage = (record) => (typeof record === 'string' && record ? api.render(record) : '');
+
+  return { start, setLanguage, renderMessage, questionTextShown, importQuestions, scorm, bank, bankNotes, givePictures, givenMedia, preparedPictures, preparedVersion, picturesDecoded, check, sourceText, storedMedia, build, page, readSource, inspect, tryAnswer, classResults };
 })();

@@ -22,8 +22,17 @@ const StudioImports = (() => {
   }
 
   // What is kept with an imported quiz, to be read again: the file it came
-  // from, the core's count and its notes.
-  const keptNotes = (file, made) => ({ file, count: made.count, notes: made.notes });
+  // from, the core's count and its notes, each as the core's record (said
+  // again in the language shown then) beside its text in the language of
+  // the import (what a studio that kept only the text shows, and what is
+  // shown of a record this studio cannot say).
+  const keptNotes = (file, made) => ({
+    file,
+    count: made.count,
+    countSaid: made.countSaid,
+    notes: made.notes.map(({ line, warning, message, said }) => ({ line, warning, message, said })),
+  });
+  const said = (record, text) => StudioBridge.renderMessage(record) || text;
 
   // ctx: notice(text), addQuizzes([{ doc, imported }]) -> the first quiz
   // opened, remember(imported) / forget() on the quiz shown.
@@ -45,12 +54,12 @@ const StudioImports = (() => {
       for (const n of kept.notes) {
         const where = n.line ? T.imports.line(n.line) : T.imports.file;
         list.append(h('li', { class: n.warning ? 'warning' : 'error', dataset: { line: String(n.line) } },
-          h('span', { class: 'where', text: where }), ' ', h('span', { text: n.message })));
+          h('span', { class: 'where', text: where }), ' ', h('span', { text: said(n.said, n.message) })));
       }
       if (!kept.notes.length) list.append(h('li', { class: 'none', text: T.imports.none }));
       // Until the teacher chooses, nothing is imported: the core's count says what a split makes.
       const parts = [heading];
-      if (!offer) parts.push(h('p', { class: 'counts', text: kept.count }));
+      if (!offer) parts.push(h('p', { class: 'counts', text: said(kept.countSaid, kept.count) }));
       if (offer) {
         parts.push(h('p', { class: 'why', text: T.imports.tooMany(kept.file, offer.total, StudioState.maxQuestions) }),
           h('div', { class: 'import-actions' },
