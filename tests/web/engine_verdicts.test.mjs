@@ -33,10 +33,15 @@ const pairs = [
   { expected: 'Rome', typed: 'Rome antique' },          // contains the answer
   { expected: 'Saint-Pierre-et-Miquelon', typed: 'Sains-Pierre-ex-Miqueloo' },
   { expected: 'Saint-Pierre-et-Miquelon', typed: 'Saint-Pierre-ex-Miqueloo' },
-  { expected: 'Bogotá', typed: 'bogotá' },              // a-z alone change case
-  { expected: 'Bogotá', typed: 'BOGOTÁ' },
+  { expected: 'Bogotá', typed: 'bogotá' },
+  { expected: 'Bogotá', typed: 'BOGOTÁ' },              // an accented capital is its small letter
   { expected: 'Bogotá', typed: 'Bogota' },
-  { expected: "L'Œuvre", typed: "l'œuvre" },           // a byte from the 0x80 row
+  { expected: 'école', typed: 'ÉCOLE' },
+  { expected: 'école', typed: 'ECOLE' },                // the accent still counts
+  { expected: 'Ça', typed: 'ça' },
+  { expected: "L'Œuvre", typed: "l'œuvre" },           // bytes from the 0x80 row
+  { expected: "l'œuvre", typed: "L'ŒUVRE" },
+  { expected: 'Haÿ', typed: 'HAŸ' },
   { expected: 'Paris', typed: 'Parīs', judged: 'Par?s' }, // no Windows-1252 byte for ī
   { expected: 'Paris', typed: 'Paris😀', judged: 'Paris?' },
   { expected: "y a de l'idée", typed: "y a de l'idee" },
@@ -106,6 +111,9 @@ test('every verdict of the page is the one mirvo judge gives', () => {
     if (page !== native) differences.push(`${p.expected} / ${p.typed}: page ${page}, mirvo judge ${native}`);
   });
   assert.deepEqual(differences, []);
+  // An all-capitals pupil is judged as one typing small letters.
+  const word = (typed) => engine.judge(pairs.findIndex((p) => p.typed === typed) + 1).word;
+  assert.deepEqual(['ÉCOLE', 'ECOLE', "L'ŒUVRE"].map(word), ['BRAVO', 'Quasiment', 'BRAVO']);
 });
 
 test('with accepted answers and accents ignored, the page still judges as mirvo judge', async () => {
@@ -123,8 +131,9 @@ test('with accepted answers and accents ignored, the page still judges as mirvo 
 
 test('the sheet is the typed texts in Windows-1252, one CR LF line per box', () => {
   const sheet = Buffer.from(engine.sheet());
-  // Latin-1 spells every byte but those of the 0x80 row, where œ is 0x9C.
-  const cp1252 = (text) => Buffer.from(text.replace('œ', '\x9C'), 'latin1');
+  // Latin-1 spells every byte but those of the 0x80 row.
+  const row80 = { 'œ': '\x9C', 'Œ': '\x8C', 'Ÿ': '\x9F' };
+  const cp1252 = (text) => Buffer.from(text.replace(/[œŒŸ]/g, (c) => row80[c]), 'latin1');
   const expected = pairs.map((p) => Buffer.concat([cp1252(p.judged ?? p.typed), Buffer.from('\r\n')]));
   assert.deepEqual(sheet, Buffer.concat(expected));
   assert.equal(sheet.indexOf(Buffer.from('bogot\xE1\r\n', 'latin1')) >= 0, true);
