@@ -456,11 +456,6 @@ constexpr CatalogText kCatalog[] = {
      "them",
      "les explications sont gardées, mais un quiz texte n’en révèle aucune (check le dit aussi) ; la "
      "disposition en images les montre"},
-    {ImportCaseMixed,
-     "usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
-     "question's capitals count too",
-     "usecase 0 (majuscules ignorées) ne peut pas être gardé à côté de usecase 1 : le quiz a case = "
-     "\"exact\", donc les majuscules de cette question comptent aussi"},
     {ImportPictureQuizWithCards,
      "a picture quiz: {1} of the {2} {2|question|questions} {1|has|have} a picture; the others show their text in "
      "its place, as a card",

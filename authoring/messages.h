@@ -167,7 +167,6 @@ enum class MessageId : std::uint16_t {
   ImportAcceptedTooMany,
   ImportMediaNotPlayable,
   ImportExplanationsInTextQuiz,
-  ImportCaseMixed,
   ImportPictureQuizWithCards,
   ImportClipDropped,
   ImportZeroBytes,

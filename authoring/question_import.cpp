@@ -144,15 +144,16 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   if (explained && quiz.type == QuizType::Text) {
     notes.push_back({0, Severity::Warning, message(MessageId::ImportExplanationsInTextQuiz)});
   }
-  // Capitals count for the whole quiz or for none of it: a question that
-  // wants them makes it case = "exact", and the others are named.
+  // Capitals count where the bank says so: for the whole quiz when every
+  // question wants them, else for those questions alone.
   const auto caseMatters = [](const QuizQuestion& q) { return q.bank != nullptr && q.bank->caseMatters; };
-  if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
+  if (std::all_of(questions.begin(), questions.end(), caseMatters)) {
     quiz.answerOptions.letterCase = CaseRule::Exact;
+  } else if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
     for (const QuizQuestion& q : questions) {
-      if (!caseMatters(q)) {
-        notes.push_back({q.line, Severity::Warning, message(MessageId::ImportCaseMixed)});
-      }
+      QuestionRules own;
+      if (caseMatters(q)) own.letterCase = CaseRule::Exact;
+      quiz.answerOptions.questionRules.push_back(own);
     }
   }
   ImportedQuiz out;

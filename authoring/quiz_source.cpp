@@ -163,6 +163,11 @@ class SourceReader {
     } else {
       options.accepted.clear();
     }
+    if (options.usesQuestionRules()) {
+      options.questionRules.resize(q.questions.size());
+    } else {
+      options.questionRules.clear();
+    }
   }
 
  private:
@@ -247,7 +252,7 @@ class SourceReader {
         continue;
       }
       expectedAnswer(item, itemName, text, about);
-      const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
+      const auto same = [&](const std::string& other) { return sameAnswer(text, other, rules_); };
       if (same(answer)) {
         warning(item, message(MessageId::AcceptedIsTheAnswer, itemName, cp1252ToUtf8(text)), about);
       } else if (std::any_of(out.begin(), out.end(), same)) {
@@ -384,8 +389,8 @@ class SourceReader {
         error(key, message(MessageId::UnknownQuestionKeyDidYouMean, key.str(), number, meant));
       } else {
         error(key, message(MessageId::UnknownQuestionKey, key.str(), number,
-                           "text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, "
-                           "answer_alt"));
+                           "text, answer, answer2, accept, accept2, accents, case, explanation, media, alt, "
+                           "answer_picture, answer_alt"));
       }
     }
     QuestionContent qc;
@@ -407,6 +412,16 @@ class SourceReader {
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
       error(t, message(MessageId::QuestionNoAnswer2, number), About{"answer2", 0});
     }
+    // A question's own rules, over the quiz's; they judge its accepted answers too.
+    QuestionRules own;
+    std::int32_t value = 0;
+    if (t.get("accents") && word(t, "accents", kAccents, value)) own.accents = static_cast<AccentRule>(value);
+    if (t.get("case") && word(t, "case", kCaseRules, value)) own.letterCase = static_cast<CaseRule>(value);
+    if (own.inUse()) {
+      out.content.answerOptions.questionRules.resize(out.content.questions.size() + 1);
+      out.content.answerOptions.questionRules.back() = own;
+    }
+    rules_ = MatchRules{own.accents.value_or(accents_), own.letterCase.value_or(letterCase_)};
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
     if (const toml::node* a2 = t.get("accept2")) {
@@ -541,6 +556,7 @@ class SourceReader {
   bool layoutKnown_ = true;
   AccentRule accents_ = AccentRule::Exact;
   CaseRule letterCase_ = CaseRule::Ignore;
+  MatchRules rules_{};  // the question's being read
   bool revealKnown_ = true;
   bool answersKnown_ = true;
   bool questionsKnown_ = false;

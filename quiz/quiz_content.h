@@ -4,6 +4,7 @@
 // the player's model are filled from.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,15 @@ struct MatchRules {
   CaseRule letterCase = CaseRule::Ignore;
 };
 
+// One question's own judging rules, over the quiz's: a question bank may
+// want capitals in one question and not in the others. Unset: the quiz's.
+struct QuestionRules {
+  std::optional<AccentRule> accents;
+  std::optional<CaseRule> letterCase;
+  bool inUse() const { return accents.has_value() || letterCase.has_value(); }
+  friend bool operator==(const QuestionRules&, const QuestionRules&) = default;
+};
+
 // Other answers accepted besides answer1 and answer2 of one question.
 struct AcceptedAnswers {
   std::vector<std::string> answer1;
@@ -107,12 +117,29 @@ struct AnswerOptions {
   QuestionOrder order = QuestionOrder::Fixed;
   // The header link's text and target (http or https); empty: no link.
   std::string website{};
+  // Slot i holds question i's own rules; slots may stop before the last question.
+  std::vector<QuestionRules> questionRules{};
 
   MatchRules rules() const { return {accents, letterCase}; }
-  // Whether any option of the later layout is used: only such quizzes carry it.
+  // The rules question `position` (from 0) is judged by: its own where it
+  // has them, the quiz's otherwise.
+  MatchRules rulesFor(int position) const {
+    MatchRules r = rules();
+    if (position < 0 || static_cast<std::size_t>(position) >= questionRules.size()) return r;
+    const QuestionRules& own = questionRules[static_cast<std::size_t>(position)];
+    return {own.accents.value_or(r.accents), own.letterCase.value_or(r.letterCase)};
+  }
+  // Whether any question has rules of its own: only such quizzes carry them.
+  bool usesQuestionRules() const {
+    for (const QuestionRules& q : questionRules) {
+      if (q.inUse()) return true;
+    }
+    return false;
+  }
+  // Whether any option of the later layouts is used: only such quizzes carry it.
   bool usesLaterOptions() const {
     return letterCase != CaseRule::Ignore || typos != TypoRule::Count || order != QuestionOrder::Fixed ||
-           !website.empty();
+           !website.empty() || usesQuestionRules();
   }
   // Whether any option differs from the default; nothing is written otherwise.
   bool inUse() const {

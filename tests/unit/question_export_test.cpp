@@ -48,6 +48,14 @@ QuizContent pictureQuiz() {
   return q;
 }
 
+// A bank's usecase is a question's: one question wants its capitals, the
+// others not.
+QuizContent oneCaseExactQuestion() {
+  QuizContent q = textQuiz();
+  q.answerOptions.questionRules = {{}, {std::nullopt, CaseRule::Exact}, {}};
+  return q;
+}
+
 // The quiz import gives back for `bank`, named as the original.
 std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& bank, ImportFormat format,
                                                           const std::string& title) {
@@ -82,6 +90,8 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
       {"text quiz, GIFT", textQuiz(), {}, BankFormat::Gift, ImportFormat::Gift},
       {"text quiz, XML", textQuiz(), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
       {"picture quiz, XML", pictureQuiz(), pictures, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+      {"one question whose capitals count, XML", oneCaseExactQuestion(), {}, BankFormat::MoodleXml,
+       ImportFormat::MoodleXml},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +122,10 @@ TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
   // Each box its own question, its column label saying which.
   EXPECT_NE(gift.text.find("::Q1::Quelle couleur ? (Couleur) {=Rouge}"), std::string::npos) << gift.text;
   EXPECT_NE(gift.text.find("::Q2::Quelle couleur ? (answer 2) {=Red}"), std::string::npos) << gift.text;
+  // A question's own rule is named as the quiz's is.
+  const WrittenBank mixed = writeQuestionBank(oneCaseExactQuestion(), {}, BankFormat::Gift);
+  ASSERT_EQ(mixed.notes.size(), 1u);
+  EXPECT_EQ(renderMessage(mixed.notes[0], Language::English), "case = \"exact\"");
 }
 
 }  // namespace

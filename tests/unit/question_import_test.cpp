@@ -193,14 +193,12 @@ TEST(ImportMoodleXml, EachRule) {
        moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
               "<answer fraction=\"100\"><text>a</text></answer></question>\n"),
        {{"Q", "a", {}, ""}}, {}},
-      {"usecase 0 beside usecase 1 is named",
+      {"usecase 0 beside usecase 1: each question keeps its own",
        moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
               "<answer fraction=\"100\"><text>a</text></answer></question>\n"
               "<question type=\"shortanswer\"><questiontext><text>R</text></questiontext>\n<usecase>0</usecase>\n"
               "<answer fraction=\"100\"><text>b</text></answer></question>\n"),
-       {{"Q", "a", {}, ""}, {"R", "b", {}, ""}},
-       {"6:w usecase 0 (case ignored) cannot be kept beside usecase 1: the quiz is case = \"exact\", so this "
-        "question's capitals count too"}},
+       {{"Q", "a", {}, ""}, {"R", "b", {}, ""}}, {}},
       {"other types skipped and named, categories passed over",
        moodle("<question type=\"category\"><category><text>$course$/x</text></category></question>\n"
               "<question type=\"multichoice\"></question>\n<question type=\"truefalse\"></question>\n"
