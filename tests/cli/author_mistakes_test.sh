@@ -148,7 +148,7 @@ check_all "several mistakes" $'title = "T"\nlayout = "grid"\nanswers = "2"\n[[qu
 'm.toml:2: unknown layout "grid" (text, picture, audio or video)
 m.toml:3: answers = "2" is a text: answers is a number, written without quotes (answers = 2)
 m.toml:6: warning: answer " a" starts or ends with a blank: the player trims only the typed answer, so nobody can ever be judged right
-m.toml:9: unknown key "colour" in question 2 (text, answer, answer2, accept, accept2, explanation, media, alt, answer_picture, answer_alt)
+m.toml:9: unknown key "colour" in question 2 (text, answer, answer2, accept, accept2, accents, case, explanation, media, alt, answer_picture, answer_alt)
 mirvo check: 3 errors, 1 warning'
 check_all "a syntax error after a mistake" $'title = "T"\nreveal = "all"\n[[question]]\ntext = "a"\nanswer = "a\n' \
 'm.toml:2: unknown reveal "all" (none, picture, explanation or both)
