@@ -110,10 +110,9 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     if (quiz.answersPerQuestion == 2) acceptList("accept2", 2);
     if (i < options.questionRules.size()) {
       const QuestionRules& own = options.questionRules[i];
+      // The question's own rules, only those it gives, as the reader wants them.
       if (own.accents) s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(*own.accents))) + "\"\n";
-      if (own.letterCase) {
-        s += "case = \"" + std::string(wordOf(kCaseRules, static_cast<std::int32_t>(*own.letterCase))) + "\"\n";
-      }
+      if (own.letterCase) s += "case = \"" + std::string(wordOf(kCaseRules, static_cast<std::int32_t>(*own.letterCase))) + "\"\n";
     }
     if (keepsExplanations && !q.explanation.empty()) s += "explanation = " + tomlString(q.explanation) + "\n";
     for (const MediaFile& m : media) {
