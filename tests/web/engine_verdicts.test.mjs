@@ -73,15 +73,18 @@ function judgeNatively(expected, typed, accept = [], ignoreAccents = false) {
 // A text quiz whose question k expects rows[k - 1].expected (and accepts
 // its accept list), exported, and an engine opened on the resources the
 // page carries.
-async function exportedEngine(name, rows, accents) {
+async function exportedEngine(name, rows, accents, quizCase) {
   const dir = path.join(out, name);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   const toml = ['title = "Verdicts"', 'layout = "text"', 'reveal = "none"'];
   if (accents) toml.push(`accents = "${accents}"`);
+  if (quizCase) toml.push(`case = "${quizCase}"`);
   rows.forEach((p, i) => {
     toml.push('', '[[question]]', `text = "Q${i + 1}"`, `answer = ${JSON.stringify(p.expected)}`);
     if (p.accept) toml.push(`accept = ${JSON.stringify(p.accept)}`);
+    if (p.case) toml.push(`case = "${p.case}"`);
+    if (p.accents) toml.push(`accents = "${p.accents}"`);
   });
   fs.writeFileSync(path.join(dir, 'verdicts.toml'), toml.join('\n') + '\n');
   const run = spawnSync(cli, ['export', 'verdicts.toml', '-o', 'verdicts.html'], { cwd: dir, encoding: 'utf8' });
@@ -127,6 +130,30 @@ test('with accepted answers and accents ignored, the page still judges as mirvo 
   });
   assert.deepEqual(differences, []);
   assert.equal(judgeNatively('Paris', 'lutece', ['Lutèce'], true), 'BRAVO');
+});
+
+test('a question judged by its own rules, the others by the quiz\'s, as mirvo judge with those rules', async () => {
+  // The quiz wants capitals; question 2 does not, question 3 ignores accents too.
+  const rows = [
+    { expected: 'NaCl', typed: 'NACL' },
+    { expected: 'NaCl', typed: 'NACL', case: 'ignore' },
+    { expected: 'Élan', typed: 'elan', case: 'ignore', accents: 'ignore' },
+    { expected: 'Élan', typed: 'elan' },
+  ];
+  const own = await exportedEngine('own_rules', rows, undefined, 'exact');
+  const words = rows.map((p, i) => {
+    own.setTyped(i + 1, p.typed);
+    return own.judge(i + 1).word;
+  });
+  const native = rows.map((p) => {
+    const args = ['judge', p.expected, p.typed];
+    if ((p.case ?? 'exact') === 'exact') args.push('--exact-case');
+    if (p.accents === 'ignore') args.push('--ignore-accents');
+    const run = spawnSync(cli, args, { encoding: 'utf8' });
+    return run.stdout.trim();
+  });
+  assert.deepEqual(words, native);
+  assert.deepEqual(words, ['Majuscules', 'BRAVO', 'BRAVO', 'Quasiment']);
 });
 
 test('the sheet is the typed texts in Windows-1252, one CR LF line per box', () => {
