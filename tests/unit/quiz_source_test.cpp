@@ -124,6 +124,7 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = \"T\"\nlayout = \"grid\"\n" + q, "q.toml:2: unknown layout \"grid\" (text, picture, audio or video)"},
       {"title = \"T\"\nreveal = \"all\"\n" + q, "q.toml:2: unknown reveal \"all\""},
       {"title = \"T\"\nwindow = \"large\"\n" + q, "q.toml:2: unknown window \"large\" (fixed or fit)"},
+      {"title = \"T\"\n" + q + "case = \"strict\"\n", "q.toml:4: unknown case \"strict\" (ignore or exact)"},
       {"title = \"T\"\nanswers = 3\n" + q, "q.toml:2: answers must be 1 or 2"},
       {"title = \"T\"\nanswers = \"2\"\n" + q, "q.toml:2: answers = \"2\" is a text: answers is a number"},
       {"title = \"T\"\nbackground = \"5A5F96\"\n" + q, "q.toml:2: background must be \"#RRGGBB\""},
