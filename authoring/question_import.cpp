@@ -149,19 +149,17 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
   const auto caseMatters = [](const QuizQuestion& q) { return q.bank != nullptr && q.bank->caseMatters; };
   if (std::all_of(questions.begin(), questions.end(), caseMatters)) {
     quiz.answerOptions.letterCase = CaseRule::Exact;
-  } else if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
-    for (const QuizQuestion& q : questions) {
-      QuestionRules own;
-      if (caseMatters(q)) own.letterCase = CaseRule::Exact;
-      quiz.answerOptions.questionRules.push_back(own);
-    }
   }
+  const bool mixedCase = quiz.answerOptions.letterCase != CaseRule::Exact &&
+                         std::any_of(questions.begin(), questions.end(), caseMatters);
   ImportedQuiz out;
   out.fileName = stem + ".toml";
   for (const QuizQuestion& q : questions) {
     const int number = static_cast<int>(quiz.questions.size()) + 1;
     quiz.questions.push_back(q.content);
-    quiz.answerOptions.accepted.push_back({q.accept, {}});
+    QuestionRules own;
+    if (mixedCase && caseMatters(q)) own.letterCase = CaseRule::Exact;
+    quiz.answerOptions.accepted.push_back({q.accept, {}, own});
     if (!q.hasMedia) continue;
     if (mediaKind(*q.bank) != quiz.type) {
       notes.push_back({q.line, Severity::Warning, message(MessageId::ImportClipDropped, q.bank->mediaName)});

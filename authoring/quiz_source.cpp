@@ -163,11 +163,6 @@ class SourceReader {
     } else {
       options.accepted.clear();
     }
-    if (options.usesQuestionRules()) {
-      options.questionRules.resize(q.questions.size());
-    } else {
-      options.questionRules.clear();
-    }
   }
 
  private:
@@ -417,10 +412,6 @@ class SourceReader {
     std::int32_t value = 0;
     if (t.get("accents") && word(t, "accents", kAccents, value)) own.accents = static_cast<AccentRule>(value);
     if (t.get("case") && word(t, "case", kCaseRules, value)) own.letterCase = static_cast<CaseRule>(value);
-    if (own.inUse()) {
-      out.content.answerOptions.questionRules.resize(out.content.questions.size() + 1);
-      out.content.answerOptions.questionRules.back() = own;
-    }
     rules_ = MatchRules{own.accents.value_or(accents_), own.letterCase.value_or(letterCase_)};
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
@@ -431,7 +422,8 @@ class SourceReader {
         acceptedAnswers(t, "accept2", qc.answer2, accepted.answer2);
       }
     }
-    if (!accepted.answer1.empty() || !accepted.answer2.empty()) {
+    accepted.rules = own;
+    if (!accepted.answer1.empty() || !accepted.answer2.empty() || own.inUse()) {
       out.content.answerOptions.accepted.resize(out.content.questions.size() + 1);
       out.content.answerOptions.accepted.back() = std::move(accepted);
     }

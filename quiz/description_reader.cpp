@@ -172,8 +172,8 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
     if (!read.website.empty() && !isWebAddress(read.website)) return ReadStatus::BadWebsite;
   }
   if (version >= kAnswerOptionsWithQuestionRulesVersion) {
-    read.questionRules.resize(count);
-    for (QuestionRules& own : read.questionRules) {
+    for (AcceptedAnswers& a : read.accepted) {
+      QuestionRules& own = a.rules;
       std::uint8_t accentsOwn = 0, caseOwn = 0;
       if (!in.byte(accentsOwn) || !in.byte(caseOwn)) return ReadStatus::EndsEarly;
       if (accentsOwn > 2 || caseOwn > 2) return ReadStatus::BadRule;

@@ -125,8 +125,8 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
   if (options.window != WindowSize::Fixed && options.window != WindowSize::Fit) return WriteStatus::BadWindowSize;
   const auto known = [](auto rule) { return static_cast<std::uint8_t>(rule) <= 1; };
   if (!known(options.letterCase) || !known(options.typos) || !known(options.order)) return WriteStatus::BadRule;
-  if (options.questionRules.size() > quiz.questions.size()) return WriteStatus::UnusedText;
-  for (const QuestionRules& own : options.questionRules) {
+  for (const AcceptedAnswers& a : options.accepted) {
+    const QuestionRules& own = a.rules;
     if ((own.accents && !known(*own.accents)) || (own.letterCase && !known(*own.letterCase))) return WriteStatus::BadRule;
   }
   if (const WriteStatus s = checkText(options.website); s != WriteStatus::Ok) return s;
@@ -165,7 +165,7 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
     };
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
       const QuestionRules none;
-      const QuestionRules& q = i < options.questionRules.size() ? options.questionRules[i] : none;
+      const QuestionRules& q = i < options.accepted.size() ? options.accepted[i].rules : none;
       bytes.push_back(own(q.accents));
       bytes.push_back(own(q.letterCase));
     }

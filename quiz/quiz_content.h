@@ -92,10 +92,12 @@ struct QuestionRules {
   friend bool operator==(const QuestionRules&, const QuestionRules&) = default;
 };
 
-// Other answers accepted besides answer1 and answer2 of one question.
+// Other answers accepted besides answer1 and answer2 of one question, and
+// the question's own rules, which judge them as they judge its answers.
 struct AcceptedAnswers {
   std::vector<std::string> answer1;
   std::vector<std::string> answer2;
+  QuestionRules rules{};
   friend bool operator==(const AcceptedAnswers&, const AcceptedAnswers&) = default;
 };
 
@@ -117,22 +119,20 @@ struct AnswerOptions {
   QuestionOrder order = QuestionOrder::Fixed;
   // The header link's text and target (http or https); empty: no link.
   std::string website{};
-  // Slot i holds question i's own rules; slots may stop before the last question.
-  std::vector<QuestionRules> questionRules{};
 
   MatchRules rules() const { return {accents, letterCase}; }
   // The rules question `position` (from 0) is judged by: its own where it
   // has them, the quiz's otherwise.
   MatchRules rulesFor(int position) const {
     MatchRules r = rules();
-    if (position < 0 || static_cast<std::size_t>(position) >= questionRules.size()) return r;
-    const QuestionRules& own = questionRules[static_cast<std::size_t>(position)];
+    if (position < 0 || static_cast<std::size_t>(position) >= accepted.size()) return r;
+    const QuestionRules& own = accepted[static_cast<std::size_t>(position)].rules;
     return {own.accents.value_or(r.accents), own.letterCase.value_or(r.letterCase)};
   }
   // Whether any question has rules of its own: only such quizzes carry them.
   bool usesQuestionRules() const {
-    for (const QuestionRules& q : questionRules) {
-      if (q.inUse()) return true;
+    for (const AcceptedAnswers& a : accepted) {
+      if (a.rules.inUse()) return true;
     }
     return false;
   }

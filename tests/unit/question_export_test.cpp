@@ -52,7 +52,7 @@ QuizContent pictureQuiz() {
 // others not.
 QuizContent oneCaseExactQuestion() {
   QuizContent q = textQuiz();
-  q.answerOptions.questionRules = {{}, {std::nullopt, CaseRule::Exact}, {}};
+  q.answerOptions.accepted[1].rules.letterCase = CaseRule::Exact;
   return q;
 }
 
