@@ -232,7 +232,8 @@ TriedAnswer tryAnswer(const QuizContent& quiz, int question, int answer, std::st
   if (const PlayQuestion* record = model.questionAt(slot.questionPosition)) {
     const std::string& expected = slot.answerNumber == 2 ? record->answer2 : record->answer1;
     const std::span<const std::string> accepted = quiz.answerOptions.acceptedFor(slot.questionPosition, slot.answerNumber);
-    const CandidateMatch match = matchCandidates(expected, accepted, model.typed(box), quiz.answerOptions.rules());
+    const CandidateMatch match =
+        matchCandidates(expected, accepted, model.typed(box), quiz.answerOptions.rulesFor(slot.questionPosition));
     out.candidate = match.candidate;
     out.judgedBy = cp1252ToUtf8(match.candidate == 0 ? expected : accepted[match.candidate - 1]);
   }

@@ -508,11 +508,6 @@ constexpr CatalogText kCatalog[] = {
      "the bank's category \"{1}\" is not kept: a quiz has none (its questions are imported all the same)",
      "la catégorie \"{1}\" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand "
      "même)"},
-    {ImportCaseMixed,
-     "capitals count in the whole quiz (case = \"exact\"), in this question too, though the bank let them not "
-     "count here (usecase 0): a quiz has one rule for all its questions",
-     "les majuscules comptent dans tout le quiz (case = \"exact\"), dans cette question aussi, bien que la banque "
-     "ne les y fasse pas compter (usecase 0) : un quiz a une règle pour toutes ses questions"},
     {ImportPictureQuizWithCards,
      "a picture quiz (layout = \"picture\"): {1} of the {2} {2|question|questions} {1|has|have} a picture; the "
      "others show their text in its place, as a card",

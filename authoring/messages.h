@@ -183,7 +183,6 @@ enum class MessageId : std::uint16_t {
   ImportMediaNotPlayable,
   ImportExplanationsInTextQuiz,
   ImportCategoryNotKept,
-  ImportCaseMixed,
   ImportPictureQuizWithCards,
   ImportClipDropped,
   ImportZeroBytes,

@@ -17,6 +17,7 @@ struct BankEntry {
   std::vector<std::string> accept;
   const MediaFile* picture = nullptr;
   const ChoiceParts* choices = nullptr;  // a choice question's; null for a typed one
+  CaseRule letterCase = CaseRule::Ignore;  // the question's, its own or the quiz's
 };
 
 // A choice question of two, "Vrai" then "Faux" (or "True" then "False"),
@@ -76,6 +77,7 @@ std::vector<BankEntry> entriesOf(const QuizContent& quiz, std::span<const MediaF
       for (const std::string& a : quiz.answerOptions.acceptedFor(position, box)) e.accept.push_back(cp1252ToUtf8(a));
       if (explained) e.explanation = cp1252ToUtf8(q.explanation);
       e.picture = picture;
+      e.letterCase = quiz.answerOptions.rulesFor(position).letterCase;
       entries.push_back(std::move(e));
     }
   }
@@ -181,7 +183,7 @@ void writeChoices(XmlWriter& xml, XmlWriter::Node* q, const ChoiceParts& c, Trut
   }
 }
 
-std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule letterCase) {
+std::string writeMoodleXml(const std::vector<BankEntry>& entries) {
   XmlWriter xml;
   auto* quiz = xml.element(nullptr, "quiz");
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -222,7 +224,7 @@ std::string writeMoodleXml(const std::vector<BankEntry>& entries, CaseRule lette
       writeChoices(xml, q, *e.choices, truth);
       continue;
     }
-    xml.element(q, "usecase", letterCase == CaseRule::Exact ? "1" : "0");
+    xml.element(q, "usecase", e.letterCase == CaseRule::Exact ? "1" : "0");
     std::vector<std::string> answers = {e.answer};
     answers.insert(answers.end(), e.accept.begin(), e.accept.end());
     for (const std::string& a : answers) {
@@ -251,12 +253,21 @@ std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFil
     notes.push_back(message(MessageId::ExportNoCodes));
   }
   const AnswerOptions& options = quiz.answerOptions;
-  if (options.accents == AccentRule::Ignore) notes.push_back(message(MessageId::ExportNoAccentsIgnored));
+  // A rule any question judges by, its own or the quiz's.
+  const auto anyQuestion = [&](auto judgedBy) {
+    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+      if (judgedBy(options.rulesFor(static_cast<int>(i)))) return true;
+    }
+    return false;
+  };
+  const bool accentsIgnored = anyQuestion([](MatchRules r) { return r.accents == AccentRule::Ignore; });
+  const bool capitalsCount = anyQuestion([](MatchRules r) { return r.letterCase == CaseRule::Exact; });
+  if (accentsIgnored) notes.push_back(message(MessageId::ExportNoAccentsIgnored));
   if (options.typos == TypoRule::Forgive) notes.push_back(message(MessageId::ExportNoTyposForgiven));
   if (options.order == QuestionOrder::Shuffled) notes.push_back(message(MessageId::ExportNoShuffledOrder));
   if (!options.website.empty()) notes.push_back(message(MessageId::ExportNoWebsite));
   // GIFT has no way to say that capitals count; the XML's usecase does.
-  if (format == BankFormat::Gift && options.letterCase == CaseRule::Exact) {
+  if (format == BankFormat::Gift && capitalsCount) {
     notes.push_back(message(MessageId::ExportNoCaseExact));
   }
   if (format == BankFormat::Gift && quiz.type == QuizType::Picture) notes.push_back(message(MessageId::ExportNoPictures));
@@ -273,7 +284,7 @@ std::vector<Message> bankNotes(const QuizContent& quiz, std::span<const MediaFil
 WrittenBank writeQuestionBank(const QuizContent& quiz, std::span<const MediaFile> media, BankFormat format) {
   const std::vector<BankEntry> entries = entriesOf(quiz, media);
   WrittenBank out;
-  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries, quiz.answerOptions.letterCase);
+  out.text = format == BankFormat::Gift ? writeGift(quiz, entries) : writeMoodleXml(entries);
   out.notes = bankNotes(quiz, media, format);
   return out;
 }

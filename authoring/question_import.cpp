@@ -203,23 +203,25 @@ ImportedQuiz writeQuiz(std::span<const QuizQuestion> questions, const std::strin
     quiz.type = QuizType::Picture;
     notes.push_back({0, Severity::Warning, message(MessageId::ImportExplanationsInTextQuiz)});
   }
-  // Capitals count for the whole quiz or for none of it: a question that
-  // wants them makes it case = "exact", and the others are named.
+  // Capitals count where the bank says so: for the whole quiz when every
+  // typed question wants them, else for those questions alone (a choice is
+  // picked, never typed: it has no say).
   const auto caseMatters = [](const QuizQuestion& q) { return q.bank != nullptr && q.bank->caseMatters; };
-  if (std::any_of(questions.begin(), questions.end(), caseMatters)) {
+  const auto typedWithCase = [&](const QuizQuestion& q) { return q.content.kind != QuestionKind::Typed || caseMatters(q); };
+  if (std::any_of(questions.begin(), questions.end(), caseMatters) &&
+      std::all_of(questions.begin(), questions.end(), typedWithCase)) {
     quiz.answerOptions.letterCase = CaseRule::Exact;
-    for (const QuizQuestion& q : questions) {
-      if (!caseMatters(q) && q.content.kind == QuestionKind::Typed) {  // a choice is picked, never typed
-        notes.push_back({q.line, Severity::Warning, message(MessageId::ImportCaseMixed)});
-      }
-    }
   }
+  const bool mixedCase = quiz.answerOptions.letterCase != CaseRule::Exact &&
+                         std::any_of(questions.begin(), questions.end(), caseMatters);
   ImportedQuiz out;
   out.fileName = stem + ".toml";
   for (const QuizQuestion& q : questions) {
     const int number = static_cast<int>(quiz.questions.size()) + 1;
     quiz.questions.push_back(q.content);
-    quiz.answerOptions.accepted.push_back({q.accept, {}});
+    QuestionRules own;
+    if (mixedCase && caseMatters(q)) own.letterCase = CaseRule::Exact;
+    quiz.answerOptions.accepted.push_back({q.accept, {}, own});
     if (!q.hasMedia) continue;
     if (mediaKind(*q.bank) != quiz.type) {
       notes.push_back({q.line, Severity::Warning, message(MessageId::ImportClipDropped, q.bank->mediaName)});

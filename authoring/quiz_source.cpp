@@ -248,7 +248,7 @@ class SourceReader {
         continue;
       }
       expectedAnswer(item, itemName, text, about);
-      const auto same = [&](const std::string& other) { return sameAnswer(text, other, MatchRules{accents_, letterCase_}); };
+      const auto same = [&](const std::string& other) { return sameAnswer(text, other, rules_); };
       if (same(answer)) {
         warning(item, message(MessageId::AcceptedIsTheAnswer, itemName, cp1252ToUtf8(text)), about);
       } else if (std::any_of(out.begin(), out.end(), same)) {
@@ -385,7 +385,8 @@ class SourceReader {
         error(key, message(MessageId::UnknownQuestionKeyDidYouMean, key.str(), number, meant));
       } else {
         error(key, message(MessageId::UnknownQuestionKey, key.str(), number,
-                           "text, choices, answer, shuffle, answer2, accept, accept2, explanation, media, alt, "
+                           "text, choices, answer, shuffle, answer2, accept, accept2, accents, case, explanation, "
+                           "media, alt, "
                            "answer_picture, answer_alt"));
       }
     }
@@ -416,6 +417,12 @@ class SourceReader {
     } else if (answersKnown_ && q.answersPerQuestion == 2 && whole) {
       error(t, message(MessageId::QuestionNoAnswer2, number), About{"answer2", 0});
     }
+    // A question's own rules, over the quiz's; they judge its accepted answers too.
+    QuestionRules own;
+    std::int32_t value = 0;
+    if (t.get("accents") && word(t, "accents", kAccents, value)) own.accents = static_cast<AccentRule>(value);
+    if (t.get("case") && word(t, "case", kCaseRules, value)) own.letterCase = static_cast<CaseRule>(value);
+    rules_ = MatchRules{own.accents.value_or(accents_), own.letterCase.value_or(letterCase_)};
     AcceptedAnswers accepted;
     acceptedAnswers(t, "accept", qc.answer1, accepted.answer1);
     if (const toml::node* a2 = t.get("accept2")) {
@@ -425,7 +432,8 @@ class SourceReader {
         acceptedAnswers(t, "accept2", qc.answer2, accepted.answer2);
       }
     }
-    if (!accepted.answer1.empty() || !accepted.answer2.empty()) {
+    accepted.rules = own;
+    if (!accepted.answer1.empty() || !accepted.answer2.empty() || own.inUse()) {
       out.content.answerOptions.accepted.resize(out.content.questions.size() + 1);
       out.content.answerOptions.accepted.back() = std::move(accepted);
     }
@@ -472,7 +480,7 @@ class SourceReader {
   void choiceQuestion(const toml::table& t, const toml::node& node, int number, bool whole, QuestionContent& qc) {
     qc.kind = QuestionKind::Choice;
     if (answersKnown_ && answersPerQuestion_ != 1) error(node, message(MessageId::ChoicesNeedOneAnswer));
-    for (const std::string_view typedKey : {"answer2", "accept", "accept2"}) {
+    for (const std::string_view typedKey : {"answer2", "accept", "accept2", "accents", "case"}) {
       if (const toml::node* n = t.get(typedKey)) error(*n, message(MessageId::ChoiceKeyOfTypedAnswer, typedKey));
     }
     ChoiceParts& c = qc.choices;
@@ -635,6 +643,7 @@ class SourceReader {
   bool layoutKnown_ = true;
   AccentRule accents_ = AccentRule::Exact;
   CaseRule letterCase_ = CaseRule::Ignore;
+  MatchRules rules_{};  // the question's being read
   bool revealKnown_ = true;
   bool answersKnown_ = true;
   std::int32_t answersPerQuestion_ = 1;

@@ -23,8 +23,9 @@ namespace mirvo::authoring {
 inline constexpr std::array<std::string_view, 16> kQuizKeys = {
     "title", "creator", "explanation", "layout", "answers", "reveal", "background", "columns",
     "codes", "accents", "case",        "typos",  "order",   "window", "website",    "question"};
-inline constexpr std::array<std::string_view, 12> kQuestionKeys = {
-    "text", "choices", "answer", "shuffle", "answer2", "accept", "accept2", "explanation", "media", "alt",
+inline constexpr std::array<std::string_view, 14> kQuestionKeys = {
+    "text", "choices", "answer", "shuffle", "answer2", "accept", "accept2", "accents", "case", "explanation",
+    "media", "alt",
     "answer_picture", "answer_alt"};
 
 enum class MediaRole { Question, AnswerPicture };

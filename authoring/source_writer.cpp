@@ -126,6 +126,12 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     };
     acceptList("accept", 1);
     if (quiz.answersPerQuestion == 2) acceptList("accept2", 2);
+    if (i < options.accepted.size()) {
+      const QuestionRules& own = options.accepted[i].rules;
+      // The question's own rules, only those it gives, as the reader wants them.
+      if (own.accents) s += "accents = \"" + std::string(wordOf(kAccents, static_cast<std::int32_t>(*own.accents))) + "\"\n";
+      if (own.letterCase) s += "case = \"" + std::string(wordOf(kCaseRules, static_cast<std::int32_t>(*own.letterCase))) + "\"\n";
+    }
     if (keepsExplanations && !q.explanation.empty()) s += "explanation = " + tomlString(q.explanation) + "\n";
     for (const MediaFile& m : media) {
       if (m.question != static_cast<int>(i) + 1) continue;

@@ -69,9 +69,21 @@ constexpr void setFolds(FoldTable& table, std::span<const FoldRow> rows) {
   }
 }
 
+// Windows-1252's small letters that have a capital, and that capital: a-z,
+// š œ ž, ÿ (whose capital is Ÿ) and à to þ but the ÷ (× is no capital).
+// ß has none.
+constexpr unsigned char capitalOf(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 0x20);
+  if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);
+  if (c == 0xFF) return 0x9F;
+  return c;
+}
+
 constexpr FoldTable makeFoldTable(AccentRule accents) {
   FoldTable table{};
-  for (std::size_t b = 0; b < table.size(); ++b) table[b].bytes[0] = upperAsciiOnly(static_cast<char>(b));
+  // Capitals never count here (CaseRule::Exact looks at them apart): an
+  // accented capital is its small letter, É is é, as A is a.
+  for (std::size_t b = 0; b < table.size(); ++b) table[b].bytes[0] = static_cast<char>(capitalOf(static_cast<unsigned char>(b)));
   setFolds(table, kTypographicMarks);
   if (accents == AccentRule::Ignore) setFolds(table, kAccentFolds);
   return table;
@@ -85,11 +97,14 @@ bool isSmallLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E || (c >= 0xDF && c != 0xF7);
 }
 
-// A capital as its small letter: what the folds give is A-Z or, for the eth
-// and the thorn, their capitals.
+// A capital as its small letter: what the folds give is a capital (A-Z, or
+// any Windows-1252 capital when accents count) or a byte with no case.
 char smallOf(char folded) {
   const auto c = static_cast<unsigned char>(folded);
-  return (c >= 'A' && c <= 'Z') || c == 0xD0 || c == 0xDE ? static_cast<char>(c + ('a' - 'A')) : folded;
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char>(c + 0x20);
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<char>(c + 0x10);
+  if (c == 0x9F) return '\xFF';
+  return folded;
 }
 
 enum class Capitals : bool { Fold, Keep };

@@ -30,7 +30,8 @@ struct MatchDetails {
 };
 
 // The verdict word for `typed` against `expected`. Only byte 32 is trimmed,
-// and only from the typed text; only a-z are uppercased. Whatever the rules,
+// and only from the typed text; every Windows-1252 small letter that has a
+// capital is uppercased (é is É, as a is A; ß has none). Whatever the rules,
 // the typographic apostrophes (‘ ’) are the typed ' and the typographic
 // double quotes (“ ” „) the typed ": a phone puts them in by itself.
 std::string_view matchAnswer(std::string_view expected, std::string_view typed);
@@ -62,8 +63,9 @@ CandidateMatch matchCandidates(std::string_view expected, std::span<const std::s
 // what the reveal of an exactly typed answer asks.
 bool sameAnswer(std::string_view a, std::string_view b, MatchRules rules);
 
-// What one byte becomes under the accent rule. Exact: upperAsciiOnly, and
-// the typographic apostrophes and double quotes their typed forms.
+// What one byte becomes under the accent rule. Exact: its capital (a-z,
+// š œ ž ÿ and à to þ but ÷ have one), and the typographic apostrophes and
+// double quotes their typed forms.
 // Ignore: one byte, or two for the ligatures: œ and Œ fold to "OE", æ and Æ
 // to "AE", so that "coeur" typed on a keyboard without œ is "cœur".
 std::string_view foldedByte(char c, AccentRule accents);
@@ -85,8 +87,5 @@ struct AnswerSlot {
   int answerNumber = 1;
 };
 AnswerSlot answerSlotFor(int answersPerQuestion, int boxId);
-
-// The player's case folding: a-z to A-Z, every other byte as it is.
-constexpr char upperAsciiOnly(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 }  // namespace mirvo

@@ -128,11 +128,17 @@ std::span<const std::string> PlayModel::acceptedAt(int position, int answer) con
   return quiz_.answerOptions.acceptedFor(static_cast<int>(q - quiz_.questions.data()), answer);
 }
 
+MatchRules PlayModel::rulesAt(int position) const {
+  const PlayQuestion* q = questionAt(position);
+  if (q == nullptr) return quiz_.answerOptions.rules();
+  return quiz_.answerOptions.rulesFor(static_cast<int>(q - quiz_.questions.data()));
+}
+
 // Unlike the matcher, nothing is trimmed here: a blank around an otherwise
 // right answer still scores but reveals nothing.
 bool PlayModel::answeredExactly(int position) const {
   const PlayQuestion* q = questionAt(position);
-  const MatchRules rules = quiz_.answerOptions.rules();
+  const MatchRules rules = rulesAt(position);
   for (int j = 1; j <= perQuestion_; ++j) {
     const std::string_view typedText = typed(boxOf(position, j));
     const std::string_view expected = q == nullptr ? std::string_view() : j == 1 ? q->answer1 : q->answer2;
@@ -155,7 +161,7 @@ Judgement PlayModel::judge(int box) {
   if (q != nullptr && q->kind == QuestionKind::Choice) return judgeChoice(box, *q);
   const std::string_view expected = q == nullptr ? std::string_view() : slot.answerNumber == 2 ? q->answer2 : q->answer1;
   const MatchDetails match =
-      matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box), quiz_.answerOptions.rules())
+      matchCandidates(expected, acceptedAt(slot.questionPosition, slot.answerNumber), typed(box), rulesAt(slot.questionPosition))
           .details;
   out.verdict = match.verdict;
   verdicts_[box - 1] = out.verdict;

@@ -136,6 +136,8 @@ class PlayModel {
   bool answeredExactly(int position) const;
   Judgement judgeChoice(int box, const PlayQuestion& question);
   std::span<const std::string> acceptedAt(int position, int answer) const;
+  // The rules the question at `position` is judged by: its own, else the quiz's.
+  MatchRules rulesAt(int position) const;
 
   PlayQuiz quiz_;
   int perQuestion_ = 1;

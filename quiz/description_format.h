@@ -44,6 +44,12 @@ inline constexpr std::uint8_t kAnswerOptionsWithWindowVersion = 2;
 // empty for none). It is written only for a quiz that uses one of these, so
 // every other quiz keeps the version it had.
 inline constexpr std::uint8_t kAnswerOptionsWithRulesVersion = 3;
+// Version 4 is version 3 followed, per question of the description, by its
+// own accent rule and case rule, a byte each: 0 the quiz's, else 1 + the
+// rule's value. It is written only for a quiz with a question that has a
+// rule of its own.
+inline constexpr std::uint8_t kAnswerOptionsWithQuestionRulesVersion = 4;
+inline constexpr std::uint8_t kQuizRule = 0;
 // First byte of the pictures' texts; then the question count, then per
 // question two fields: the picture's text and the answer picture's.
 inline constexpr std::uint8_t kPictureTextsVersion = 1;

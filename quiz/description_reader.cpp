@@ -134,7 +134,7 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
   std::uint8_t version = 0, accents = 0, count = 0;
   if (!in.byte(version)) return ReadStatus::EndsEarly;
   if (version != kAnswerOptionsVersion && version != kAnswerOptionsWithWindowVersion &&
-      version != kAnswerOptionsWithRulesVersion) {
+      version != kAnswerOptionsWithRulesVersion && version != kAnswerOptionsWithQuestionRulesVersion) {
     return ReadStatus::UnknownVersion;
   }
   if (!in.byte(accents)) return ReadStatus::EndsEarly;
@@ -170,6 +170,16 @@ ReadStatus readAnswerOptions(std::span<const std::uint8_t> bytes, QuizContent& q
     MIRVO_TRY(in.field(read.website));
     // The player hands the link to the shell: only a web address may go.
     if (!read.website.empty() && !isWebAddress(read.website)) return ReadStatus::BadWebsite;
+  }
+  if (version >= kAnswerOptionsWithQuestionRulesVersion) {
+    for (AcceptedAnswers& a : read.accepted) {
+      QuestionRules& own = a.rules;
+      std::uint8_t accentsOwn = 0, caseOwn = 0;
+      if (!in.byte(accentsOwn) || !in.byte(caseOwn)) return ReadStatus::EndsEarly;
+      if (accentsOwn > 2 || caseOwn > 2) return ReadStatus::BadRule;
+      if (accentsOwn != kQuizRule) own.accents = static_cast<AccentRule>(accentsOwn - 1);
+      if (caseOwn != kQuizRule) own.letterCase = static_cast<CaseRule>(caseOwn - 1);
+    }
   }
   if (!in.atEnd()) return ReadStatus::TrailingBytes;
   quiz.answerOptions = std::move(read);

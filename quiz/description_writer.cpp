@@ -125,15 +125,21 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
   if (options.window != WindowSize::Fixed && options.window != WindowSize::Fit) return WriteStatus::BadWindowSize;
   const auto known = [](auto rule) { return static_cast<std::uint8_t>(rule) <= 1; };
   if (!known(options.letterCase) || !known(options.typos) || !known(options.order)) return WriteStatus::BadRule;
+  for (const AcceptedAnswers& a : options.accepted) {
+    const QuestionRules& own = a.rules;
+    if ((own.accents && !known(*own.accents)) || (own.letterCase && !known(*own.letterCase))) return WriteStatus::BadRule;
+  }
   if (const WriteStatus s = checkText(options.website); s != WriteStatus::Ok) return s;
   if (!options.website.empty() && !isWebAddress(options.website)) return WriteStatus::BadWebsite;
   // Each layout only when its bytes are needed: options without the later
   // rules keep the version they always had, byte for byte.
+  const bool carriesQuestionRules = options.usesQuestionRules();
   const bool carriesRules = options.usesLaterOptions();
   const bool sizesWindow = carriesRules || options.window != WindowSize::Fixed;
-  const std::uint8_t version = carriesRules  ? kAnswerOptionsWithRulesVersion
-                               : sizesWindow ? kAnswerOptionsWithWindowVersion
-                                             : kAnswerOptionsVersion;
+  const std::uint8_t version = carriesQuestionRules ? kAnswerOptionsWithQuestionRulesVersion
+                               : carriesRules       ? kAnswerOptionsWithRulesVersion
+                               : sizesWindow        ? kAnswerOptionsWithWindowVersion
+                                                    : kAnswerOptionsVersion;
   std::vector<std::uint8_t> bytes = {version,
                                      static_cast<std::uint8_t>(options.accents),
                                      static_cast<std::uint8_t>(quiz.questions.size())};
@@ -152,6 +158,17 @@ WriteStatus writeAnswerOptions(const QuizContent& quiz, std::vector<std::uint8_t
       bytes.push_back(rule);
     }
     putField(bytes, options.website);
+  }
+  if (carriesQuestionRules) {
+    const auto own = [](const auto& rule) {
+      return rule ? static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(*rule)) : kQuizRule;
+    };
+    for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
+      const QuestionRules none;
+      const QuestionRules& q = i < options.accepted.size() ? options.accepted[i].rules : none;
+      bytes.push_back(own(q.accents));
+      bytes.push_back(own(q.letterCase));
+    }
   }
   out = std::move(bytes);
   return WriteStatus::Ok;

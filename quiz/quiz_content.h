@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,10 +138,21 @@ struct MatchRules {
   CaseRule letterCase = CaseRule::Ignore;
 };
 
-// Other answers accepted besides answer1 and answer2 of one question.
+// One question's own judging rules, over the quiz's: a question bank may
+// want capitals in one question and not in the others. Unset: the quiz's.
+struct QuestionRules {
+  std::optional<AccentRule> accents;
+  std::optional<CaseRule> letterCase;
+  bool inUse() const { return accents.has_value() || letterCase.has_value(); }
+  friend bool operator==(const QuestionRules&, const QuestionRules&) = default;
+};
+
+// Other answers accepted besides answer1 and answer2 of one question, and
+// the question's own rules, which judge them as they judge its answers.
 struct AcceptedAnswers {
   std::vector<std::string> answer1;
   std::vector<std::string> answer2;
+  QuestionRules rules{};
   friend bool operator==(const AcceptedAnswers&, const AcceptedAnswers&) = default;
 };
 
@@ -164,10 +176,25 @@ struct AnswerOptions {
   std::string website{};
 
   MatchRules rules() const { return {accents, letterCase}; }
-  // Whether any option of the later layout is used: only such quizzes carry it.
+  // The rules question `position` (from 0) is judged by: its own where it
+  // has them, the quiz's otherwise.
+  MatchRules rulesFor(int position) const {
+    MatchRules r = rules();
+    if (position < 0 || static_cast<std::size_t>(position) >= accepted.size()) return r;
+    const QuestionRules& own = accepted[static_cast<std::size_t>(position)].rules;
+    return {own.accents.value_or(r.accents), own.letterCase.value_or(r.letterCase)};
+  }
+  // Whether any question has rules of its own: only such quizzes carry them.
+  bool usesQuestionRules() const {
+    for (const AcceptedAnswers& a : accepted) {
+      if (a.rules.inUse()) return true;
+    }
+    return false;
+  }
+  // Whether any option of the later layouts is used: only such quizzes carry it.
   bool usesLaterOptions() const {
     return letterCase != CaseRule::Ignore || typos != TypoRule::Count || order != QuestionOrder::Fixed ||
-           !website.empty();
+           !website.empty() || usesQuestionRules();
   }
   // Whether any option differs from the default; nothing is written otherwise.
   bool inUse() const {

@@ -87,6 +87,7 @@ rows=(
   "an unknown accent rule|1|2|unknown accents \"none\" (exact or ignore)|title = \"T\""$'\naccents = "none"\n'"$Q"
   "an accepted answer that is the answer|0|4|warning: accept 1 \"paris\" is the answer itself, as the player judges it|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["paris"]\n'
   "the same once accents are ignored|0|5|warning: accept 1 \"Montreal\" is the answer itself, as the player judges it|title = \"T\""$'\naccents = "ignore"\n[[question]]\nanswer = "Montréal"\naccept = ["Montreal"]\n'
+  "the same by the question's own rule|0|5|warning: accept 1 \"NACL\" is the answer itself, as the player judges it|title = \"T\""$'\ncase = "exact"\n[[question]]\nanswer = "NaCl"\naccept = ["NACL"]\ncase = "ignore"\n'
   "an accepted answer given twice|0|4|warning: accept 2 \"lutèce\" is accepted already|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce", "lutèce"]\n'
   "a blank around an accepted answer|0|4|warning: accept 1 \"Lutèce \" starts or ends with a blank|title = \"T\""$'\n[[question]]\nanswer = "Paris"\naccept = ["Lutèce "]\n'
   "a warning under --strict|1|4|warning: answer is empty|title = \"T\""$'\n[[question]]\ntext = "France"\nanswer = ""\n|--strict'
@@ -148,7 +149,7 @@ check_all "several mistakes" $'title = "T"\nlayout = "grid"\nanswers = "2"\n[[qu
 'm.toml:2: unknown layout "grid" (text, picture, audio or video)
 m.toml:3: answers = "2" is a text: answers is a number, written without quotes (answers = 2)
 m.toml:6: warning: answer " a" starts or ends with a blank: the player trims only the typed answer, so nobody can ever be judged right
-m.toml:9: unknown key "colour" in question 2 (text, choices, answer, shuffle, answer2, accept, accept2, explanation, media, alt, answer_picture, answer_alt)
+m.toml:9: unknown key "colour" in question 2 (text, choices, answer, shuffle, answer2, accept, accept2, accents, case, explanation, media, alt, answer_picture, answer_alt)
 mirvo check: 3 errors, 1 warning'
 check_all "a syntax error after a mistake" $'title = "T"\nreveal = "all"\n[[question]]\ntext = "a"\nanswer = "a\n' \
 'm.toml:2: unknown reveal "all" (none, picture, explanation or both)

@@ -28,7 +28,7 @@ grep -q "^mirvo import: 8 questions imported, 4 skipped, 4 warnings$" gift.err |
 
 # The notes say what becomes of the quiz, the key in parentheses, in the
 # language of the command line: the same file in French, and a bank whose
-# questions disagree on capitals.
+# questions disagree on capitals (each keeps its own rule).
 {
   echo '<?xml version="1.0" encoding="UTF-8"?>'
   echo '<quiz>'
@@ -52,10 +52,14 @@ en|gift|$DATA/import/capitals.gift:6: warning: the feedback of answer "Lutèce" 
 fr|gift|$DATA/import/capitals.gift:6: avertissement : le commentaire de la réponse "Lutèce" est laissé de côté : une question a une seule explication, montrée quelle que soit la réponse (explanation)
 fr|gift|$DATA/import/capitals.gift:2: avertissement : la catégorie "\$course\$/top/Géographie" de la banque n’est pas gardée : un quiz n’en a pas (ses questions sont importées quand même)
 fr|gift|mirvo import: 8 questions importées, 4 ignorées, 4 avertissements
-en|usecase|usecase.xml:5: warning: capitals count in the whole quiz (case = "exact"), in this question too, though the bank let them not count here (usecase 0): a quiz has one rule for all its questions
-fr|usecase|usecase.xml:5: avertissement : les majuscules comptent dans tout le quiz (case = "exact"), dans cette question aussi, bien que la banque ne les y fasse pas compter (usecase 0) : un quiz a une règle pour toutes ses questions
+en|usecase|mirvo import: 2 questions imported
+fr|usecase|mirvo import: 2 questions importées
 LINES
+# Capitals count in the question whose bank says so, and only there.
 grep -q '^case = "exact"' usecase-en/usecase.toml || fail "usecase: capitals do not count: $(cat usecase-en/usecase.toml)"
+[[ $(sed -n '/^\[\[question\]\]/,$p' usecase-en/usecase.toml | grep -c '^case = "exact"') == 1 ]] &&
+  [[ $(sed -n '1,/^\[\[question\]\]/p' usecase-en/usecase.toml | grep -c '^case') == 0 ]] ||
+  fail "usecase: not the first question's own rule: $(cat usecase-en/usecase.toml)"
 
 # Never over an existing file: nothing is written, exit 1.
 "$CLI" import "$DATA/import/capitals.gift" -o gift >/dev/null 2>again.err && fail "import wrote over gift/capitals.toml"

@@ -11,7 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cases=(
   "Paris"                "  paris "           "BRAVO"
   "Paris"                $'paris\t'           "Quasiment"
-  "Été"                  "été"                "Quasiment"
+  "Été"                  "été"                "BRAVO"
+  "été"                  "ÉTÉ"                "BRAVO"
+  "été"                  "ETE"                "Presque"
   "Rome "                "Rome"               "Quasiment"
   "Roma"                 "amor"               "Anagramme"
   "AB"                   "ba"                 "Anagramme"
@@ -34,7 +36,7 @@ cases=(
   ""                     "abc"                "FAUX"
   "Paris"                "   "                "?"
   "Paris"                ""                   "?"
-  "Œuvre"                "œuvre"              "Quasiment"
+  "Œuvre"                "œuvre"              "BRAVO"
 )
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
   expected=${cases[i]} typed=${cases[i + 1]} want=${cases[i + 2]}

@@ -2,9 +2,9 @@
 # The judging rules in a built quiz: a sheet in the quiz's own order is
 # restored into a shuffled quiz and judged by its rules (a typographic
 # apostrophe is the typed one, capitals count, a swap of two letters is
-# told as an anagram), the order changes from start to start while the sheet
-# is written back in the quiz's order; and the header shows the quiz's
-# website, or no address at all.
+# told as an anagram; a question's own rule, an accented capital), the
+# order changes from start to start while the sheet is written back in the
+# quiz's order; and the header shows the quiz's website, or no address at all.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/judging_lib.sh"
 e2e_setup judging_rules
@@ -27,6 +27,24 @@ for colour in "$green" "$gold" "$orange" "$red"; do
 done
 e2e_close "$win"
 cmp -s "$E2E_DIR/rules.txt" "$E2E_DIR/rules.given" || e2e_fail "sheet not written back as given: $(od -c "$E2E_DIR/rules.txt")"
+
+# ---- A question's own rule over the quiz's, and accented capitals: in a
+# quiz whose capitals count, "ÉTÉ" is right for a question that ignores
+# them (É is é), while "PARIS" is told "Majuscules" by the quiz's rule.
+{
+  printf 'title = "Propres"\ncreator = "Atelier"\nwindow = "fit"\ncase = "exact"\n'
+  printf '\n[[question]]\ntext = "Q"\nanswer = "\xc3\xa9t\xc3\xa9"\ncase = "ignore"\n'
+  printf '\n[[question]]\ntext = "Q"\nanswer = "Paris"\n'
+} >"$E2E_DIR/own.toml"
+e2e_build_quiz own.toml own.exe
+printf '\xC9T\xC9\r\nPARIS\r\n' >"$E2E_DIR/own.txt"
+start_quiz own.exe Propres own
+(($(count own "$green") > 300)) || e2e_fail "ÉTÉ is not right in a question that ignores capitals"
+(($(count own "$gold") > 300)) || e2e_fail "PARIS is not told its capitals by the quiz's rule"
+for colour in "$red" "$orange"; do
+  (($(count own "$colour") == 0)) || e2e_fail "a verdict in $colour where none was expected"
+done
+e2e_close "$win"
 
 # ---- The order is drawn at each start: with only question 1 right, its
 # green label moves; the sheet always comes back in the quiz's order.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/text_encoding.h"
 #include "evaluation/verdict_words.h"
 
 namespace mirvo {
@@ -37,13 +38,14 @@ TEST(VerdictWords, AreTheSystemsBytesAndZeroTerminated) {
   for (auto w : v::kAll) EXPECT_EQ(w.data()[w.size()], '\0') << w;
 }
 
-TEST(MatchAnswer, TrimsOnlySpacesOfTheTypedTextAndUppercasesOnlyAsciiLetters) {
+TEST(MatchAnswer, TrimsOnlySpacesOfTheTypedTextAndFoldsOnlyCasePairs) {
   expectVerdicts({
       {"Paris", "  paris ", v::kRight},
       {"Paris", "PARIS", v::kRight},
       {"Paris", "paris\t", v::kOneEdit},        // a tab is not trimmed
       {"Paris", "\xA0paris", v::kOneEdit},      // nor a non-breaking space
-      {"\xC9t\xE9", "\xE9t\xE9", v::kOneEdit},  // accented letters keep their case
+      {"\xC9t\xE9", "\xE9T\xC9", v::kRight},    // accented letters fold their case too
+      {"\xE9t\xE9", "ETE", v::kTwoEdits},      // and keep their accent
       {"Rome ", "Rome", v::kOneEdit},           // the expected answer is not trimmed
       {" Rome", "  Rome  ", v::kOneEdit},
       {"a b", "A  B", v::kOneEdit},             // inner blanks stay
@@ -144,9 +146,11 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
   } rows[] = {
       {"Montr\xE9" "al", "Montreal", v::kOneEdit, v::kRight},
       {"Montreal", "montr\xE9" "al", v::kOneEdit, v::kRight},  // the typed side folds too
-      {"\xC9tienne", "\xE9tienne", v::kOneEdit, v::kRight},    // and the case of É
+      {"\xC9tienne", "\xE9tienne", v::kRight, v::kRight},      // É is é: capitals do not count
       {"\xC9tienne", "etienne", v::kOneEdit, v::kRight},
-      {"Fran\xE7" "ois", "FRAN\xC7OIS", v::kOneEdit, v::kRight},
+      {"Fran\xE7" "ois", "FRAN\xC7OIS", v::kRight, v::kRight},
+      {"\xE9" "cole", "\xC9" "COLE", v::kRight, v::kRight},
+      {"\xE9" "cole", "ECOLE", v::kOneEdit, v::kRight},  // the accent still counts
       {"\xD1" "and\xFA", "nandu", v::kTwoEdits, v::kRight},
       {"L'Ha\xFF-les-Roses", "l'hay-les-roses", v::kOneEdit, v::kRight},
       {"\x8A" "koda", "skoda", v::kOneEdit, v::kRight},
@@ -154,9 +158,9 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
       {"K\xF8" "benhavn", "kobenhavn", v::kOneEdit, v::kRight},
       {"c\x9C" "ur", "coeur", v::kTwoEdits, v::kRight},  // a ligature is its two letters
       {"C\xE6sar", "caesar", v::kTwoEdits, v::kRight},
-      {"\x8C" "uvre", "\x9C" "uvre", v::kOneEdit, v::kRight},
+      {"\x8C" "uvre", "\x9C" "uvre", v::kRight, v::kRight},
       {"c\x9C" "ur", "cour", v::kOneEdit, v::kOneEdit},
-      {"\xDE\xF3r", "\xFE\xD3R", v::kTwoEdits, v::kRight},  // the thorn has a case, no accent
+      {"\xDE\xF3r", "\xFE\xD3R", v::kRight, v::kRight},  // the thorn has a case, no accent
       {"Stra\xDF" "e", "strasse", v::kTwoEdits, v::kTwoEdits},  // ß is a letter of its own
       {"\xD7", "\xF7", v::kOneEdit, v::kOneEdit},  // × and ÷ sit where a case pair would
       {"\xC9loi", "oile", v::kWrong, v::kAnagram},  // the rules run on the folded texts
@@ -173,21 +177,52 @@ TEST(MatchAnswer, IgnoringAccentsFoldsWindows1252LettersToTheirBaseOnBothSides) 
   }
 }
 
-TEST(FoldedByte, ExactIsTheAsciiCaseFoldBesidesTypographicMarksAndIgnoreChangesNoAsciiByte) {
+// Every case pair of Windows-1252, small then capital, written as a reader
+// sees them.
+const std::string kSmallLetters =
+    authoring::utf8ToCp1252Replacing("abcdefghijklmnopqrstuvwxyzšœžÿàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", '?');
+const std::string kCapitalLetters =
+    authoring::utf8ToCp1252Replacing("ABCDEFGHIJKLMNOPQRSTUVWXYZŠŒŽŸÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ", '?');
+
+TEST(FoldedByte, ExactIsTheCaseFoldOfEveryPairBesidesTypographicMarksAndIgnoreChangesNoAsciiByte) {
+  ASSERT_EQ(kSmallLetters.size(), kCapitalLetters.size());
+  ASSERT_EQ(kSmallLetters.find('?'), std::string::npos);
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     const bool typographic = c == '\x84' || (c >= '\x91' && c <= '\x94');
+    const std::size_t pair = kSmallLetters.find(c);
+    const char capital = pair == std::string::npos ? c : kCapitalLetters[pair];
     if (!typographic) {
-      EXPECT_EQ(foldedByte(c, AccentRule::Exact), std::string(1, upperAsciiOnly(c))) << b;
+      EXPECT_EQ(foldedByte(c, AccentRule::Exact), std::string(1, capital)) << b;
     }
     if (b < 0x80) {
-      EXPECT_EQ(foldedByte(c, AccentRule::Ignore), std::string(1, upperAsciiOnly(c))) << b;
+      EXPECT_EQ(foldedByte(c, AccentRule::Ignore), std::string(1, capital)) << b;
     }
   }
   EXPECT_EQ(foldedByte('\x9C', AccentRule::Ignore), "OE");
   EXPECT_EQ(foldedByte('\xC6', AccentRule::Ignore), "AE");
   EXPECT_EQ(foldedByte('\xFF', AccentRule::Ignore), "Y");
   EXPECT_EQ(foldedByte('\xDF', AccentRule::Ignore), "\xDF");
+}
+
+// With capitals not counting, an answer typed in capitals is judged as
+// typed in small letters, accented or not: every pair, on either side.
+TEST(AccentedCapitals, AreTheirSmallLettersWhenCapitalsDoNotCount) {
+  for (std::size_t i = 0; i < kSmallLetters.size(); ++i) {
+    const std::string small = "x" + kSmallLetters.substr(i, 1) + "y";
+    const std::string capital = "X" + kCapitalLetters.substr(i, 1) + "Y";
+    SCOPED_TRACE(authoring::cp1252ToUtf8(small) + " / " + authoring::cp1252ToUtf8(capital));
+    for (const AccentRule accents : {AccentRule::Exact, AccentRule::Ignore}) {
+      EXPECT_EQ(explainMatch(small, capital, MatchRules{accents, CaseRule::Ignore}).verdict, v::kRight);
+      EXPECT_EQ(explainMatch(capital, small, MatchRules{accents, CaseRule::Ignore}).verdict, v::kRight);
+      EXPECT_EQ(explainMatch(small, capital, MatchRules{accents, CaseRule::Exact}).verdict, v::kCapitals);
+      EXPECT_TRUE(sameAnswer(small, capital, MatchRules{accents, CaseRule::Ignore}));
+      EXPECT_FALSE(sameAnswer(small, capital, MatchRules{accents, CaseRule::Exact}));
+    }
+  }
+  // ß has no capital, and × and ÷ are no pair.
+  EXPECT_EQ(matchAnswer("Stra\xDF" "e", "STRASSE"), v::kTwoEdits);
+  EXPECT_EQ(matchAnswer("\xD7", "\xF7"), v::kOneEdit);
 }
 
 TEST(MatchCandidates, AnyRightCandidateWinsElseTheNearestFirstListed) {
@@ -290,7 +325,9 @@ TEST(CaseRule, ExactCapitalsOrTheirOwnVerdict) {
       {"der Hund", "der hund", AccentRule::Exact, v::kCapitals},
       {"NaCl", "NaC", AccentRule::Exact, v::kOneEdit},  // a hint stays the hint
       {"\xC9t\xE9", "\xC9t\xE9", AccentRule::Exact, v::kRight},
-      {"\xC9t\xE9", "\xE9t\xE9", AccentRule::Exact, v::kOneEdit},  // accents exact: É is not é anyway
+      {"\xC9t\xE9", "\xE9t\xE9", AccentRule::Exact, v::kCapitals},  // É and é differ by their capital only
+      {"\xE9t\xE9", "\xC9T\xC9", AccentRule::Exact, v::kCapitals},
+      {"\xE9t\xE9", "ETE", AccentRule::Exact, v::kTwoEdits},  // the accents still count
       {"\xC9t\xE9", "Ete", AccentRule::Ignore, v::kRight},          // the accent goes, the capital stays
       {"\xC9t\xE9", "ete", AccentRule::Ignore, v::kCapitals},
       {"\xC9t\xE9", "\xC9T\xC9", AccentRule::Ignore, v::kCapitals},
@@ -423,7 +460,8 @@ namespace reference {
 
 std::string upper(std::string s) {
   for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const std::size_t pair = kSmallLetters.find(c);
+    if (pair != std::string::npos) c = kCapitalLetters[pair];
   }
   return s;
 }

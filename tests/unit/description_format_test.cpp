@@ -399,7 +399,11 @@ TEST(AnswerOptions, RefusesDamagedOptionsAndLeavesTheOptionsAlone) {
   const Damaged rows[] = {
       {"empty", "", ReadStatus::EndsEarly},
       {"version 0", "\x00\x01\x02\0\0\0\0"s, ReadStatus::UnknownVersion},
-      {"version 4 (a later layout)", "\x04\x01\x02\0\0\0\0\x01\0\0\0|"s, ReadStatus::UnknownVersion},
+      {"version 5 (a later layout)", "\x05\x01\x02\0\0\0\0\x01\0\0\0|\0\0\0\0"s, ReadStatus::UnknownVersion},
+      {"version 4 without its question rules", "\x04\x01\x02\0\0\0\0\x01\0\0\0|"s, ReadStatus::EndsEarly},
+      {"version 4, one question's rules only", "\x04\x01\x02\0\0\0\0\x01\0\0\0|\x01\x02"s, ReadStatus::EndsEarly},
+      {"version 4, a case byte 3", "\x04\x01\x02\0\0\0\0\x01\0\0\0|\0\0\0\x03"s, ReadStatus::BadRule},
+      {"version 4, a byte after the rules", "\x04\x01\x02\0\0\0\0\x01\0\0\0|\0\0\0\0\0"s, ReadStatus::TrailingBytes},
       {"version 3 without its rules", "\x03\x01\x02\0\0\0\0\x01"s, ReadStatus::EndsEarly},
       {"version 3 without its website", "\x03\x01\x02\0\0\0\0\x01\0\0\0"s, ReadStatus::EndsEarly},
       {"version 3, case byte 2", "\x03\x01\x02\0\0\0\0\x01\x02\0\0|"s, ReadStatus::BadRule},

@@ -91,7 +91,7 @@ TEST(MessageRecord, EveryIdentifierHasItsOwnName) {
     EXPECT_TRUE(names.insert(name).second) << name;
     EXPECT_EQ(messageNamed(name), id) << name;
   }
-  EXPECT_EQ(messageName(MessageId::ImportCaseMixed), "ImportCaseMixed");
+  EXPECT_EQ(messageName(MessageId::ImportCategoryNotKept), "ImportCategoryNotKept");
   EXPECT_EQ(messageNamed("Count"), std::nullopt);
 }
 
@@ -100,7 +100,7 @@ TEST(MessageRecord, AMessageComesBackFromItsRecordAndSaysTheSame) {
                                 message(MessageId::ImportCountSkipped, message(MessageId::ImportCount, 6), 6), 4);
   const Message skipped = message(MessageId::ImportSkippedKind, message(MessageId::KindOther, "ddimageortext"));
   for (const Message& m : {count, skipped, message(MessageId::ImportCategoryNotKept, "Géographie \"1\""),
-                           message(MessageId::ImportCaseMixed)}) {
+                           message(MessageId::ImportCategoryNotKept)}) {
     const std::string record = messageRecord(m);
     SCOPED_TRACE(record);
     const std::optional<Message> back = messageFromRecord(record);

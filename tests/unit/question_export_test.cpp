@@ -81,6 +81,14 @@ QuizContent pictureQuiz() {
   return q;
 }
 
+// A bank's usecase is a question's: one question wants its capitals, the
+// others not.
+QuizContent oneCaseExactQuestion() {
+  QuizContent q = textQuiz();
+  q.answerOptions.accepted[1].rules.letterCase = CaseRule::Exact;
+  return q;
+}
+
 // The quiz import gives back for `bank`, named as the original.
 std::pair<QuizContent, std::vector<MediaFile>> reimported(const std::string& bank, ImportFormat format,
                                                           const std::string& title) {
@@ -118,6 +126,8 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
       {"choices, GIFT", choiceQuiz(ChoiceOrder::Written), {}, BankFormat::Gift, ImportFormat::Gift},
       {"choices, XML", choiceQuiz(ChoiceOrder::Written), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
       {"choices shuffled, XML", choiceQuiz(ChoiceOrder::Shuffled), {}, BankFormat::MoodleXml, ImportFormat::MoodleXml},
+      {"one question whose capitals count, XML", oneCaseExactQuestion(), {}, BankFormat::MoodleXml,
+       ImportFormat::MoodleXml},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,6 +212,10 @@ TEST(QuestionExport, NamesWhatTheFormatCannotCarry) {
   ASSERT_EQ(giftChoices.notes.size(), 1u);
   EXPECT_EQ(renderMessage(giftChoices.notes[0], Language::French), "shuffle = true");
   EXPECT_TRUE(writeQuestionBank(shuffled, {}, BankFormat::MoodleXml).notes.empty());
+  // A question's own rule is named as the quiz's is.
+  const WrittenBank mixed = writeQuestionBank(oneCaseExactQuestion(), {}, BankFormat::Gift);
+  ASSERT_EQ(mixed.notes.size(), 1u);
+  EXPECT_EQ(renderMessage(mixed.notes[0], Language::English), "that capitals count (case = \"exact\")");
 }
 
 }  // namespace

@@ -279,14 +279,12 @@ TEST(ImportMoodleXml, EachRule) {
        moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
               "<answer fraction=\"100\"><text>a</text></answer></question>\n"),
        {{"Q", "a", {}, ""}}, {}},
-      {"usecase 0 beside usecase 1 is named",
+      {"usecase 0 beside usecase 1: each question keeps its own",
        moodle("<question type=\"shortanswer\"><questiontext><text>Q</text></questiontext>\n<usecase>1</usecase>\n"
               "<answer fraction=\"100\"><text>a</text></answer></question>\n"
               "<question type=\"shortanswer\"><questiontext><text>R</text></questiontext>\n<usecase>0</usecase>\n"
               "<answer fraction=\"100\"><text>b</text></answer></question>\n"),
-       {{"Q", "a", {}, ""}, {"R", "b", {}, ""}},
-       {"6:w capitals count in the whole quiz (case = \"exact\"), in this question too, though the bank let them "
-        "not count here (usecase 0): a quiz has one rule for all its questions"}},
+       {{"Q", "a", {}, ""}, {"R", "b", {}, ""}}, {}},
       {"other types skipped and named, categories passed over",
        moodle("<question type=\"category\"><category><text>$course$/x</text></category></question>\n"
               "<question type=\"multichoice\"></question>\n<question type=\"truefalse\"></question>\n"

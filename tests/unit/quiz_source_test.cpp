@@ -14,6 +14,8 @@
 
 #include "authoring/pe_resource_writer.h"
 #include "authoring/quiz_resources.h"
+#include "evaluation/play_model.h"
+#include "evaluation/verdict_words.h"
 #include "quiz/description_format.h"
 #include "quiz/lzw_codec.h"
 
@@ -122,6 +124,7 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = \"T\"\nlayout = \"grid\"\n" + q, "q.toml:2: unknown layout \"grid\" (text, picture, audio or video)"},
       {"title = \"T\"\nreveal = \"all\"\n" + q, "q.toml:2: unknown reveal \"all\""},
       {"title = \"T\"\nwindow = \"large\"\n" + q, "q.toml:2: unknown window \"large\" (fixed or fit)"},
+      {"title = \"T\"\n" + q + "case = \"strict\"\n", "q.toml:4: unknown case \"strict\" (ignore or exact)"},
       {"title = \"T\"\nanswers = 3\n" + q, "q.toml:2: answers must be 1 or 2"},
       {"title = \"T\"\nanswers = \"2\"\n" + q, "q.toml:2: answers = \"2\" is a text: answers is a number"},
       {"title = \"T\"\nbackground = \"5A5F96\"\n" + q, "q.toml:2: background must be \"#RRGGBB\""},
@@ -567,6 +570,55 @@ TEST(QuizResources, JudgingRulesAndTheWebsiteTravelAsOptionsVersion3) {
   EXPECT_EQ(o.order, QuestionOrder::Shuffled);
   EXPECT_EQ(o.website, "https://ecole.example/?a&b");
   EXPECT_NE(writeQuizSource(found.content, {}, "").find(rules), std::string::npos);
+}
+
+// A question's own case and accent rules travel as version 4, only for a
+// quiz where a question has one; they judge that question alone, in the
+// player's model as in inspect's source.
+TEST(QuizResources, QuestionRulesTravelAsOptionsVersion4) {
+  const std::string quiz = "title = \"T\"\ncase = \"exact\"\n"
+                           "[[question]]\ntext = \"Sel\"\nanswer = \"NaCl\"\n"
+                           "[[question]]\ntext = \"Ville\"\nanswer = \"\xC3\xA9vian\"\n";
+  const std::vector<Resource> quizOnly = resourcesOf(quiz);
+  const std::string own = "accept = [\"Evian-les-Bains\"]\naccents = \"ignore\"\ncase = \"ignore\"\n";
+  const std::vector<Resource> resources = resourcesOf(quiz + own);
+  ASSERT_EQ(resources.size(), 3u);
+  EXPECT_EQ(resources[0].data, quizOnly[0].data);
+  std::vector<std::uint8_t> options;
+  ASSERT_EQ(lzw::unpack(resources[2].data, options), lzw::kOk);
+  const std::string accepted = "Evian-les-Bains|";
+  std::vector<std::uint8_t> want = {4, 0, 2, 0, 0, 1};
+  want.insert(want.end(), accepted.begin(), accepted.end());
+  // No accepted answer 2; the fixed window; case exact, typos counted, fixed
+  // order; no website; question 1 by the quiz's rules (0 0), question 2
+  // with accents ignored (1 + 1) and case ignored (1 + 0).
+  for (int b : {0, 0, 1, 0, 0, int{'|'}, 0, 0, 2, 1}) want.push_back(static_cast<std::uint8_t>(b));
+  EXPECT_EQ(options, want);
+
+  InspectedQuiz found;
+  Message error;
+  ASSERT_TRUE(readQuizResources(resources, found, error)) << error;
+  EXPECT_TRUE(found.notes.empty());
+  const AnswerOptions& o = found.content.answerOptions;
+  EXPECT_EQ(o.rulesFor(0).letterCase, CaseRule::Exact);
+  EXPECT_EQ(o.rulesFor(1).letterCase, CaseRule::Ignore);
+  EXPECT_EQ(o.rulesFor(1).accents, AccentRule::Ignore);
+  const std::string source = writeQuizSource(found.content, {}, "");
+  EXPECT_NE(source.find(own), std::string::npos) << source;
+  EXPECT_EQ(resourcesOf(source)[2].data, resources[2].data);
+
+  PlayModel model(PlayQuiz::from(found.content));
+  const std::pair<const char*, std::string_view> typed[] = {{"nacl", verdict::kCapitals}, {"EVIAN", verdict::kRight}};
+  for (int box = 1; box <= 2; ++box) {
+    model.setTyped(box, typed[box - 1].first);
+    EXPECT_EQ(model.judge(box).verdict, typed[box - 1].second) << box;
+  }
+
+  // A version-4 layout with a rule byte out of range is damage.
+  std::vector<std::uint8_t> damaged = options;
+  damaged.back() = 3;
+  QuizContent read = found.content;
+  EXPECT_EQ(readAnswerOptions(damaged, read), ReadStatus::BadRule);
 }
 
 // What the pictures show travels in "PATCH" 107, and only for a quiz that

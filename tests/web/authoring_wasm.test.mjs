@@ -216,8 +216,9 @@ test('a picture is prepared again when other bytes come under its name, and what
   const damaged = api.check(picture);
   assert.equal(damaged.ok, false);
   assert.match(damaged.problems.map((p) => p.message).join('\n'), /"img\/red.jpg" /);
-  // Another picture under that name: what mirvo builds from it.
-  const other = fs.readFileSync(path.join(root, 'tests/data/pictures/q600x400.jpg'));
+  // Another picture under that name: what mirvo builds from it, to the byte.
+  // A noisy photo, resized and encoded: the arithmetic of every build must agree.
+  const other = fs.readFileSync(path.join(root, 'tests/data/pictures/photo600x400.jpg'));
   fs.mkdirSync(path.join(out, 'other/img'), { recursive: true });
   for (const [name, bytes] of Object.entries({ ...media, 'img/red.jpg': other })) {
     fs.mkdirSync(path.join(out, 'other', path.dirname(name)), { recursive: true });

@@ -33,10 +33,15 @@ const pairs = [
   { expected: 'Rome', typed: 'Rome antique' },          // contains the answer
   { expected: 'Saint-Pierre-et-Miquelon', typed: 'Sains-Pierre-ex-Miqueloo' },
   { expected: 'Saint-Pierre-et-Miquelon', typed: 'Saint-Pierre-ex-Miqueloo' },
-  { expected: 'Bogotá', typed: 'bogotá' },              // a-z alone change case
-  { expected: 'Bogotá', typed: 'BOGOTÁ' },
+  { expected: 'Bogotá', typed: 'bogotá' },
+  { expected: 'Bogotá', typed: 'BOGOTÁ' },              // an accented capital is its small letter
   { expected: 'Bogotá', typed: 'Bogota' },
-  { expected: "L'Œuvre", typed: "l'œuvre" },           // a byte from the 0x80 row
+  { expected: 'école', typed: 'ÉCOLE' },
+  { expected: 'école', typed: 'ECOLE' },                // the accent still counts
+  { expected: 'Ça', typed: 'ça' },
+  { expected: "L'Œuvre", typed: "l'œuvre" },           // bytes from the 0x80 row
+  { expected: "l'œuvre", typed: "L'ŒUVRE" },
+  { expected: 'Haÿ', typed: 'HAŸ' },
   { expected: 'Paris', typed: 'Parīs', judged: 'Par?s' }, // no Windows-1252 byte for ī
   { expected: 'Paris', typed: 'Paris😀', judged: 'Paris?' },
   { expected: "y a de l'idée", typed: "y a de l'idee" },
@@ -68,15 +73,18 @@ function judgeNatively(expected, typed, accept = [], ignoreAccents = false) {
 // A text quiz whose question k expects rows[k - 1].expected (and accepts
 // its accept list), exported, and an engine opened on the resources the
 // page carries.
-async function exportedEngine(name, rows, accents) {
+async function exportedEngine(name, rows, accents, quizCase) {
   const dir = path.join(out, name);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   const toml = ['title = "Verdicts"', 'layout = "text"', 'reveal = "none"'];
   if (accents) toml.push(`accents = "${accents}"`);
+  if (quizCase) toml.push(`case = "${quizCase}"`);
   rows.forEach((p, i) => {
     toml.push('', '[[question]]', `text = "Q${i + 1}"`, `answer = ${JSON.stringify(p.expected)}`);
     if (p.accept) toml.push(`accept = ${JSON.stringify(p.accept)}`);
+    if (p.case) toml.push(`case = "${p.case}"`);
+    if (p.accents) toml.push(`accents = "${p.accents}"`);
   });
   fs.writeFileSync(path.join(dir, 'verdicts.toml'), toml.join('\n') + '\n');
   const run = spawnSync(cli, ['export', 'verdicts.toml', '-o', 'verdicts.html'], { cwd: dir, encoding: 'utf8' });
@@ -106,6 +114,9 @@ test('every verdict of the page is the one mirvo judge gives', () => {
     if (page !== native) differences.push(`${p.expected} / ${p.typed}: page ${page}, mirvo judge ${native}`);
   });
   assert.deepEqual(differences, []);
+  // An all-capitals pupil is judged as one typing small letters.
+  const word = (typed) => engine.judge(pairs.findIndex((p) => p.typed === typed) + 1).word;
+  assert.deepEqual(['ÉCOLE', 'ECOLE', "L'ŒUVRE"].map(word), ['BRAVO', 'Quasiment', 'BRAVO']);
 });
 
 test('with accepted answers and accents ignored, the page still judges as mirvo judge', async () => {
@@ -121,10 +132,35 @@ test('with accepted answers and accents ignored, the page still judges as mirvo 
   assert.equal(judgeNatively('Paris', 'lutece', ['Lutèce'], true), 'BRAVO');
 });
 
+test('a question judged by its own rules, the others by the quiz\'s, as mirvo judge with those rules', async () => {
+  // The quiz wants capitals; question 2 does not, question 3 ignores accents too.
+  const rows = [
+    { expected: 'NaCl', typed: 'NACL' },
+    { expected: 'NaCl', typed: 'NACL', case: 'ignore' },
+    { expected: 'Élan', typed: 'elan', case: 'ignore', accents: 'ignore' },
+    { expected: 'Élan', typed: 'elan' },
+  ];
+  const own = await exportedEngine('own_rules', rows, undefined, 'exact');
+  const words = rows.map((p, i) => {
+    own.setTyped(i + 1, p.typed);
+    return own.judge(i + 1).word;
+  });
+  const native = rows.map((p) => {
+    const args = ['judge', p.expected, p.typed];
+    if ((p.case ?? 'exact') === 'exact') args.push('--exact-case');
+    if (p.accents === 'ignore') args.push('--ignore-accents');
+    const run = spawnSync(cli, args, { encoding: 'utf8' });
+    return run.stdout.trim();
+  });
+  assert.deepEqual(words, native);
+  assert.deepEqual(words, ['Majuscules', 'BRAVO', 'BRAVO', 'Quasiment']);
+});
+
 test('the sheet is the typed texts in Windows-1252, one CR LF line per box', () => {
   const sheet = Buffer.from(engine.sheet());
-  // Latin-1 spells every byte but those of the 0x80 row, where œ is 0x9C.
-  const cp1252 = (text) => Buffer.from(text.replace('œ', '\x9C'), 'latin1');
+  // Latin-1 spells every byte but those of the 0x80 row.
+  const row80 = { 'œ': '\x9C', 'Œ': '\x8C', 'Ÿ': '\x9F' };
+  const cp1252 = (text) => Buffer.from(text.replace(/[œŒŸ]/g, (c) => row80[c]), 'latin1');
   const expected = pairs.map((p) => Buffer.concat([cp1252(p.judged ?? p.typed), Buffer.from('\r\n')]));
   assert.deepEqual(sheet, Buffer.concat(expected));
   assert.equal(sheet.indexOf(Buffer.from('bogot\xE1\r\n', 'latin1')) >= 0, true);

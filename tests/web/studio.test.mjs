@@ -77,12 +77,22 @@ test('a text quiz made through the fields downloads what mirvo builds and export
   await page.fill(q(2, '[data-field="answer"]'), 'arbre');
   await page.click(q(2, '[data-field="accept"] button'));
   await page.fill(q(2, '[data-field="accept"] [data-item="1"]'), 'un arbre');
+  // Question 1's own rule: its capitals count, the quiz's rule is named beside.
+  assert.equal(await page.textContent(q(1, '[data-field="case"] option[value=""]')), 'comme le quiz : ignorées (paris = Paris)');
+  await page.selectOption(q(1, '[data-field="case"]'), 'exact');
   await waitForCounts(page, 0, 0);
   const made = await downloadsMatchMirvo(page, 'text');
   assert.equal(made.exe.name, 'Mots sens l\'été.exe'.replace('Mots sens', 'Mots & sens'));
   const toml = fs.readFileSync(path.join(made.dir, made.toml), 'utf8');
   assert.match(toml, /accept = \["un arbre"\]/);
   assert.match(toml, /codes = \["BRAVO"\]/);
+  assert.match(toml, /answer = "cœur"\ncase = "exact"\n/);
+  assert.doesNotMatch(toml.split('[[question]]')[0], /case =/);
+  // It judges question 1 alone: "CŒUR" is told its capitals there, as mirvo judge tells it.
+  await page.fill(q(1, '[data-try="1"]'), 'CŒUR');
+  const capitals = mirvo(out, 'judge', 'cœur', 'CŒUR', '--ignore-accents', '--exact-case').stdout.split('\n')[0];
+  assert.equal(capitals, 'Majuscules');
+  assert.ok((await page.textContent(q(1, '[data-try-verdict="1"]'))).startsWith(capitals));
 
   // "Try an answer" gives mirvo judge's verdict and names the candidate that judged it.
   for (const typed of ['UN ÂRBRE', 'arbr', 'chêne']) {

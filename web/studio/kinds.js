@@ -13,7 +13,7 @@ const StudioKinds = (() => {
   // How many choices a question holds (the core says, once loaded: StudioBridge.start).
   let limits = { min: 0, max: 0 };
   // The keys only a typed answer uses: a choice question is judged on the choices ticked.
-  const typedKeys = Object.freeze(['answer2', 'accept', 'accept2']);
+  const typedKeys = Object.freeze(['answer2', 'accept', 'accept2', 'case', 'accents']);
   const choiceKeys = Object.freeze(['choices', 'shuffle']);
   const shuffled = Object.freeze({ raw: 'true' });
 

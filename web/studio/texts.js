@@ -39,6 +39,7 @@ const fr = {
     case: 'Majuscules', typos: 'Fautes de frappe', order: 'Ordre des questions', website: 'Site web (lien du bandeau)',
     text: 'Question', answer: 'Réponse', answer2: 'Deuxième réponse', accept: 'Autres réponses acceptées',
     accept2: 'Autres deuxièmes réponses acceptées', qexplanation: 'Explication', media: 'Média',
+    qcase: 'Majuscules dans cette question', qaccents: 'Accents dans cette question',
     answer_picture: 'Image de la réponse',
     alt: 'Ce que montre l’image (pour qui ne la voit pas)', answer_alt: 'Ce que montre l’image de la réponse',
     kind: 'Type de question', choices: 'Choix', shuffle: 'Mélanger les choix',
@@ -68,6 +69,7 @@ const fr = {
   accents: { exact: 'exigés', ignore: 'ignorés (e = é = è)' },
   windows: { fixed: 'taille fixe (544 × 375)', fit: 'à la taille des questions' },
   cases: { ignore: 'ignorées (paris = Paris)', exact: 'exigées (NaCl, pas nacl)' },
+  asTheQuiz: (rule) => `comme le quiz : ${rule}`,
   typoRules: { count: 'comptées fausses', forgive: 'pardonnées (une lettre)' },
   orders: { fixed: 'celui du quiz', shuffled: 'mélangé à chaque partie' },
   help: {
@@ -311,6 +313,7 @@ const en = {
     case: 'Capitals', typos: 'Typing slips', order: 'Order of the questions', website: 'Website (link in the banner)',
     text: 'Question', answer: 'Answer', answer2: 'Second answer', accept: 'Other accepted answers',
     accept2: 'Other accepted second answers', qexplanation: 'Explanation', media: 'Media',
+    qcase: 'Capitals in this question', qaccents: 'Accents in this question',
     answer_picture: 'Picture of the answer',
     alt: 'What the picture shows (for those who cannot see it)', answer_alt: 'What the answer’s picture shows',
     kind: 'Kind of question', choices: 'Choices', shuffle: 'Shuffle the choices',
@@ -340,6 +343,7 @@ const en = {
   accents: { exact: 'required', ignore: 'ignored (e = é = è)' },
   windows: { fixed: 'fixed size (544 × 375)', fit: 'sized to the questions' },
   cases: { ignore: 'ignored (paris = Paris)', exact: 'required (NaCl, not nacl)' },
+  asTheQuiz: (rule) => `as the quiz: ${rule}`,
   typoRules: { count: 'counted wrong', forgive: 'forgiven (one letter)' },
   orders: { fixed: 'the quiz’s own', shuffled: 'shuffled for every game' },
   help: {

@@ -1,5 +1,6 @@
 // The questions: one card a question (text, its kind, answers, accepted
-// answers or choices, explanation, media, answer picture and what each picture shows), with add, duplicate, delete and
+// answers or choices, its own capitals and accents rules, explanation, media, answer picture and what each picture
+// shows), with add, duplicate, delete and
 // reorder (the buttons, Alt+Up / Alt+Down, or dragging the card). Card k
 // always shows question k; reordering moves the values, and the focus with
 // them.
@@ -24,6 +25,25 @@ const StudioQuestions = (() => {
     : { legend, item: T.acceptedLabel, remove: T.removeAccepted, removeText: T.remove, add: T.addAccepted,
       addLabel: T.addAcceptedLabel(k) },
     (next, merge) => ctx.apply('setQuestionKey', [k, key, next], merge), () => ctx.doc().questions[k - 1]?.[key]);
+
+  // A question's own rule over the quiz's: "as the quiz" (no key, the quiz's
+  // rule named) or one of the rule's words. A word the core does not know
+  // (from an opened source) is shown as it is, for its problem to explain.
+  function ruleChoice(k, key, labels, ctx) {
+    const asQuiz = h('option', { value: '' });
+    const select = h('select', { dataset: { field: key }, onChange: (e) => ctx.apply('setQuestionKey', [k, key, e.target.value]) },
+      asQuiz, ...Object.keys(labels).map((w) => h('option', { value: w, text: labels[w] })));
+    return {
+      select,
+      update(value, quizValue) {
+        const quizWord = typeof quizValue === 'object' ? quizValue.raw : String(quizValue);
+        asQuiz.textContent = T.asTheQuiz(labels[quizWord] ?? quizWord);
+        const v = value === undefined ? '' : typeof value === 'object' ? value.raw : String(value);
+        if (![...select.options].some((o) => o.value === v)) select.append(h('option', { value: v, text: v, dataset: { odd: '1' } }));
+        show(select, v);
+      },
+    };
+  }
 
   // A media field: the file input, what the file is, and a thumbnail or
   // play and stop.
@@ -134,6 +154,8 @@ const StudioQuestions = (() => {
     const choices = StudioChoices.create(k, ctx);
     const accept = acceptList(k, 'accept', T.fields.accept, ctx);
     const accept2 = acceptList(k, 'accept2', T.fields.accept2, ctx);
+    const ownCase = ruleChoice(k, 'case', T.cases, ctx);
+    const ownAccents = ruleChoice(k, 'accents', T.accents, ctx);
     const media = mediaField(k, 'media', T.fields.media, ctx);
     const picture = mediaField(k, 'answer_picture', T.fields.answer_picture, ctx);
     const article = h('article', { class: 'card question', dataset: { question: String(k) }, 'aria-labelledby': heading.id },
@@ -143,6 +165,8 @@ const StudioQuestions = (() => {
       choices.box,
       h('div', { class: 'grid' }, field(k, 'answer', T.fields.answer, c.answer), field(k, 'answer2', T.fields.answer2, c.answer2)),
       accept.box, accept2.box,
+      h('div', { class: 'grid' }, field(k, 'case', T.fields.qcase, ownCase.select),
+        field(k, 'accents', T.fields.qaccents, ownAccents.select)),
       h('div', { class: 'grid tries' }, tries[0].box, tries[1].box),
       field(k, 'explanation', T.fields.qexplanation, c.explanation),
       h('div', { class: 'grid' }, media.box, picture.box),
@@ -197,6 +221,8 @@ const StudioQuestions = (() => {
         choices.box.hidden = !choice;
         if (choice) choices.update(q);
         fields.set(fieldKey(k, 'answer'), choice ? choices.answerField : typedAnswer);
+        ownCase.update(q.case, quiz.case === undefined ? 'ignore' : quiz.case);
+        ownAccents.update(q.accents, quiz.accents === undefined ? 'exact' : quiz.accents);
         const layout = quiz.layout === undefined ? 'text' : quiz.layout;
         media.update(doc, layout === 'picture');
         picture.update(doc, true);
@@ -215,6 +241,8 @@ const StudioQuestions = (() => {
         setUnused(k, 'answer2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.answer2 !== undefined);
         setUnused(k, 'accept', choice ? T.unusedByChoice : null, q.accept !== undefined);
         setUnused(k, 'accept2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.accept2 !== undefined);
+        setUnused(k, 'case', choice ? T.unusedByChoice : null, q.case !== undefined);
+        setUnused(k, 'accents', choice ? T.unusedByChoice : null, q.accents !== undefined);
         setUnused(k, 'kind', two ? T.kindNeedsOneAnswer : null, choice);
         setUnused(k, 'media', layout === 'text' ? T.unusedByLayout : null, q.media !== undefined);
         // Said, not disabled: the text comes back into sight with another layout or without the picture.
