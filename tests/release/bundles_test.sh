@@ -224,12 +224,14 @@ on_both export export quiz.toml -o "@MADE/ménagerie.html"
 [[ $(rc_of export) == 0 ]] || fail "export: exit $(rc_of export)"
 same_made ménagerie.html || fail "export: mirvo.exe and mirvo wrote different pages"
 
-# expected | typed | option | verdict: accents in and out, Œ beyond Latin-1.
+# expected | typed | option | verdict: accents in and out, Œ beyond Latin-1;
+# an accented capital is its small letter when capitals do not count.
 judged=(
-  "Éléphant"          "éléphant"          ""                  "Quasiment"
+  "Éléphant"          "éléphant"          ""                  "BRAVO"
   "Éléphant"          "elephant"          "--ignore-accents"  "BRAVO"
   "à la maison"       "à la maison"       ""                  "BRAVO"
-  "Œuf"               "œuf"               ""                  "Quasiment"
+  "Œuf"               "œuf"               ""                  "BRAVO"
+  "Œuf"               "oeuf"              ""                  "Presque"
   "ABCDEFGHIJKLMNOP"  "ABCDEFGHIJKLMXYZ"  ""                  "y a de l'idée"
 )
 for ((i = 0; i < ${#judged[@]}; i += 4)); do
