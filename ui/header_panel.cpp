@@ -26,6 +26,7 @@ constexpr int kSaveButtonId = 27;
 constexpr int kExplanationLabelId = 28;
 constexpr int kTitleLabelId = 29;
 constexpr int kCodeLabelId = 31;
+constexpr int kCodeBoxLeft = 47;
 constexpr int kScoreSeparatorId = 120;
 constexpr int kLeftSeparatorId = 121;
 constexpr int kRightSeparatorId = 122;
@@ -111,14 +112,19 @@ BOOL onInitDialog(HWND panel) {
   createControl(panel, "Static", quiz != nullptr ? quiz->content.title.c_str() : "", kOneLine, kTitleLabelId, 110, 3,
                 220, 18);
   // Wine's GUI font is wider than the one this 36-pixel label was sized for: word wrap would then break at the
-  // leading blank and show nothing at all. Without wrapping the label shows as much as fits.
-  setGuiFont(createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15));
+  // leading blank and show nothing at all, and 36 pixels cut the colon. As wide as its measured text, it ends
+  // where the code box begins.
+  HWND codeLabel = createControl(panel, "Static", " Code :", kLabel | SS_LEFTNOWORDWRAP, kCodeLabelId, 10, 29, 36, 15);
+  setGuiFont(codeLabel);
+  const int codeWidth = std::max(36, textWidth(codeLabel));
+  SetWindowPos(codeLabel, nullptr, std::max(kCodeBoxLeft - 1 - codeWidth, 0), 29, codeWidth, 15,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 
   const std::string score = " 0 / " + std::to_string(quiz != nullptr ? quiz->questionCount() : 0);
   HWND scoreLabel = createControl(panel, "Static", score.c_str(), kLabel | SS_CENTER, kScoreLabelId, 10, 1, 80, 20);
   if (quiz != nullptr) setFont(scoreLabel, quiz->paint.scoreFont.get(), kRepaintLater);
 
-  setGuiFont(createControl(panel, "edit", "", kLabel | ES_READONLY, kCodeBoxId, 47, 29, 50, 16));
+  setGuiFont(createControl(panel, "edit", "", kLabel | ES_READONLY, kCodeBoxId, kCodeBoxLeft, 29, 50, 16));
 
   createControl(panel, "Static", "", kLabel | WS_BORDER, kScoreSeparatorId, 0, 26, 100, 1);
   createControl(panel, "Static", "", kLabel | WS_BORDER, kLeftSeparatorId, 100, 0, 1, 50);

@@ -105,6 +105,11 @@ void setupScrollRanges(HWND panel) {
     }
   }
   applyScrollBar(panel, SB_HORZ, scrollBarSetup(content.width, width, scrollUnit), idle);
+  // A horizontal bar just shown or hidden changed the height (its WM_SIZE
+  // ranged both bars for the new height, nested in this call): the vertical
+  // page is the height as it is now, not the one measured before.
+  GetClientRect(panel, &client);
+  height = client.bottom - client.top;
   applyScrollBar(panel, SB_VERT, scrollBarSetup(content.height, height, scrollUnit), idle);
 }
 

@@ -380,7 +380,7 @@ TEST_F(PlayerWindows, HeaderControlsSitWhereTheyWereCreatedOrAligned) {
       {33, "Button", "Rendre mes r\xE9sultats", 0, -1, 3, 0, 20},
       {28, "Static", "Explications du mirvo", 0, 110, 19, -1, 28},
       {29, "Static", "Nom du mirvo", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 110, 3, -1, 18},
-      {31, "Static", " Code :", SS_LEFTNOWORDWRAP, 10, 29, 36, 15},
+      {31, "Static", " Code :", SS_LEFTNOWORDWRAP, -1, 29, 0, 15},
       {kScoreLabelId, "Static", " 0 / 7", SS_CENTER, 10, 1, 80, 20},
       {kCodeBoxId, "Edit", "", ES_READONLY, 47, 29, 50, 16},
       {120, "Static", "", WS_BORDER, 0, 26, 100, 1},
