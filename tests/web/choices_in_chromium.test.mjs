@@ -15,35 +15,8 @@ const pictures = path.join(process.env.MIRVO_ROOT, 'tests/data/authoring');
 
 // One typed question, then one of each choice: one right, several right,
 // true or false, and shuffled.
-const RIVERS = `title = "Fleuves"
-layout = "text"
-codes = ["UN", "DEUX", "TROIS", "QUATRE", "CINQ"]
-
-[[question]]
-text = "Capitale de la France ?"
-answer = "Paris"
-
-[[question]]
-text = "Quel fleuve passe à Lyon ?"
-choices = ["La Seine", "La Loire", "Le Rhône"]
-answer = "Le Rhône"
-
-[[question]]
-text = "Lesquels se jettent dans la Méditerranée ?"
-choices = ["Le Rhône", "La Seine", "L'Èbre", "Le Nil"]
-answer = ["Le Rhône", "L'Èbre", "Le Nil"]
-
-[[question]]
-text = "La Loire est le plus long fleuve de France."
-choices = ["Vrai", "Faux"]
-answer = "Vrai"
-
-[[question]]
-text = "Où est la source du Rhône ?"
-choices = ["En Suisse", "En France", "En Italie", "En Autriche"]
-answer = "En Suisse"
-shuffle = true
-`;
+const RIVERS = fs.readFileSync(path.join(process.env.MIRVO_ROOT, 'tests/data/choices/rivers.toml'), 'utf8')
+  .replace('layout = "text"\n', 'layout = "text"\ncodes = ["UN", "DEUX", "TROIS", "QUATRE", "CINQ"]\n');
 
 // A picture grid whose second question is a choice under its picture.
 const COLOURS = `title = "Couleurs"

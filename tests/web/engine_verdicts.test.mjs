@@ -177,34 +177,7 @@ test('a loaded sheet fills the boxes line by line as the player reads it', () =>
 });
 
 // Choice questions: one right, several right, true or false, shuffled.
-const CHOICES = `title = "Fleuves"
-layout = "text"
-
-[[question]]
-text = "Capitale de la France ?"
-answer = "Paris"
-
-[[question]]
-text = "Quel fleuve passe à Lyon ?"
-choices = ["La Seine", "La Loire", "Le Rhône"]
-answer = "Le Rhône"
-
-[[question]]
-text = "Lesquels se jettent dans la Méditerranée ?"
-choices = ["Le Rhône", "La Seine", "L'Èbre", "Le Nil"]
-answer = ["Le Rhône", "L'Èbre", "Le Nil"]
-
-[[question]]
-text = "La Loire est le plus long fleuve de France."
-choices = ["Vrai", "Faux"]
-answer = "Vrai"
-
-[[question]]
-text = "Où est la source du Rhône ?"
-choices = ["En Suisse", "En France", "En Italie", "En Autriche"]
-answer = "En Suisse"
-shuffle = true
-`;
+const CHOICES = fs.readFileSync(path.join(process.env.MIRVO_ROOT, 'tests/data/choices/rivers.toml'), 'utf8');
 
 // Each pupil's sheet, a line a box.
 const choiceSheets = {
