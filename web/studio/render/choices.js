@@ -115,7 +115,7 @@ const StudioChoices = (() => {
         li.querySelector('[data-part="remove"]').disabled = count <= min;
       });
       add.disabled = count >= max;
-      several.input.checked = view.several || view.right.size > 1;
+      several.input.checked = view.several;
       shuffle.input.checked = view.shuffle;
     }
 

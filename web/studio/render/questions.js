@@ -235,11 +235,14 @@ const StudioQuestions = (() => {
         // The typed answer's fields are not shown for a choice question, but
         // for one holding a value (an opened source), so that it can be emptied.
         typedAnswer.box.hidden = choice;
+        // Choices accepted beside a one-right answer are ticks of the choices' list, not this field.
+        const acceptAsTyped = !choice || StudioKinds.choicesOf(q).acceptOther !== undefined;
         for (const key of StudioKinds.typedKeys) {
-          fields.get(fieldKey(k, key)).box.hidden = choice && q[key] === undefined;
+          const held = key === 'accept' ? acceptAsTyped && q.accept !== undefined : q[key] !== undefined;
+          fields.get(fieldKey(k, key)).box.hidden = choice && !held;
         }
         setUnused(k, 'answer2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.answer2 !== undefined);
-        setUnused(k, 'accept', choice ? T.unusedByChoice : null, q.accept !== undefined);
+        setUnused(k, 'accept', choice && acceptAsTyped ? T.unusedByChoice : null, q.accept !== undefined);
         setUnused(k, 'accept2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.accept2 !== undefined);
         setUnused(k, 'case', choice ? T.unusedByChoice : null, q.case !== undefined);
         setUnused(k, 'accents', choice ? T.unusedByChoice : null, q.accents !== undefined);
