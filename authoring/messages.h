@@ -215,7 +215,7 @@ enum class MessageId : std::uint16_t {
   ImportChoicesTooFew,
   ImportChoiceTwice,
   ImportChoiceTextSkipped,
-  ImportSeveralRight,
+  ImportSeveralRight,  // said by imports before a one-right question accepted choices: kept for their records
   ImportTrueWord,
   ImportFalseWord,
   GiftTitleNotClosed,
