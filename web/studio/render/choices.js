@@ -63,6 +63,13 @@ const StudioChoices = (() => {
     const answerField = { get control() { return items.querySelector('[data-right]:checked') || items.querySelector('[data-right]') || add; },
       slot, box, note };
     fields.set(fieldKey(k, 'shuffle'), { control: shuffle.input, slot, box, note });
+    // The choices accepted beside a one-right answer (accept): an item is its choice's "Right" tick.
+    const acceptField = { get control() { return answerField.control; }, slot, box, note,
+      item: (i) => {
+        const q = question();
+        const at = Array.isArray(q.accept) ? StudioKinds.choicesOf(q).texts.indexOf(q.accept[i - 1]) : -1;
+        return at >= 0 ? items.children[at]?.querySelector('[data-right]') || null : null;
+      } };
 
     function row(i) {
       const n = i + 1;
@@ -119,7 +126,7 @@ const StudioChoices = (() => {
       shuffle.input.checked = view.shuffle;
     }
 
-    return { box, answerField, update: draw };
+    return { box, answerField, acceptField, update: draw };
   }
 
   return { create };
