@@ -90,7 +90,15 @@ const StudioKinds = (() => {
     }
     if (view.acceptOther !== undefined) next.accept = view.acceptOther;
     else if (accepted.length) next.accept = accepted;
-    return next;
+    // accept written right after the answer it goes with.
+    if (next.accept === undefined || next.answer === undefined) return next;
+    const ordered = {};
+    for (const [key, value] of Object.entries(next)) {
+      if (key === 'accept') continue;
+      ordered[key] = value;
+      if (key === 'answer') ordered.accept = next.accept;
+    }
+    return ordered;
   }
 
   // Positions after choice `from` moved to `to` (or taken out: to = -1).
