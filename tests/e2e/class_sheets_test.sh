@@ -69,7 +69,10 @@ for row in "Zoé:paris:Roma:Madrid" "Noé:Pari:Rome:"; do
   for i in 0 1 2; do
     want='?'
     [[ -n ${typed_answers[i]} ]] && want=$("$MIRVO_CLI" judge "${expected[i]}" "${typed_answers[i]}")
-    [[ ${cells[6 + i]} == "$want" ]] || e2e_fail "$name, box $((i + 1)): ${cells[6 + i]}, mirvo judge says $want"
+    # Each box is two columns: its verdict, then what the pupil gave.
+    [[ ${cells[6 + 2 * i]} == "$want" ]] || e2e_fail "$name, box $((i + 1)): ${cells[6 + 2 * i]}, mirvo judge says $want"
+    [[ ${cells[7 + 2 * i]:-} == "${typed_answers[i]}" ]] ||
+      e2e_fail "$name, box $((i + 1)) holds \"${cells[7 + 2 * i]:-}\", typed \"${typed_answers[i]}\""
   done
 done
 echo "class sheets: two pupils' sheets from the player, judged as mirvo judge judges"
