@@ -25,7 +25,11 @@ struct BankEntry {
 // which the import names back in the maker's language.
 enum class Truth { NotTrueFalse, True, False };
 Truth truthOf(const ChoiceParts& c) {
-  if (c.texts.size() != 2 || c.mode != ChoiceMode::One || c.order != ChoiceOrder::Written) return Truth::NotTrueFalse;
+  // Both accepted is no true or false: the choices say it.
+  const bool oneRight = (c.right & (c.right - 1)) == 0;
+  if (c.texts.size() != 2 || c.mode != ChoiceMode::One || c.order != ChoiceOrder::Written || !oneRight) {
+    return Truth::NotTrueFalse;
+  }
   for (const Language language : {Language::French, Language::English}) {
     if (cp1252ToUtf8(c.texts[0]) == renderMessage(message(MessageId::ImportTrueWord), language) &&
         cp1252ToUtf8(c.texts[1]) == renderMessage(message(MessageId::ImportFalseWord), language)) {
@@ -111,13 +115,17 @@ std::string writeGift(const QuizContent& quiz, const std::vector<BankEntry>& ent
     } else if (const Truth truth = truthOf(*e.choices); truth != Truth::NotTrueFalse) {
       s += truth == Truth::True ? " {T" : " {F";
     } else {
-      // "=" marks the one right choice; without one, each right choice to
-      // tick carries its share of the marks and each wrong one takes them away.
+      // "=" marks each right choice where one is picked (the answer and
+      // those accepted beside it); where they are ticked, each right one
+      // carries its share of the marks and each wrong one takes them away.
+      // Every choice right: a "~" (with all the marks) after the first "="
+      // keeps it a choice question, which "=" alone would not be.
       const ChoiceParts& c = *e.choices;
+      const bool allRight = c.right == c.all();
       s += " {";
       for (std::size_t k = 0; k < c.texts.size(); ++k) {
         if (k) s += ' ';
-        if (c.mode == ChoiceMode::One) s += isRight(c, k) ? "=" : "~";
+        if (c.mode == ChoiceMode::One) s += !isRight(c, k) ? "~" : allRight && k > 0 ? "~%100%" : "=";
         else s += "~%" + (isRight(c, k) ? shareOfMarks(c) : std::string(kWrongTicked)) + "%";
         s += giftEscaped(cp1252ToUtf8(c.texts[k]));
       }
@@ -158,8 +166,8 @@ std::string pictureName(const MediaFile& m) {
 }
 
 // A true/false question's two answers, or a multiple-choice question's
-// choices by fraction: 100 the right one and 0 the others where one is
-// picked; where several are ticked, each right one its share and each
+// choices by fraction: 100 each right one (the answer and those accepted
+// beside it) and 0 the others where one is picked; where several are ticked, each right one its share and each
 // wrong one -100.
 void writeChoices(XmlWriter& xml, XmlWriter::Node* q, const ChoiceParts& c, Truth truth) {
   const auto answer = [&](std::string_view text, std::string_view fraction, const char* format) {

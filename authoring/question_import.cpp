@@ -108,12 +108,10 @@ class QuizAssembler {
       if (choices[i].right) parts.right = static_cast<ChoiceSet>(parts.right | (1u << i));
     }
     parts.order = b.order;
-    const bool severalRight = (parts.right & (parts.right - 1)) != 0;
+    // Several right where the pupil picks one means, as in the bank, that
+    // each of them picked is right: the first the answer, the others
+    // accepted beside it.
     parts.mode = b.mode;
-    if (severalRight && b.mode == ChoiceMode::One) {
-      parts.mode = ChoiceMode::Several;
-      change(b.line, message(MessageId::ImportSeveralRight));
-    }
     // A player that cannot read the choices judges the first right one as typed.
     for (std::size_t i = 0; i < parts.texts.size(); ++i) {
       if (((parts.right >> i) & 1u) != 0) {

@@ -473,14 +473,15 @@ class SourceReader {
     out.content.questions.push_back(std::move(qc));
   }
 
-  // A choice question: its choices, the right one (a text) or the right
-  // ones (a list), and whether their order is drawn at each start. The
-  // typed answer's keys have no use here; the description's answer is the
-  // first right choice.
+  // A choice question: its choices, the right one (a text) with the
+  // others accepted beside it, or the right ones (a list), and whether
+  // their order is drawn at each start. The typed answer's other keys have
+  // no use here; the description's answer is the declared one (with several
+  // right, the first of them).
   void choiceQuestion(const toml::table& t, const toml::node& node, int number, bool whole, QuestionContent& qc) {
     qc.kind = QuestionKind::Choice;
     if (answersKnown_ && answersPerQuestion_ != 1) error(node, message(MessageId::ChoicesNeedOneAnswer));
-    for (const std::string_view typedKey : {"answer2", "accept", "accept2", "accents", "case"}) {
+    for (const std::string_view typedKey : {"answer2", "accept2", "accents", "case"}) {
       if (const toml::node* n = t.get(typedKey)) error(*n, message(MessageId::ChoiceKeyOfTypedAnswer, typedKey));
     }
     ChoiceParts& c = qc.choices;
@@ -517,38 +518,82 @@ class SourceReader {
       if (whole) error(t, message(MessageId::QuestionNoAnswer, number), About{"answer", 0});
       return;
     }
+    // Where choice `text` is written, or none, said at `n` as `name` (the
+    // nearest choice as a hint). Unsaid when a choice is broken already:
+    // the choice it names may be that one.
+    const auto choiceAt = [&](const toml::node& n, const std::string& text, const std::string& given,
+                              const std::optional<Message>& name) -> std::optional<std::size_t> {
+      const auto at = std::find(c.texts.begin(), c.texts.end(), text);
+      if (at != c.texts.end()) return static_cast<std::size_t>(at - c.texts.begin());
+      if (!wholeChoices) return std::nullopt;
+      std::vector<std::string> written;
+      for (const std::string& choice : c.texts) written.push_back(cp1252ToUtf8(choice));
+      const std::string meant = nearestWord(given, written);
+      if (!name) {
+        error(n, meant.empty() ? message(MessageId::ChoiceAnswerNotAChoice, given)
+                               : message(MessageId::ChoiceAnswerNotAChoiceDidYouMean, given, meant));
+      } else {
+        error(n, meant.empty() ? message(MessageId::ChoiceAcceptedNotAChoice, *name, given)
+                               : message(MessageId::ChoiceAcceptedNotAChoiceDidYouMean, *name, given, meant));
+      }
+      return std::nullopt;
+    };
     // The right choices, named as the choices are written.
+    std::optional<std::size_t> declared;
     const auto rightChoice = [&](const toml::node& n) {
       const auto* s = n.as_string();
       if (!s) return error(n, message(MessageId::ChoiceAnswerMustBeTextOrList));
       std::string text;
       if (!convert(n, key("answer"), text, TextUse::Typed)) return;
-      const auto at = std::find(c.texts.begin(), c.texts.end(), text);
-      if (at == c.texts.end()) {
-        if (!wholeChoices) return;  // said already: the choice it names may be the broken one
-        std::vector<std::string> written;
-        for (const std::string& choice : c.texts) written.push_back(cp1252ToUtf8(choice));
-        const std::string meant = nearestWord(s->get(), written);
-        return error(n, meant.empty() ? message(MessageId::ChoiceAnswerNotAChoice, s->get())
-                                      : message(MessageId::ChoiceAnswerNotAChoiceDidYouMean, s->get(), meant));
-      }
-      const ChoiceSet bit = static_cast<ChoiceSet>(1u << (at - c.texts.begin()));
+      const std::optional<std::size_t> at = choiceAt(n, text, s->get(), std::nullopt);
+      if (!at) return;
+      const ChoiceSet bit = static_cast<ChoiceSet>(1u << *at);
       if ((c.right & bit) != 0) return error(n, message(MessageId::ChoiceAnswerTwice, s->get()));
       c.right |= bit;
+      if (!declared) declared = *at;
     };
     if (const auto* rights = answer->as_array()) {
       c.mode = ChoiceMode::Several;
       if (rights->empty()) return error(*answer, message(MessageId::ChoiceAnswerEmptyList));
       for (const toml::node& n : *rights) rightChoice(n);
+      declared.reset();
+      for (std::size_t i = 0; i < c.texts.size() && !declared; ++i) {
+        if ((c.right >> i) & 1u) declared = i;
+      }
     } else {
       rightChoice(*answer);
     }
-    for (std::size_t i = 0; i < c.texts.size(); ++i) {
-      if ((c.right >> i) & 1u) {
-        qc.answer1 = c.texts[i];
-        break;
+    if (declared) qc.answer1 = c.texts[*declared];
+    if (const toml::node* a = t.get("accept")) acceptedChoices(*a, declared, choiceAt, c);
+  }
+
+  // The choices also right where the pupil picks one: each a choice, not
+  // the answer, once.
+  template <typename ChoiceAt>
+  void acceptedChoices(const toml::node& node, std::optional<std::size_t> declared, const ChoiceAt& choiceAt,
+                       ChoiceParts& c) {
+    if (c.mode != ChoiceMode::One) return error(node, message(MessageId::ChoiceAcceptNeedsOneRight));
+    const auto* list = node.as_array();
+    if (!list) return error(node, message(MessageId::AcceptMustBeList, "accept"));
+    ChoiceSet accepted = 0;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const toml::node& item = *list->get(i);
+      const Message itemName = mirvo::authoring::item("accept", i + 1);
+      const About about{"accept", static_cast<int>(i + 1)};
+      std::string text;
+      if (!convert(item, itemName, text, TextUse::Typed, about)) continue;
+      const std::string given = cp1252ToUtf8(text);
+      const std::optional<std::size_t> at = choiceAt(item, text, given, itemName);
+      if (!at) continue;
+      const ChoiceSet bit = static_cast<ChoiceSet>(1u << *at);
+      if (declared && *at == *declared) {
+        error(item, message(MessageId::ChoiceAcceptedIsTheAnswer, itemName, given), about);
+      } else if ((accepted & bit) != 0) {
+        error(item, message(MessageId::ChoiceAcceptedTwice, itemName, given), about);
       }
+      accepted |= bit;
     }
+    c.right |= accepted;
   }
 
   // What the page says each picture shows: only where there is a picture.

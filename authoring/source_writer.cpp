@@ -11,17 +11,36 @@ namespace {
 
 std::string tomlString(std::string_view cp1252) { return tomlStringUtf8(cp1252ToUtf8(cp1252)); }
 
-// choices = [...], then the right one as a text (or the right ones as a
-// list, for check boxes), then shuffle when the order is drawn.
-void writeChoices(const ChoiceParts& c, std::string& s) {
+// choices = [...], then the right one as a text with the others accepted
+// beside it (or the right ones as a list, for check boxes), then shuffle
+// when the order is drawn.
+void writeChoices(const QuestionContent& q, std::string& s) {
+  const ChoiceParts& c = q.choices;
   s += "choices = [";
   for (std::size_t i = 0; i < c.texts.size(); ++i) s += (i ? ", " : "") + tomlString(c.texts[i]);
   s += "]\n";
-  std::string rights;
-  for (std::size_t i = 0; i < c.texts.size(); ++i) {
-    if (((c.right >> i) & 1u) != 0) rights += (rights.empty() ? "" : ", ") + tomlString(c.texts[i]);
+  const auto rightOnes = [&](ChoiceSet set) {
+    std::string out;
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      if (((set >> i) & 1u) != 0) out += (out.empty() ? "" : ", ") + tomlString(c.texts[i]);
+    }
+    return out;
+  };
+  if (c.mode == ChoiceMode::Several) {
+    s += "answer = [" + rightOnes(c.right) + "]\n";
+  } else {
+    // The declared answer, which the description holds; a model without
+    // one (or naming no right choice) gives its first right choice.
+    std::size_t declared = c.texts.size();
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      if (((c.right >> i) & 1u) != 0 && (declared == c.texts.size() || c.texts[i] == q.answer1)) declared = i;
+    }
+    const ChoiceSet answer = declared < c.texts.size() ? static_cast<ChoiceSet>(1u << declared) : ChoiceSet{0};
+    s += "answer = " + rightOnes(answer) + "\n";
+    if (const ChoiceSet others = static_cast<ChoiceSet>(c.right & ~answer); others != 0) {
+      s += "accept = [" + rightOnes(others) + "]\n";
+    }
   }
-  s += "answer = " + (c.mode == ChoiceMode::Several ? "[" + rights + "]" : rights) + "\n";
   if (c.order == ChoiceOrder::Shuffled) s += "shuffle = true\n";
 }
 
@@ -112,7 +131,7 @@ std::string writeQuizSource(const QuizContent& quiz, const std::vector<MediaFile
     s += "\n[[question]]\n";
     if (!q.questionText.empty()) s += "text = " + tomlString(q.questionText) + "\n";
     if (q.kind == QuestionKind::Choice) {
-      writeChoices(q.choices, s);
+      writeChoices(q, s);
     } else {
       s += "answer = " + tomlString(q.answer1) + "\n";
     }

@@ -26,9 +26,10 @@ bool sameWord(std::string_view text, std::string_view word) {
 }
 
 // The place (0 or 1) of a true-false question's true choice, or none when
-// the question is no true-false one.
+// the question is no true-false one (both accepted as right: a choice).
 std::optional<int> trueChoice(const ChoiceParts& choices) {
-  if (choices.texts.size() != 2 || choices.mode != ChoiceMode::One) return std::nullopt;
+  const bool oneRight = (choices.right & (choices.right - 1)) == 0;
+  if (choices.texts.size() != 2 || choices.mode != ChoiceMode::One || !oneRight) return std::nullopt;
   for (const TrueFalseWords& words : kTrueFalseWords) {
     for (int t = 0; t < 2; ++t) {
       if (sameWord(choices.texts[static_cast<std::size_t>(t)], words.trueWord) &&
@@ -97,9 +98,16 @@ std::string boxResponse(const PlayModel& model, int box, LmsVersion version, std
   return responseOf(*choices, model.chosen(box), version).substr(0, maxCharacters);
 }
 
-std::string correctResponse(const PlayModel& model, int box, LmsVersion version) {
+std::vector<std::string> correctResponses(const PlayModel& model, int box, LmsVersion version) {
   const ChoiceParts* choices = model.choicesOf(box);
-  return choices == nullptr ? std::string() : responseOf(*choices, choices->right, version);
+  if (choices == nullptr) return {};
+  if (choices->mode == ChoiceMode::Several) return {responseOf(*choices, choices->right, version)};
+  // Where one is picked, each right choice alone is a right response.
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < choices->texts.size() && i < kMaxChoices; ++i) {
+    if (((choices->right >> i) & 1u) != 0) out.push_back(responseOf(*choices, static_cast<ChoiceSet>(1u << i), version));
+  }
+  return out;
 }
 
 }  // namespace mirvo

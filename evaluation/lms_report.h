@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "evaluation/play_model.h"
 
@@ -60,8 +61,12 @@ InteractionType interactionType(const PlayModel& model, int box);
 // the same letters as identifiers joined by "[,]"); a true-false box "t" or
 // "f" (1.2), "true" or "false" (2004). "" while nothing is chosen.
 std::string boxResponse(const PlayModel& model, int box, LmsVersion version, std::size_t maxCharacters);
-// The right answer of a choice or true-false box in the same syntax; "" for
-// a typed box, whose accepted answers a platform's one pattern cannot hold.
-std::string correctResponse(const PlayModel& model, int box, LmsVersion version);
+// The right responses of a choice or true-false box in the same syntax, a
+// platform's correct_responses.n patterns: where the pupil ticks several,
+// the one set of them; where one is picked, one pattern per right choice
+// (the answer and those accepted beside it: at most 10, what 2004 allows a
+// choice; a true-false box has one). None for a typed box, whose matching
+// rules no pattern says.
+std::vector<std::string> correctResponses(const PlayModel& model, int box, LmsVersion version);
 
 }  // namespace mirvo

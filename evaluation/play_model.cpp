@@ -175,9 +175,10 @@ Judgement PlayModel::judge(int box) {
   return out;
 }
 
-// Right when exactly the right choices are ticked; where several are right,
-// some of them and no wrong one is on the way. A right choice reveals as an
-// exactly typed answer does.
+// Where one is right, right when a single choice is picked and it is one of
+// the right ones (the answer or one accepted beside it). Where several are
+// right, right when exactly those are ticked; some of them and no wrong one
+// is on the way. A right choice reveals as an exactly typed answer does.
 Judgement PlayModel::judgeChoice(int box, const PlayQuestion& question) {
   Judgement out;
   out.questionPosition = answerSlotFor(perQuestion_, kAnswerBoxBase + box).questionPosition;
@@ -185,9 +186,12 @@ Judgement PlayModel::judgeChoice(int box, const PlayQuestion& question) {
   const ChoiceSet right = question.choices.right;
   if (named && *named == 0) {
     out.verdict = verdict::kNothingTyped;
+  } else if (named && question.choices.mode == ChoiceMode::One) {
+    const bool single = (*named & (*named - 1)) == 0;
+    out.verdict = single && (*named & right) != 0 ? verdict::kRight : verdict::kWrong;
   } else if (named && *named == right) {
     out.verdict = verdict::kRight;
-  } else if (named && question.choices.mode == ChoiceMode::Several && (*named & ~right) == 0) {
+  } else if (named && (*named & ~right) == 0) {
     out.verdict = verdict::kIncomplete;
   } else {
     out.verdict = verdict::kWrong;

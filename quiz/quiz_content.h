@@ -75,14 +75,15 @@ struct ChoiceParts {
   ChoiceSet all() const { return static_cast<ChoiceSet>((1u << std::min(texts.size(), kMaxChoices)) - 1); }
   // What the player can show and judge: 2 to 10 choices, no two the same
   // (a box's line names its choices by their texts), at least one right,
-  // none past them, and a single one where one is right.
+  // none past them. Where one is right (ChoiceMode::One) the pupil picks a
+  // single choice and any of the right ones is right: the declared answer
+  // and the choices accepted beside it.
   bool wellFormed() const {
     if (texts.size() < kMinChoices || texts.size() > kMaxChoices) return false;
     for (std::size_t i = 1; i < texts.size(); ++i) {
       if (std::find(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(i), texts[i]) != texts.begin() + static_cast<std::ptrdiff_t>(i)) return false;
     }
-    if (right == 0 || (right & ~all()) != 0) return false;
-    return mode == ChoiceMode::Several || (right & (right - 1)) == 0;
+    return right != 0 && (right & ~all()) == 0;
   }
   friend bool operator==(const ChoiceParts&, const ChoiceParts&) = default;
 };
@@ -98,8 +99,9 @@ struct QuestionContent {
   // empty: the page's own words. The player ignores them.
   std::string pictureText;
   std::string answerPictureText;
-  // What the question asks; a choice question's answer1 is its first right
-  // choice, which a player that cannot read the choices judges as typed.
+  // What the question asks; a choice question's answer1 is its declared
+  // answer (with several right: the first of them in the written order),
+  // which a player that cannot read the choices judges as typed.
   QuestionKind kind = QuestionKind::Typed;
   ChoiceParts choices;  // a choice question's only
   friend bool operator==(const QuestionContent&, const QuestionContent&) = default;

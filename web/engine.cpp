@@ -499,10 +499,14 @@ const char* mirvo_interaction_response(int box, int maxCharacters, int version) 
       mirvo::boxResponse(*g.model, box, lmsVersion(version), static_cast<std::size_t>(std::max(maxCharacters, 0))));
 }
 
-// The right answer of a choice box in the same syntax; "" for a typed box.
-const char* mirvo_interaction_correct(int box, int version) {
+// The right response `pattern` (from 0) of a choice box in the same
+// syntax; "" past the last, and for a typed box.
+const char* mirvo_interaction_correct(int box, int version, int pattern) {
   const Game& g = game();
-  return giveUtf8(g.model ? mirvo::correctResponse(*g.model, box, lmsVersion(version)) : std::string());
+  if (!g.model || pattern < 0) return giveUtf8({});
+  const std::vector<std::string> patterns = mirvo::correctResponses(*g.model, box, lmsVersion(version));
+  return giveUtf8(static_cast<std::size_t>(pattern) < patterns.size() ? patterns[static_cast<std::size_t>(pattern)]
+                                                                       : std::string());
 }
 
 // 1 when box `box` was last judged right.

@@ -107,15 +107,23 @@ var MirvoEngineApi = (function () {
         };
       },
       // How a platform of `version` ('1.2' or '2004') records box `box`:
-      // its type, the response and, for a choice, the right one in that
-      // version's syntax ('' for a typed box).
-      interaction: (box, maxCharacters, version = '1.2') => ({
-        id: text(M._mirvo_interaction_id(box)),
-        type: I.interactionTypes[M._mirvo_interaction_type(box)] || 'fill-in',
-        response: text(M._mirvo_interaction_response(box, maxCharacters, I.lmsVersion[version] || 0)),
-        correct: text(M._mirvo_interaction_correct(box, I.lmsVersion[version] || 0)),
-        right: M._mirvo_box_right(box) === 1,
-      }),
+      // its type, the response and, for a choice, its right responses in
+      // that version's syntax (none for a typed box).
+      interaction: (box, maxCharacters, version = '1.2') => {
+        const correct = [];
+        for (let n = 0; ; n++) {
+          const pattern = text(M._mirvo_interaction_correct(box, I.lmsVersion[version] || 0, n));
+          if (!pattern) break;
+          correct.push(pattern);
+        }
+        return {
+          id: text(M._mirvo_interaction_id(box)),
+          type: I.interactionTypes[M._mirvo_interaction_type(box)] || 'fill-in',
+          response: text(M._mirvo_interaction_response(box, maxCharacters, I.lmsVersion[version] || 0)),
+          correct,
+          right: M._mirvo_box_right(box) === 1,
+        };
+      },
       // Whether box `box` counts as right as last judged: a slip forgiven
       // counts, though its colour is not the right answer's.
       boxRight: (box) => M._mirvo_box_right(box) === 1,

@@ -561,6 +561,9 @@ TEST(QuestionKinds, WritesAKindAQuestionAndReadsThemBack) {
       {"ten choices, the last right: the set's high byte",
        withChoices({{0, choices({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1u << 9)}}, 1),
        "\x01\x01\x01\x00\x0A" "0|1|2|3|4|5|6|7|8|9|\x00\x02"s},
+      {"one right with another accepted: radio buttons, two bits",
+       withChoices({{1, choices({"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b011)}}),
+       "\x01\x03\x00\x01\x00\x03La Seine|La Loire|Le Rh\xF4ne|\x03\x00\x00"s},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -591,7 +594,6 @@ TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
       {"a choice of 260 bytes", two + "\x01\x00\x02"s + std::string(260, 'x') + "|b|\x01\x00", ReadStatus::FieldTooLong},
       {"no right choice", two + "\x01\x00\x02" "a|b|\x00\x00"s, ReadStatus::BadChoices},
       {"a right choice past the choices", two + "\x01\x00\x02" "a|b|\x04\x00"s, ReadStatus::BadChoices},
-      {"two right where one is", two + "\x01\x00\x02" "a|b|\x03\x00"s, ReadStatus::BadChoices},
       {"ends inside the right set", two + "\x01\x00\x02" "a|b|\x01"s, ReadStatus::EndsEarly},
       {"a byte after the last question", two + "\x00\x00"s, ReadStatus::TrailingBytes},
   };
@@ -615,7 +617,6 @@ TEST(QuestionKinds, RefusesDamagedKindsAndLeavesTheQuestionsAlone) {
       {"an empty choice", withChoices({{0, choices({"", "c"}, 2)}}), WriteStatus::EmptyText},
       {"a choice of 260 bytes", withChoices({{0, choices({std::string(260, 'a'), "c"}, 2)}}), WriteStatus::TextTooLong},
       {"no right choice", withChoices({{0, choices({"a", "c"}, 0)}}), WriteStatus::BadChoices},
-      {"two right in a one-right question", withChoices({{0, choices({"a", "c"}, 3)}}), WriteStatus::BadChoices},
       {"eleven choices", withChoices({{0, choices(std::vector<std::string>(11, "x"), 1)}}), WriteStatus::BadChoices},
       {"the same choice twice", withChoices({{0, choices({"a", "b", "a"}, 0b010)}}), WriteStatus::BadChoices},
   };

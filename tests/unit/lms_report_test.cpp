@@ -80,6 +80,8 @@ PlayModel choiceQuiz() {
       choice({"Vrai", "Faux", "Je ne sais pas"}, 0b01, ChoiceMode::One),
       choice({"Vrai", "False"}, 0b01, ChoiceMode::One),
       choice({"Vrai", "Faux"}, 0b11, ChoiceMode::Several),
+      choice({"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b101, ChoiceMode::One),
+      choice({"Vrai", "Faux"}, 0b11, ChoiceMode::One),
   };
   q.questionCount = static_cast<int>(q.questions.size());
   return PlayModel(q);
@@ -92,22 +94,26 @@ TEST(LmsReport, ChoiceInteractionsInEachVersionsSyntax) {
     std::string line;  // what the box holds
     InteractionType type;
     const char* response12;
-    const char* correct12;
+    std::vector<std::string> correct12;
     const char* response2004;
-    const char* correct2004;
+    std::vector<std::string> correct2004;
   };
   const std::vector<Row> rows = {
-      {"typed: its text, no pattern", 1, " Lyon ", InteractionType::FillIn, "Lyon", "", "Lyon", ""},
-      {"one right choice", 2, "La Loire", InteractionType::Choice, "b", "c", "b", "c"},
-      {"nothing chosen", 2, "", InteractionType::Choice, "", "c", "", "c"},
-      {"several, up to the tenth", 3, "2|4|11", InteractionType::Choice, "a,c,j", "a,c,j", "a[,]c[,]j", "a[,]c[,]j"},
-      {"true-false, false written first", 4, "Vrai", InteractionType::TrueFalse, "t", "f", "true", "false"},
-      {"true-false in capitals and blanks", 5, "false", InteractionType::TrueFalse, "f", "t", "false", "true"},
-      {"both of a true-false named by a sheet", 4, "Faux|Vrai", InteractionType::TrueFalse, "", "f", "", "false"},
-      {"three choices are no true-false", 6, "Vrai", InteractionType::Choice, "a", "a", "a", "a"},
-      {"words of two languages", 7, "False", InteractionType::Choice, "b", "a", "b", "a"},
-      {"both right: no true-false", 8, "Vrai", InteractionType::Choice, "a", "a,b", "a", "a[,]b"},
-      {"a line naming no choice", 2, "La Garonne", InteractionType::Choice, "", "c", "", "c"},
+      {"typed: its text, no pattern", 1, " Lyon ", InteractionType::FillIn, "Lyon", {}, "Lyon", {}},
+      {"one right choice", 2, "La Loire", InteractionType::Choice, "b", {"c"}, "b", {"c"}},
+      {"nothing chosen", 2, "", InteractionType::Choice, "", {"c"}, "", {"c"}},
+      {"several, up to the tenth", 3, "2|4|11", InteractionType::Choice, "a,c,j", {"a,c,j"}, "a[,]c[,]j", {"a[,]c[,]j"}},
+      {"true-false, false written first", 4, "Vrai", InteractionType::TrueFalse, "t", {"f"}, "true", {"false"}},
+      {"true-false in capitals and blanks", 5, "false", InteractionType::TrueFalse, "f", {"t"}, "false", {"true"}},
+      {"both of a true-false named by a sheet", 4, "Faux|Vrai", InteractionType::TrueFalse, "", {"f"}, "", {"false"}},
+      {"three choices are no true-false", 6, "Vrai", InteractionType::Choice, "a", {"a"}, "a", {"a"}},
+      {"words of two languages", 7, "False", InteractionType::Choice, "b", {"a"}, "b", {"a"}},
+      {"both right: no true-false", 8, "Vrai", InteractionType::Choice, "a", {"a,b"}, "a", {"a[,]b"}},
+      {"a line naming no choice", 2, "La Garonne", InteractionType::Choice, "", {"c"}, "", {"c"}},
+      {"one picked, another accepted: a pattern each", 9, "La Seine", InteractionType::Choice, "a", {"a", "c"}, "a",
+       {"a", "c"}},
+      {"true and false both accepted: a choice, a pattern each", 10, "Faux", InteractionType::Choice, "b", {"a", "b"}, "b",
+       {"a", "b"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -115,9 +121,9 @@ TEST(LmsReport, ChoiceInteractionsInEachVersionsSyntax) {
     m.setTyped(r.box, r.line);
     EXPECT_EQ(interactionType(m, r.box), r.type);
     EXPECT_EQ(boxResponse(m, r.box, LmsVersion::Scorm12, 255), r.response12);
-    EXPECT_EQ(correctResponse(m, r.box, LmsVersion::Scorm12), r.correct12);
+    EXPECT_EQ(correctResponses(m, r.box, LmsVersion::Scorm12), r.correct12);
     EXPECT_EQ(boxResponse(m, r.box, LmsVersion::Scorm2004, 250), r.response2004);
-    EXPECT_EQ(correctResponse(m, r.box, LmsVersion::Scorm2004), r.correct2004);
+    EXPECT_EQ(correctResponses(m, r.box, LmsVersion::Scorm2004), r.correct2004);
   }
 }
 

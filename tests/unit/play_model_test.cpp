@@ -329,6 +329,35 @@ TEST(PlayModel, AChoiceQuestionIsRightForExactlyItsRightChoices) {
   EXPECT_EQ(m.score(), 2);
 }
 
+// A question where the pupil picks one may accept other choices beside its
+// answer: any one of them picked alone is right, two picked are wrong, never
+// on the way, whichever of them is the declared answer.
+TEST(PlayModel, AOneRightQuestionTakesAnyOfItsRightChoicesAlone) {
+  const struct {
+    ChoiceSet chosen;
+    std::string_view verdict;
+  } rows[] = {
+      {0b010, v::kRight},  // the answer
+      {0b100, v::kRight},  // accepted beside it
+      {0b001, v::kWrong},
+      {0b110, v::kWrong},  // both right ones: one is picked, not two
+      {0b011, v::kWrong},
+      {0, v::kNothingTyped},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chosen);
+    PlayQuiz q = choiceQuiz(RevealMode::ExplanationText);
+    q.questions[1].choices.right = 0b110;
+    ASSERT_TRUE(q.questions[1].choices.wellFormed());
+    PlayModel m(q);
+    m.setChosen(2, row.chosen);
+    const Judgement j = m.judge(2);
+    EXPECT_EQ(j.verdict, row.verdict);
+    EXPECT_EQ(j.showExplanation, row.verdict == v::kRight);
+    EXPECT_EQ(m.score(), row.verdict == v::kRight ? 1 : 0);
+  }
+}
+
 // What a sheet or a results file puts into a box must be a line of the
 // box's own choices; anything else is refused before it changes a box.
 TEST(PlayModel, AChoiceBoxTakesOnlyALineOfItsChoices) {

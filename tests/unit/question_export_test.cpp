@@ -58,8 +58,9 @@ QuestionContent choiceQuestion(std::string text, std::vector<std::string> choice
 }
 
 // Every way a choice question is written: one right, several, true or
-// false (and "Faux" then "Vrai", which is no true/false question), beside a
-// typed one; texts with what either format escapes.
+// false (and "Faux" then "Vrai", which is no true/false question), one to
+// pick with another accepted (true and false both accepted: no true/false
+// question), beside a typed one; texts with what either format escapes.
 QuizContent choiceQuiz(ChoiceOrder order) {
   QuizContent q;
   q.title = "Choix";
@@ -69,6 +70,8 @@ QuizContent choiceQuiz(ChoiceOrder order) {
                  choiceQuestion("Un seul \xE0 cocher", {"a", "b"}, 0b01, ChoiceMode::Several),
                  choiceQuestion("La Terre est plate.", {"Vrai", "Faux"}, 0b10),
                  choiceQuestion("Dans l'autre ordre", {"Faux", "Vrai"}, 0b10),
+                 choiceQuestion("Un \xE0 choisir, deux justes", {"La Loire", "La Seine", "Le Rh\xF4ne"}, 0b101),
+                 choiceQuestion("Vrai et faux accept\xE9s", {"Vrai", "Faux"}, 0b11),
                  question("Paris", "Capitale")};
   return q;
 }
@@ -144,6 +147,18 @@ TEST(QuestionExport, ImportGivesTheSameQuizBack) {
     ASSERT_EQ(media.size(), c.media.size());
     for (std::size_t i = 0; i < media.size(); ++i) EXPECT_EQ(media[i].bytes, c.media[i].bytes);
   }
+  // One to pick with another accepted: each right choice full marks.
+  const std::string gift = writeQuestionBank(choiceQuiz(ChoiceOrder::Written), {}, BankFormat::Gift).text;
+  EXPECT_NE(gift.find("{=La Loire ~La Seine =Le Rh\xC3\xB4ne}"), std::string::npos) << gift;
+  EXPECT_NE(gift.find("{=Vrai ~%100%Faux}"), std::string::npos) << gift;
+  const std::string xml = writeQuestionBank(choiceQuiz(ChoiceOrder::Written), {}, BankFormat::MoodleXml).text;
+  EXPECT_NE(xml.find("<single>true</single>"), std::string::npos);
+  const std::size_t accepted = xml.find("Un \xC3\xA0 choisir");
+  ASSERT_NE(accepted, std::string::npos);
+  const std::string part = xml.substr(accepted, xml.find("</question>", accepted) - accepted);
+  std::size_t full = 0;
+  for (std::size_t at = part.find("fraction=\"100\""); at != std::string::npos; at = part.find("fraction=\"100\"", at + 1)) ++full;
+  EXPECT_EQ(full, 2u) << part;
 }
 
 // A bank as a platform writes it, imported, written out and imported

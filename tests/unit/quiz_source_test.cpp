@@ -182,8 +182,20 @@ TEST(QuizSource, ErrorsNameFileLineAndWhatIsWrong) {
       {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = []\n", "q.toml:4: answer = [] names no choice"},
       {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = 1\n", "q.toml:4: answer must be one of the choices"},
       {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\n", "q.toml:2: question 1 has no answer"},
-      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\naccept = [\"b\"]\n",
-       "q.toml:5: accept is for a typed answer"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\naccept2 = [\"b\"]\n",
+       "q.toml:5: accept2 is for a typed answer"},
+      // Choices accepted beside the answer where the pupil picks one.
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = \"Loire\"\naccept = [\"Sein\"]\n",
+       "q.toml:5: accept 1 \"Sein\" is none of the choices; did you mean \"Seine\"?"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = \"Loire\"\naccept = [\"Rhin\"]\n",
+       "q.toml:5: accept 1 \"Rhin\" is none of the choices: write it as in choices"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = \"Loire\"\naccept = [\"Seine\", \"Loire\"]\n",
+       "q.toml:5: accept 2 \"Loire\" is the answer: accept gives the other right choices"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = \"Loire\"\naccept = [\"Seine\", \"Seine\"]\n",
+       "q.toml:5: accept 2 \"Seine\" is accepted already"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = \"Loire\"\naccept = \"Seine\"\n", "q.toml:5: accept must be a list of texts"},
+      {"title = \"T\"\n[[question]]\nchoices = [\"Loire\", \"Seine\", \"Rh\xC3\xB4ne\"]\nanswer = [\"Loire\"]\naccept = [\"Seine\"]\n",
+       "q.toml:5: accept gives the other right choices where the pupil picks one: where several must be ticked"},
       {"title = \"T\"\nanswers = 2\nlayout = \"picture\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\n",
        "q.toml:5: choices need answers = 1"},
       {"title = \"T\"\n[[question]]\nchoices = [\"a\", \"b\"]\nanswer = \"a\"\nshuffle = \"yes\"\n",
@@ -689,6 +701,27 @@ TEST(QuizResources, ChoicesTravelInTheirOwnResourceAndOnlyThen) {
   EXPECT_EQ(found.content.questions[1].answer1, "Le Rh\xF4ne");
   ASSERT_EQ(found.notes.size(), 1u);
   EXPECT_TRUE(english(found.notes[0]).starts_with("the choices (\"PATCH\" 108) are damaged")) << found.notes[0];
+}
+
+// A question where the pupil picks one keeps its declared answer in the
+// description and its accepted choices beside it: inspect writes them back
+// as given, and the rebuilt quiz is the same bytes.
+TEST(QuizResources, AcceptedChoicesComeBackAsWritten) {
+  const std::string source = "title = \"T\"\n\n[[question]]\nchoices = [\"La Seine\", \"La Loire\", \"Le Rh\xC3\xB4ne\"]\n"
+                             "answer = \"Le Rh\xC3\xB4ne\"\naccept = [\"La Seine\"]\n";
+  const std::vector<Resource> with = resourcesOf(source);
+  InspectedQuiz found;
+  Message error;
+  ASSERT_TRUE(readQuizResources(with, found, error)) << error;
+  EXPECT_TRUE(found.notes.empty());
+  const QuestionContent& q = found.content.questions[0];
+  EXPECT_EQ(q.answer1, "Le Rh\xF4ne");
+  EXPECT_EQ(q.choices, (ChoiceParts{{"La Seine", "La Loire", "Le Rh\xF4ne"}, 0b101, ChoiceMode::One, ChoiceOrder::Written}));
+  const std::string written = writeQuizSource(found.content, found.media, "");
+  EXPECT_NE(written.find("answer = \"Le Rh\xC3\xB4ne\"\naccept = [\"La Seine\"]\n"), std::string::npos) << written;
+  const std::vector<Resource> rebuilt = resourcesOf(written);
+  ASSERT_EQ(rebuilt.size(), with.size());
+  for (std::size_t i = 0; i < with.size(); ++i) EXPECT_EQ(rebuilt[i].data, with[i].data) << i;
 }
 
 TEST(QuizResources, AnExecutableWithoutADescriptionGivesTheDemonstrationQuiz) {

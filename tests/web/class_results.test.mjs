@@ -304,13 +304,28 @@ answer = "Paris"
   assert.deepEqual(csv.bytes.toString('utf8').split('\r\n').sort(),
     fs.readFileSync(path.join(dir, 'class.csv'), 'utf8').split('\r\n').sort());
 
-  // "La Loire" accepted: now a right choice, so no longer offered; undo takes it back.
+  // "La Loire" accepted beside "La Seine": now a right choice, so no longer
+  // offered, and either picked alone is right (Ana's "La Seine" stays right,
+  // Ben's and Cy's "La Loire" become so); the pupil still picks one. Undo takes it back.
   const accept = '[data-answers="1"] [data-answer="La Loire"] [data-action="accept-answer"]';
+  const verdictOf = (choice) => studio.getAttribute(`[data-answers="1"] [data-answer="${choice}"] .verdict`, 'class');
+  const rightOfFirst = () => studio.$eval('[data-answers="1"]', (ul) => ul.previousElementSibling.textContent);
+  assert.match(await rightOfFirst(), /^1 sur 5 /);
   await studio.click(accept);
   await studio.waitForFunction((s) => !document.querySelector(s), accept);
-  assert.equal(await studio.getAttribute('[data-answers="1"] [data-answer="La Loire"] .verdict', 'class'), 'verdict tone-right');
+  assert.equal(await verdictOf('La Loire'), 'verdict tone-right');
+  assert.equal(await verdictOf('La Seine'), 'verdict tone-right');
+  assert.match(await rightOfFirst(), /^3 sur 5 /);
+  assert.match(await studio.textContent('.results-said'), /« La Loire » est acceptée pour .*, à côté de la réponse/);
+  // The card: both ticked "Juste", the pupil still gets radio buttons.
+  const card = await studio.evaluate(() => {
+    const q = StudioSession.doc.questions[0];
+    return { answer: q.answer, accept: q.accept };
+  });
+  assert.deepEqual(card, { answer: 'La Seine', accept: ['La Loire'] });
   await studio.click('[data-action="undo"]');
   await studio.waitForSelector(accept);
+  assert.match(await rightOfFirst(), /^1 sur 5 /);
 
   await studio.addScriptTag({ content: axeSource });
   const axe = await studio.evaluate(async () => (await window.axe.run('#results')).violations

@@ -176,15 +176,22 @@ test('a loaded sheet fills the boxes line by line as the player reads it', () =>
   assert.equal(typed.slice(3).every((t) => t === ''), true);
 });
 
-// Choice questions: one right, several right, true or false, shuffled.
-const CHOICES = fs.readFileSync(path.join(process.env.MIRVO_ROOT, 'tests/data/choices/rivers.toml'), 'utf8');
+// Choice questions: one right, several right, true or false, shuffled, and
+// one to pick with another accepted.
+const CHOICES = `${fs.readFileSync(path.join(process.env.MIRVO_ROOT, 'tests/data/choices/rivers.toml'), 'utf8')}
+[[question]]
+text = "Un fleuve de Paris ou de Lyon ?"
+choices = ["La Loire", "La Seine", "Le Rhône"]
+answer = "La Seine"
+accept = ["Le Rhône"]
+`;
 
 // Each pupil's sheet, a line a box.
 const choiceSheets = {
-  right: ['Paris', 'Le Rhône', "Le Rhône|L'Èbre|Le Nil", 'Vrai', 'En Suisse'],
-  wrong: ['Lyon', 'La Seine', "La Seine|L'Èbre", 'Faux', 'En France'],
-  partly: ['paris', '', "L'Èbre|Le Rhône", '', 'En Italie'],
-  mixed: ['Rome', 'Le Rhône|La Seine', "Le Nil|L'Èbre|Le Rhône", 'Vrai|Faux', ''],
+  right: ['Paris', 'Le Rhône', "Le Rhône|L'Èbre|Le Nil", 'Vrai', 'En Suisse', 'La Seine'],
+  wrong: ['Lyon', 'La Seine', "La Seine|L'Èbre", 'Faux', 'En France', 'La Loire'],
+  partly: ['paris', '', "L'Èbre|Le Rhône", '', 'En Italie', 'Le Rhône'],
+  mixed: ['Rome', 'Le Rhône|La Seine', "Le Nil|L'Èbre|Le Rhône", 'Vrai|Faux', '', 'La Seine|Le Rhône'],
 };
 const sheetBytes = (lines) => new Uint8Array(Buffer.from(lines.map((l) => l + '\r\n').join(''), 'latin1'));
 
@@ -225,6 +232,8 @@ test('choice boxes: the page judges every sheet as mirvo results does', async ()
   assert.deepEqual(page, native);
   assert.deepEqual(page.partly.slice(1, 3), ['?', 'Incomplet']);
   assert.deepEqual(page.mixed.slice(1, 4), ['FAUX', 'BRAVO', 'FAUX']);
+  // The accepted choice alone is right; both right ones picked are not.
+  assert.deepEqual([page.right[5], page.partly[5], page.mixed[5]], ['BRAVO', 'BRAVO', 'FAUX']);
 });
 
 test('choice boxes: their choices in the shown order, the chosen set as the line, and lines that name no choice', async () => {
@@ -233,7 +242,8 @@ test('choice boxes: their choices in the shown order, the chosen set as the line
   choices.open(...patches);
   const { Kind, ChoiceMode } = choices;
   assert.deepEqual([1, 2, 3].map((k) => choices.kindOf(k)), [Kind.typed, Kind.choice, Kind.choice]);
-  assert.deepEqual([2, 3].map((k) => choices.choiceMode(k)), [ChoiceMode.one, ChoiceMode.several]);
+  // Radio buttons where one is picked, whatever the number of right choices.
+  assert.deepEqual([2, 3, 6].map((k) => choices.choiceMode(k)), [ChoiceMode.one, ChoiceMode.several, ChoiceMode.one]);
   assert.deepEqual(choices.choicesOf(1), []);
   // The written order unless shuffled; a shuffled one draws its own order from each start's seed.
   const orders = new Set();

@@ -44,7 +44,8 @@ media = "green.gif"
 `;
 
 // Choice questions: one right, several right, true or false (its words in
-// capitals, false first), and a pair of words that is no true-false.
+// capitals, false first), a pair of words that is no true-false, and one to
+// pick with another accepted (a correct response each).
 const CHOICES = `title = "Fleuves"
 layout = "text"
 
@@ -67,6 +68,12 @@ answer = "VRAI"
 text = "La Loire est longue."
 choices = ["Oui", "Non"]
 answer = "Oui"
+
+[[question]]
+text = "Un fleuve de Paris ou de Lyon ?"
+choices = ["La Loire", "La Seine", "Le Rhône"]
+answer = "La Seine"
+accept = ["Le Rhône"]
 `;
 
 let browser;
@@ -262,12 +269,14 @@ const CHOICE_ROWS = {
     [2, ['Le Rhône', "L'Èbre"], 'choice', 'a,c', 'a,c,d', 'wrong'],
     [3, ['VRAI'], 'true-false', 't', 't', 'correct'],
     [4, ['Non'], 'choice', 'b', 'a', 'wrong'],
+    [5, ['Le Rhône'], 'choice', 'c', 'b', 'correct'],
   ],
   '2004': [
     [1, ['La Loire'], 'choice', 'b', 'c', 'incorrect'],
     [2, ['Le Rhône', "L'Èbre"], 'choice', 'a[,]c', 'a[,]c[,]d', 'incorrect'],
     [3, ['VRAI'], 'true-false', 'true', 'true', 'correct'],
     [4, ['Non'], 'choice', 'b', 'a', 'incorrect'],
+    [5, ['Le Rhône'], 'choice', 'c', 'b', 'correct'],
   ],
 };
 // 1.2's own syntax, which its runtime leaves unchecked: one character a
@@ -287,6 +296,9 @@ for (const version of ['1.2', '2004']) {
       .map((field) => lastSet(sets, `cmi.interactions.${n}.${field}`)));
     assert.deepEqual(recorded, CHOICE_ROWS[version].map(([box, , type, said, correct, result]) =>
       [`q${box}_a1`, type, said, correct, result]));
+    // The accepted choice is a second correct response; the others have one.
+    assert.equal(lastSet(sets, 'cmi.interactions.4.correct_responses.1.pattern'), 'c');
+    assert.equal(lastSet(sets, 'cmi.interactions.0.correct_responses.1.pattern'), undefined);
     if (version === '1.2') {
       for (const [, , type, said, correct] of CHOICE_ROWS[version]) {
         assert.match(said, Syntax12[type]);
@@ -299,10 +311,13 @@ for (const version of ['1.2', '2004']) {
       const api = window[name];
       const get = (k) => (api.LMSGetValue ? api.LMSGetValue(k) : api.GetValue(k));
       const fields = api.LMSGetValue ? [] : ['type', 'learner_response', 'correct_responses.0.pattern', 'result'];
-      return { count: get('cmi.interactions._count'), error: String(api.LMSGetLastError ? api.LMSGetLastError() : api.GetLastError()),
+      const second = api.LMSGetValue ? 'c' : get('cmi.interactions.4.correct_responses.1.pattern');
+      return { count: get('cmi.interactions._count'), second,
+        error: String(api.LMSGetLastError ? api.LMSGetLastError() : api.GetLastError()),
         values: Array.from({ length: count }, (_, n) => fields.map((f) => get(`cmi.interactions.${n}.${f}`))) };
     }, [Runtimes[version].name, CHOICE_ROWS[version].length]);
     assert.equal(held.count, String(CHOICE_ROWS[version].length));
+    assert.equal(held.second, 'c');
     assert.equal(held.error, '0');
     assert.deepEqual(held.values, CHOICE_ROWS[version].map(([, , type, said, correct, result]) =>
       (version === '1.2' ? [] : [type, said, correct, result])));

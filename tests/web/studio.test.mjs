@@ -558,17 +558,41 @@ test('a question made a choice question keeps its answer, in one step to undo; t
   assert.match(await page.textContent(q(1, '[data-key="kind"] .field-note')), /une réponse par question/);
 
   // A typed answer's key in an opened choice question: its field is shown, says why it has no use, and can be emptied.
-  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\ntext = "Fleuve ?"\n'
-    + 'choices = ["Seine", "Loire"]\nanswer = "Seine"\naccept = ["seine"]\n');
+  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\n'
+    + 'text = "Fleuve ?"\nchoices = ["Seine", "Loire"]\nanswer = "Seine"\naccept2 = ["seine"]\n');
   await page.setInputFiles('[data-action="open"]', path.join(out, 'accept-choices.toml'));
   await page.waitForFunction(() => document.querySelector('[data-field="title"]').value === 'Mélange');
   await waitForCounts(page, 1);
-  assert.match(await fieldProblems(page, 1, 'accept'), /accept sert aux réponses à écrire/);
-  assert.match(await page.textContent(q(1, '[data-key="accept"] .field-note')), /jugée sur les choix cochés « Juste »/);
+  assert.match(await fieldProblems(page, 1, 'accept2'), /accept2 sert aux réponses à écrire/);
+  assert.match(await page.textContent(q(1, '[data-key="accept2"] .field-note')), /jugée sur les choix cochés « Juste »/);
   assert.equal(await page.isVisible(q(1, '[data-field="answer2"]')), false);
-  await page.click(q(1, '[data-field="accept"] li button'));
+  await page.click(q(1, '[data-field="accept2"] li button'));
   await waitForCounts(page, 0);
+  assert.equal(await page.isVisible(q(1, '[data-field="accept2"]')), false);
+
+  // Choices accepted beside the answer, in an opened source: ticked "Juste", radio buttons still, no field of
+  // texts; one that names no choice is said beside the choices, and goes once a choice is ticked.
+  const rightTicks = () => page.$$eval(q(1, '[data-right]'), (boxes) => boxes.map((b) => b.checked));
+  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\ntext = "Fleuve ?"\n'
+    + 'choices = ["Seine", "Loire", "Rhône"]\nanswer = "Seine"\naccept = ["Rhône"]\n');
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'accept-choices.toml'));
+  await page.waitForFunction(() => document.querySelector('[data-question="1"] [data-right]'));
+  await waitForCounts(page, 0);
+  assert.deepEqual(await rightTicks(), [true, false, true]);
+  assert.equal(await page.isChecked(q(1, '[data-field="several"]')), false);
   assert.equal(await page.isVisible(q(1, '[data-field="accept"]')), false);
+  await page.check(q(1, '[data-item="2"] [data-right]'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question="1"] [data-right]:checked').length === 3);
+  assert.equal(await page.isChecked(q(1, '[data-field="several"]')), false);
+  fs.writeFileSync(path.join(out, 'accept-choices.toml'), 'title = "Mélange"\n\n[[question]]\ntext = "Fleuve ?"\n'
+    + 'choices = ["Seine", "Loire"]\nanswer = "Seine"\naccept = ["Loir"]\n');
+  await page.setInputFiles('[data-action="open"]', path.join(out, 'accept-choices.toml'));
+  await page.waitForFunction(() => document.querySelectorAll('[data-question="1"] [data-right]').length === 2);
+  await waitForCounts(page, 1);
+  assert.match(await fieldProblems(page, 1, 'choices'), /accept 1 "Loir" n’est aucun des choix ; vouliez-vous dire "Loire"/);
+  assert.equal(await page.isVisible(q(1, '[data-field="accept"]')), false);
+  await page.check(q(1, '[data-item="2"] [data-right]'));
+  await waitForCounts(page, 0);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

@@ -37,7 +37,7 @@ test('a quiz made in the studio in Firefox ESR downloads what mirvo builds, and 
     await fill(page, q(2, '[data-field="answer"]'), 'arbre');
     await page.click(q(2, '[data-field="accept"] button'));
     await fill(page, q(2, '[data-field="accept"] [data-item="1"]'), 'un arbre');
-    // A question of choices, two of them right: check boxes for the pupil.
+    // A question of choices, two of them to tick: check boxes for the pupil.
     await page.click('[data-action="add-question"]');
     await fill(page, q(3, '[data-field="text"]'), 'Lesquels sont des arbres ?');
     await page.select(q(3, '[data-field="kind"]'), 'choice');
@@ -47,6 +47,7 @@ test('a quiz made in the studio in Firefox ESR downloads what mirvo builds, and 
     await page.click(q(3, '[data-action="add-choice"]'));
     await page.waitForSelector(q(3, '[data-item="3"] [data-part="text"]'));
     await fill(page, q(3, '[data-item="3"] [data-part="text"]'), 'hêtre');
+    await page.click(q(3, '[data-field="several"]'));
     await page.click(q(3, '[data-item="1"] [data-right]'));
     await page.click(q(3, '[data-item="3"] [data-right]'));
     await waitForNoProblems(page);

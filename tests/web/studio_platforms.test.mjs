@@ -213,7 +213,7 @@ test('the packages and question-bank files are what mirvo export writes from the
   await page.click('[data-action="add-question"]');
   await page.fill('[data-question="2"] [data-field="text"]', 'Capitale de la Grèce ?');
   await page.fill('[data-question="2"] [data-field="answer"]', 'Athènes');
-  // A question of choices, two of them right, shuffled: what a platform is told of it is export's too.
+  // A question of choices, two of them to tick, shuffled: what a platform is told of it is export's too.
   await page.click('[data-action="add-question"]');
   await page.fill('[data-question="3"] [data-field="text"]', 'Lesquelles sont des capitales ?');
   await page.selectOption('[data-question="3"] [data-field="kind"]', 'choice');
@@ -222,6 +222,7 @@ test('the packages and question-bank files are what mirvo export writes from the
   await page.fill(choice(2, '[data-part="text"]'), 'Milan');
   await page.click('[data-question="3"] [data-action="add-choice"]');
   await page.fill(choice(3, '[data-part="text"]'), 'Athènes');
+  await page.check('[data-question="3"] [data-field="several"]');
   await page.check(choice(1, '[data-right]'));
   await page.check(choice(3, '[data-right]'));
   await page.check('[data-question="3"] [data-field="shuffle"]');

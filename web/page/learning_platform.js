@@ -2,7 +2,7 @@
 // the SCORM runtime it offers (API for 1.2, API_1484_11 for 2004). Without
 // one the page plays exactly as the plain export. What is recorded (the
 // percentage, the status, each interaction with its type and, for a choice,
-// its right answer, the packed answer sheet) is the engine's answer, already
+// its right responses, the packed answer sheet) is the engine's answer, already
 // in the version's syntax: this only says it in each version's words.
 'use strict';
 const MirvoLearningPlatform = (function () {
@@ -37,7 +37,7 @@ const MirvoLearningPlatform = (function () {
         set('cmi.interactions.' + n + '.id', box.id);
         set('cmi.interactions.' + n + '.type', box.type);
         set('cmi.interactions.' + n + '.student_response', box.response);
-        if (box.correct) set('cmi.interactions.' + n + '.correct_responses.0.pattern', box.correct);
+        box.correct.forEach((pattern, k) => set('cmi.interactions.' + n + '.correct_responses.' + k + '.pattern', pattern));
         set('cmi.interactions.' + n + '.result', box.right ? 'correct' : 'wrong');
       },
     },
@@ -67,7 +67,7 @@ const MirvoLearningPlatform = (function () {
         set('cmi.interactions.' + n + '.id', box.id);
         set('cmi.interactions.' + n + '.type', box.type);
         set('cmi.interactions.' + n + '.learner_response', box.response);
-        if (box.correct) set('cmi.interactions.' + n + '.correct_responses.0.pattern', box.correct);
+        box.correct.forEach((pattern, k) => set('cmi.interactions.' + n + '.correct_responses.' + k + '.pattern', pattern));
         set('cmi.interactions.' + n + '.result', box.right ? 'correct' : 'incorrect');
         set('cmi.interactions.' + n + '.timestamp', new Date().toISOString().slice(0, 19));
       },

@@ -1,11 +1,12 @@
 // A question's kind as the document holds it, and the edits of a choice
 // question. The document stays the source's keys: a question with `choices`
 // is a choice question; its `answer` names the right choice (a text: the
-// pupil gets radio buttons) or the right ones (a list: the pupil gets check
-// boxes and must tick exactly those); `shuffle = true` draws their order at
-// each start. Each edit here takes a question's table and gives the next
-// one (the same table when there is nothing to do), so that it is one step
-// to undo; what a choice question may hold is the authoring core's to say.
+// pupil gets radio buttons), with the other choices also right listed in
+// `accept`, or the right ones (a list: the pupil gets check boxes and must
+// tick exactly those); `shuffle = true` draws their order at each start.
+// Each edit here takes a question's table and gives the next one (the same
+// table when there is nothing to do), so that it is one step to undo; what
+// a choice question may hold is the authoring core's to say.
 'use strict';
 const StudioKinds = (() => {
   // The kinds a card offers, in the order its menu lists them.
@@ -25,38 +26,79 @@ const StudioKinds = (() => {
   };
 
   // A choice question as its editor shows it: the choices' texts, which of
-  // them are right (by position), whether the pupil gets check boxes, and
-  // what of its answer names no choice: names (`unmatched`) or a value that
-  // is no text (`other`, answer = true). Both are an opened source's mistakes,
-  // kept until a choice is ticked, so that check goes on naming them.
+  // them are right (by position), whether the pupil gets check boxes, which
+  // right one is the declared answer (`first`, -1 when none: with radio
+  // buttons the others are accepted beside it), and what of its answer names
+  // no choice: names (`unmatched`, `unmatchedAccepted`) or a value that is
+  // no text (`other`, answer = true; `acceptOther`, an accept that is no
+  // list of them). All are an opened source's mistakes, kept until a choice
+  // is ticked, so that check goes on naming them.
   function choicesOf(q) {
     const texts = Array.isArray(q.choices) ? q.choices : [];
     const several = Array.isArray(q.answer);
     const names = several ? q.answer : typeof q.answer === 'string' ? [q.answer] : [];
     const other = q.answer !== undefined && !several && typeof q.answer !== 'string' ? q.answer : undefined;
+    const acceptList = !several && Array.isArray(q.accept) ? q.accept : [];
+    const acceptOther = q.accept !== undefined && (several || !Array.isArray(q.accept)) ? q.accept : undefined;
     const right = new Set();
     const unmatched = [];
+    const unmatchedAccepted = [];
     for (const name of names) {
       const at = texts.indexOf(name);
       if (at >= 0) right.add(at);
       else unmatched.push(name);
     }
-    return { texts, right, several, unmatched, other, shuffle: q.shuffle?.raw === 'true' };
+    const first = !several && right.size ? [...right][0] : -1;
+    for (const name of acceptList) {
+      const at = typeof name === 'string' ? texts.indexOf(name) : -1;
+      if (at >= 0 && !right.has(at)) right.add(at);
+      else unmatchedAccepted.push(name);
+    }
+    return { texts, right, several, first, unmatched, unmatchedAccepted, other, acceptOther,
+      shuffle: q.shuffle?.raw === 'true' };
   }
 
-  // The question's table from its choices' view. The answer's names follow
-  // the choices' order; a list whenever more than one is right or the
-  // teacher asked for check boxes ("several"), kept even empty then, so
-  // that the check box stays asked for and check says none is ticked; an
-  // empty text is kept too, the name of a choice not written yet.
+  // The question's table from its choices' view. The names follow the
+  // choices' order. Check boxes ("several"): the answer a list of the right
+  // ones, kept even empty, so that the check box stays asked for and check
+  // says none is ticked. Radio buttons: the answer the declared one (else
+  // the first right), the others in accept. An empty text is kept too, the
+  // name of a choice not written yet.
   function withChoices(q, view) {
     const next = { ...q, choices: view.texts };
-    const names = [...view.right].sort((a, b) => a - b).map((i) => view.texts[i]).concat(view.unmatched);
-    if (view.several || names.length > 1) next.answer = names;
-    else if (names.length === 1) next.answer = names[0];
-    else if (view.other !== undefined) next.answer = view.other;
-    else delete next.answer;
-    return next;
+    delete next.accept;
+    const rights = [...view.right].sort((a, b) => a - b);
+    const named = (list) => list.map((i) => view.texts[i]);
+    let accepted = [];
+    if (view.several) {
+      next.answer = named(rights).concat(view.unmatched);
+    } else {
+      const first = view.right.has(view.first) ? view.first : rights[0];
+      const others = rights.filter((i) => i !== first);
+      if (view.unmatched.length) {
+        next.answer = view.unmatched[0];
+        accepted = named(rights);
+      } else if (first !== undefined) {
+        next.answer = view.texts[first];
+        accepted = named(others);
+      } else if (view.other !== undefined) {
+        next.answer = view.other;
+      } else {
+        delete next.answer;
+      }
+      accepted = accepted.concat(view.unmatchedAccepted ?? []);
+    }
+    if (view.acceptOther !== undefined) next.accept = view.acceptOther;
+    else if (accepted.length) next.accept = accepted;
+    // accept written right after the answer it goes with.
+    if (next.accept === undefined || next.answer === undefined) return next;
+    const ordered = {};
+    for (const [key, value] of Object.entries(next)) {
+      if (key === 'accept') continue;
+      ordered[key] = value;
+      if (key === 'answer') ordered.accept = next.accept;
+    }
+    return ordered;
   }
 
   // Positions after choice `from` moved to `to` (or taken out: to = -1).
@@ -71,6 +113,9 @@ const StudioKinds = (() => {
     }
     return out;
   }
+
+  // Where the declared answer goes when choice `from` moves to `to` (or is taken out).
+  const movedFirst = (first, from, to) => (first < 0 ? -1 : [...moved(new Set([first]), from, to)][0] ?? -1);
 
   const edits = {
     setText(q, i, text) {
@@ -88,7 +133,8 @@ const StudioKinds = (() => {
     remove(q, i) {
       const view = choicesOf(q);
       if (i < 0 || i >= view.texts.length || view.texts.length <= limits.min) return q;
-      return withChoices(q, { ...view, texts: view.texts.filter((_, j) => j !== i), right: moved(view.right, i, -1) });
+      return withChoices(q, { ...view, texts: view.texts.filter((_, j) => j !== i), right: moved(view.right, i, -1),
+        first: movedFirst(view.first, i, -1) });
     },
     move(q, i, to) {
       const view = choicesOf(q);
@@ -96,25 +142,30 @@ const StudioKinds = (() => {
       const texts = view.texts.slice();
       const [text] = texts.splice(i, 1);
       texts.splice(to, 0, text);
-      return withChoices(q, { ...view, texts, right: moved(view.right, i, to) });
+      return withChoices(q, { ...view, texts, right: moved(view.right, i, to), first: movedFirst(view.first, i, to) });
     },
-    // Ticking a second right choice asks for check boxes: several are right.
+    // With radio buttons a further right choice is accepted beside the
+    // answer (the pupil still picks one); with check boxes it is one more
+    // to tick.
     setRight(q, i, on) {
       const view = choicesOf(q);
       if (i < 0 || i >= view.texts.length || view.right.has(i) === on) return q;
       const right = new Set(view.right);
       if (on) right.add(i);
       else right.delete(i);
-      return withChoices(q, { ...view, right, unmatched: [], other: undefined });
+      return withChoices(q, { ...view, right, unmatched: [], unmatchedAccepted: [], other: undefined });
     },
     // Check boxes even for one right choice (the pupil is not told how many
-    // to tick), or radio buttons again: the first right choice stays right.
+    // to tick): every right one must be ticked. Radio buttons again: the
+    // right ones stay, any one of them picked is right, the first the answer.
     setSeveral(q, on) {
       const view = choicesOf(q);
       if (view.several === on) return q;
-      if (on) return withChoices(q, { ...view, several: true, other: undefined });
-      const first = Math.min(...view.right);
-      return withChoices(q, { ...view, several: false, right: new Set(view.right.size ? [first] : []),
+      if (on) {
+        return withChoices(q, { ...view, several: true, other: undefined, unmatched: view.unmatched,
+          unmatchedAccepted: [], acceptOther: undefined });
+      }
+      return withChoices(q, { ...view, several: false, first: -1, acceptOther: undefined,
         unmatched: view.right.size ? [] : view.unmatched.slice(0, 1) });
     },
     setShuffle(q, on) {
@@ -125,8 +176,10 @@ const StudioKinds = (() => {
 
   // Question `q` made a question of `kind`, keeping what that kind has a
   // use for: a typed answer becomes the first choice, ticked right, beside
-  // an empty one to write; the first right choice becomes the typed answer.
-  // The other kind's keys go (check refuses them); undo brings them back.
+  // an empty one to write; the declared answer (else the first right
+  // choice) becomes the typed answer, the choices accepted beside it its
+  // accepted answers. The other kind's keys go (check refuses them); undo
+  // brings them back.
   function switched(q, kind) {
     if (kindOf(q) === kind || !kinds.includes(kind)) return q;
     if (kind === 'choice') {
@@ -136,9 +189,14 @@ const StudioKinds = (() => {
       return withChoices(next, { texts, right: new Set(answer !== null ? [0] : []), several: false, unmatched: [],
         other: undefined });
     }
+    // The choices accepted beside the answer stay in accept, accepted typed answers now.
     const view = choicesOf(q);
-    const first = [...view.right].sort((a, b) => a - b).map((i) => view.texts[i]).find((t) => t !== '');
+    const order = [...view.right].sort((a, b) => a - b);
+    if (view.first >= 0) order.unshift(view.first);
+    const first = order.map((i) => view.texts[i]).find((t) => t !== '');
     const next = without(q, [...choiceKeys, 'answer']);
+    if (Array.isArray(next.accept) && first !== undefined) next.accept = next.accept.filter((a) => a !== first);
+    if (Array.isArray(next.accept) && next.accept.length === 0) delete next.accept;
     if (first !== undefined) next.answer = first;
     return next;
   }

@@ -57,8 +57,8 @@ const fr = {
     removeLabel: (i, k) => `Retirer le choix ${i} de la question ${k}`,
     hint: 'Cochez « Juste » pour chaque bonne réponse.',
     several: 'Plusieurs réponses peuvent être justes',
-    severalHint: 'Décochée : l’élève choisit un seul bouton. Cochée (ou dès que deux choix sont justes) : des cases '
-      + 'à cocher, et seuls les justes, tous, comptent.',
+    severalHint: 'Décochée : l’élève choisit un seul bouton, et chaque choix « Juste » est accepté. Cochée : des '
+      + 'cases à cocher, et seuls les justes, tous, comptent.',
     shuffle: 'Mélanger les choix à chaque partie',
     shuffleHint: 'La feuille de réponses et les résultats gardent l’ordre écrit ici.',
   },
@@ -289,6 +289,8 @@ const fr = {
     accepted: (text, heading) => `« ${text} » est acceptée pour ${heading} : la classe est jugée à nouveau.`,
     acceptedChoice: (text, heading) => `« ${text} » est maintenant un bon choix de ${heading} : les élèves y ` +
       'cochent tous les bons choix, et la classe est jugée à nouveau.',
+    acceptedOneChoice: (text, heading) => `« ${text} » est acceptée pour ${heading}, à côté de la réponse : l’élève ` +
+      'qui choisit l’un ou l’autre a juste, et la classe est jugée à nouveau.',
     noChoice: '(aucun choix)',
     chosenBy: (n) => `choisi par ${n} élève${n > 1 ? 's' : ''}`,
     chartRight: 'Part des élèves justes par question', chartScores: 'Répartition des scores',
@@ -331,7 +333,7 @@ const en = {
     removeLabel: (i, k) => `Remove choice ${i} of question ${k}`,
     hint: 'Tick “Right” for each right answer.',
     several: 'Several answers may be right',
-    severalHint: 'Unticked: the pupil picks one button. Ticked (or as soon as two choices are right): check boxes, '
+    severalHint: 'Unticked: the pupil picks one button, and each “Right” choice is accepted. Ticked: check boxes, '
       + 'and only the right ones, all of them, count.',
     shuffle: 'Shuffle the choices for every game',
     shuffleHint: 'The answer sheet and the results keep the order written here.',
@@ -562,6 +564,8 @@ const en = {
     accepted: (text, heading) => `“${text}” is accepted for ${heading}: the class is judged again.`,
     acceptedChoice: (text, heading) => `“${text}” is now a right choice of ${heading}: pupils tick every right ` +
       'choice there, and the class is judged again.',
+    acceptedOneChoice: (text, heading) => `“${text}” is accepted for ${heading} beside the answer: a pupil who ` +
+      'picks either is right, and the class is judged again.',
     noChoice: '(no choice)',
     chosenBy: (n) => `chosen by ${n} ${plural(n, 'pupil', 'pupils')}`,
     chartRight: 'Share of pupils right by question', chartScores: 'Spread of the scores',

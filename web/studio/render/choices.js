@@ -63,6 +63,13 @@ const StudioChoices = (() => {
     const answerField = { get control() { return items.querySelector('[data-right]:checked') || items.querySelector('[data-right]') || add; },
       slot, box, note };
     fields.set(fieldKey(k, 'shuffle'), { control: shuffle.input, slot, box, note });
+    // The choices accepted beside a one-right answer (accept): an item is its choice's "Right" tick.
+    const acceptField = { get control() { return answerField.control; }, slot, box, note,
+      item: (i) => {
+        const q = question();
+        const at = Array.isArray(q.accept) ? StudioKinds.choicesOf(q).texts.indexOf(q.accept[i - 1]) : -1;
+        return at >= 0 ? items.children[at]?.querySelector('[data-right]') || null : null;
+      } };
 
     function row(i) {
       const n = i + 1;
@@ -115,11 +122,11 @@ const StudioChoices = (() => {
         li.querySelector('[data-part="remove"]').disabled = count <= min;
       });
       add.disabled = count >= max;
-      several.input.checked = view.several || view.right.size > 1;
+      several.input.checked = view.several;
       shuffle.input.checked = view.shuffle;
     }
 
-    return { box, answerField, update: draw };
+    return { box, answerField, acceptField, update: draw };
   }
 
   return { create };

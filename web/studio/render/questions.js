@@ -174,6 +174,8 @@ const StudioQuestions = (() => {
     fields.set(fieldKey(k, ''), { control: heading, slot, box: article, note: null });
     // A choice question's answer names its right choices: its problems go to the list of choices.
     const typedAnswer = fields.get(fieldKey(k, 'answer'));
+    // So are those of the choices accepted beside a one-right answer; the typed keys keep their own fields.
+    const typedFields = new Map(StudioKinds.typedKeys.map((key) => [key, fields.get(fieldKey(k, key))]));
 
     article.addEventListener('keydown', (e) => {
       if (!e.altKey || (e.key !== 'ArrowUp' && e.key !== 'ArrowDown')) return;
@@ -221,6 +223,9 @@ const StudioQuestions = (() => {
         choices.box.hidden = !choice;
         if (choice) choices.update(q);
         fields.set(fieldKey(k, 'answer'), choice ? choices.answerField : typedAnswer);
+        // Choices accepted beside a one-right answer are ticks of the choices' list, not a field of texts.
+        const acceptAsTyped = !choice || StudioKinds.choicesOf(q).acceptOther !== undefined;
+        fields.set(fieldKey(k, 'accept'), acceptAsTyped ? typedFields.get('accept') : choices.acceptField);
         ownCase.update(q.case, quiz.case === undefined ? 'ignore' : quiz.case);
         ownAccents.update(q.accents, quiz.accents === undefined ? 'exact' : quiz.accents);
         const layout = quiz.layout === undefined ? 'text' : quiz.layout;
@@ -236,10 +241,12 @@ const StudioQuestions = (() => {
         // for one holding a value (an opened source), so that it can be emptied.
         typedAnswer.box.hidden = choice;
         for (const key of StudioKinds.typedKeys) {
-          fields.get(fieldKey(k, key)).box.hidden = choice && q[key] === undefined;
+          const held = key === 'accept' ? acceptAsTyped && q.accept !== undefined : q[key] !== undefined;
+          typedFields.get(key).box.hidden = choice && !held;
         }
         setUnused(k, 'answer2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.answer2 !== undefined);
-        setUnused(k, 'accept', choice ? T.unusedByChoice : null, q.accept !== undefined);
+        // (Said of the typed field only: the choices' list has no note of its own to take.)
+        if (acceptAsTyped) setUnused(k, 'accept', choice ? T.unusedByChoice : null, q.accept !== undefined);
         setUnused(k, 'accept2', choice ? T.unusedByChoice : two ? null : T.unusedAnswer2, q.accept2 !== undefined);
         setUnused(k, 'case', choice ? T.unusedByChoice : null, q.case !== undefined);
         setUnused(k, 'accents', choice ? T.unusedByChoice : null, q.accents !== undefined);

@@ -259,20 +259,28 @@ const StudioResults = (() => {
     function accept(box, text) {
       const doc = ctx.doc();
       const question = doc.questions[box.question - 1];
-      // A wrong choice accepted becomes one of the right ones: the answer a
-      // list of them, in the order the choices are written.
       const choices = box.choices && Array.isArray(question?.choices) ? question.choices : null;
-      const key = choices ? 'answer' : box.answer === 2 ? 'accept2' : 'accept';
-      const current = question?.[key];
-      const list = Array.isArray(current) ? current : choices && typeof current === 'string' ? [current] : [];
-      const value = choices ? choices.filter((c) => c === text || list.includes(c)) : [...list, text];
+      const several = choices !== null && Array.isArray(question.answer);
+      // A wrong choice accepted is right too. Where the pupil picks one, it
+      // is accepted beside the answer (either is right, one is still
+      // picked); where the pupil ticks them, it is one more to tick.
+      let taken;
+      if (choices && !several) {
+        taken = ctx.apply('editChoices', [box.question, 'setRight', choices.indexOf(text), true]);
+      } else {
+        const key = choices ? 'answer' : box.answer === 2 ? 'accept2' : 'accept';
+        const current = question?.[key];
+        const list = Array.isArray(current) ? current : [];
+        const value = choices ? choices.filter((c) => c === text || list.includes(c)) : [...list, text];
+        taken = ctx.apply('setQuestionKey', [box.question, key, value]);
+      }
       // Said only when taken: a tab that only reads the quiz refuses edits.
-      ctx.apply('setQuestionKey', [box.question, key, value])
-        .then(() => {
-          if (ctx.doc() === doc) return;
-          said.textContent = (choices ? T.acceptedChoice : T.accepted)(text, box.heading);
-          saidFor = ctx.doc();
-        });
+      const saying = !choices ? T.accepted : several ? T.acceptedChoice : T.acceptedOneChoice;
+      taken.then(() => {
+        if (ctx.doc() === doc) return;
+        said.textContent = saying(text, box.heading);
+        saidFor = ctx.doc();
+      });
     }
 
     function perQuestion() {
