@@ -249,7 +249,7 @@ test('a choice quiz made with the keyboard alone downloads what mirvo builds and
   await tabTo(page, q(1, '[data-field="shuffle"]'));
   await page.keyboard.press('Space');
 
-  // Several right: ticking a second one makes check boxes of them.
+  // Several right, to tick exactly: "several may be right" makes check boxes of them.
   await tabTo(page, '[data-action="add-question"]', 200);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement === document.querySelector('[data-question="2"] [data-field="text"]'));
@@ -267,6 +267,8 @@ test('a choice quiz made with the keyboard alone downloads what mirvo builds and
       await page.keyboard.press('Space');
     }
   }
+  await tabTo(page, q(2, '[data-field="several"]'));
+  await page.keyboard.press('Space');
   assert.deepEqual(await settledCounts(page), [0, 0], await page.textContent('[data-problems]'));
   assert.equal(await page.isChecked(q(2, '[data-field="several"]')), true);
   // Questions of choices have no typed answer to try: the preview plays them.
