@@ -40,20 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QuizContent again = before;
   FUZZ_CHECK(readQuestionKinds(written, again) == ReadStatus::Ok && again == quiz);
 
-  // Played: the right choices' line is right, each choice's line is taken,
-  // and a line naming a choice twice is not.
+  // Played: the right choices' line is right (where one is picked, each
+  // right choice alone), each choice's line is taken, and a line naming a
+  // choice twice is not.
   PlayModel model(PlayQuiz::from(quiz));
   for (int position = 0; position < static_cast<int>(quiz.questions.size()); ++position) {
     const ChoiceParts& c = quiz.questions[static_cast<std::size_t>(position)].choices;
     if (quiz.questions[static_cast<std::size_t>(position)].kind != QuestionKind::Choice) continue;
     const int box = model.boxOf(position, 1);
     FUZZ_CHECK(model.choicesOf(box) != nullptr);
-    const std::string right = choiceLine(c, c.right);
-    FUZZ_CHECK(model.takesLine(box, right) && right.size() <= model.lineLimit(box));
-    model.setTyped(box, right);
-    FUZZ_CHECK(model.chosen(box) == c.right);
-    model.judge(box);
-    FUZZ_CHECK(model.boxRight(box));
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      const ChoiceSet picked = c.mode == ChoiceMode::Several ? c.right : static_cast<ChoiceSet>(1u << i);
+      if ((c.right & picked) != picked) continue;
+      const std::string right = choiceLine(c, picked);
+      FUZZ_CHECK(model.takesLine(box, right) && right.size() <= model.lineLimit(box));
+      model.setTyped(box, right);
+      FUZZ_CHECK(model.chosen(box) == picked);
+      model.judge(box);
+      FUZZ_CHECK(model.boxRight(box));
+      if (c.mode == ChoiceMode::Several) break;
+    }
     FUZZ_CHECK(model.takesLine(box, choiceLine(c, c.all())));
     FUZZ_CHECK(!model.takesLine(box, c.texts[0] + "|" + c.texts[0]));
   }
