@@ -6,19 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup class_sheets
 
-cat > "$E2E_DIR/capitales.toml" <<'EOF'
-title = "Capitales"
-codes = ["UN", "DEUX", "TROIS"]
-[[question]]
-text = "France"
-answer = "Paris"
-[[question]]
-text = "Italie"
-answer = "Rome"
-[[question]]
-text = "Espagne"
-answer = "Madrid"
-EOF
+# Three capitals, one code a score: the quiz both class tests play.
+cp "$MIRVO_ROOT/tests/data/capitals/capitales.toml" "$E2E_DIR/capitales.toml"
 e2e_build_quiz capitales.toml capitales.exe
 expected=(Paris Rome Madrid)
 

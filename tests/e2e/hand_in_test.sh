@@ -7,19 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup hand_in
 
-cat > "$E2E_DIR/capitales.toml" <<'TOML'
-title = "Capitales"
-codes = ["UN", "DEUX", "TROIS"]
-[[question]]
-text = "France"
-answer = "Paris"
-[[question]]
-text = "Italie"
-answer = "Rome"
-[[question]]
-text = "Espagne"
-answer = "Madrid"
-TOML
+# Three capitals, one code a score: the quiz both class tests play.
+cp "$MIRVO_ROOT/tests/data/capitals/capitales.toml" "$E2E_DIR/capitales.toml"
 e2e_build_quiz capitales.toml capitales.exe
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.6; }
